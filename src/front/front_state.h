@@ -1,0 +1,33 @@
+// The title menu's animated state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+namespace voq::front {
+
+inline constexpr int32_t kGlowColumns = 81;  // column 80 is a sink for out-of-range pointers
+inline constexpr int32_t kGlowRows = 61;     // row 22 is a sink; rows 22..39 take unseen pattern pixels
+
+struct GlowCell {
+  int32_t R, G, B;
+};
+
+struct TitleState {
+  int32_t MenuSelection;  // highlight band y + 8: 168, 216, 240, or 0 for none
+  std::array<std::array<GlowCell, kGlowRows>, kGlowColumns> TitleGlowGrid;  // [column][row]
+  int32_t TitleFilterMode;
+  int32_t TitleFilterTimer;
+  int32_t TitlePattern;
+  int32_t TitlePatternTimer;
+  bool TitlePatternOn;
+};
+
+struct FrontState {
+  TitleState Title;
+};
+
+static_assert(std::is_trivially_copyable_v<FrontState>);
+
+}  // namespace voq::front

@@ -1,0 +1,31 @@
+// Enemy kinds, their tables, and the wave step that moves them and spawns
+// from the stage script.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace voq {
+struct Run;
+}
+
+namespace voq::game {
+
+inline constexpr int32_t kEnemyKinds = 12;
+inline constexpr int32_t kBossKind = 12;
+
+struct HitBox {
+  int32_t Left, Top, Right, Bottom;  // pixels from the sprite's top-left
+};
+
+extern const std::array<int32_t, 72> SpeedTable;  // index kind + row offset - 1
+extern const std::array<int32_t, 72> HpTable;
+extern const std::array<HitBox, 14> HitBoxTable;  // index kind + 1
+extern const std::array<int32_t, 14> ScoreTable;  // index kind
+
+// Height of sprite rectangle kind + 5: where a scripted enemy of that kind is placed above the top.
+int32_t ClampHeight(int32_t kind);
+
+void UpdateEnemies(Run& run);
+
+}  // namespace voq::game

@@ -1,0 +1,17 @@
+// A game's reset and clock.
+#pragma once
+
+namespace voq {
+struct Run;
+}
+
+namespace voq::game {
+
+// Frees every table, sets the variables of a fresh game and places the first
+// four script entries. Does not touch Playing, the scene or the music.
+void NewGame(Run& run);
+
+// The first gameplay step of every frame; starts the boss phase after 6000 frames.
+void AdvanceGameClock(Run& run);
+
+}  // namespace voq::game

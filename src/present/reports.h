@@ -1,0 +1,13 @@
+// The result reports that end every game: scene 5 after a loss, scene 8 after the boss.
+#pragma once
+
+namespace voq {
+struct Run;
+}
+
+namespace voq::present {
+
+void GameOverReportStep(Run& run);
+void AllClearReportStep(Run& run);
+
+}  // namespace voq::present

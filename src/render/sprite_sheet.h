@@ -1,0 +1,17 @@
+// Setting up the renderer's tables at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "render/render_state.h"
+
+namespace voq::render {
+
+// Copies the sheet's 196608 pixel bytes (storage order) and builds SpriteMask
+// by the black rule: 0xFF where all three bytes are 0, else 0x00.
+void LoadSpriteSheet(RenderState& r, const uint8_t* pixels);
+
+// Entry v + 256 of ClampTable holds v clamped to 0..255.
+void FillClampTable(RenderState& r);
+
+}  // namespace voq::render

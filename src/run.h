@@ -1,0 +1,52 @@
+// All state of one run of the game, one plain struct per subsystem. A test or
+// a headless run makes a fresh one in a line; two runs never share anything.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "front/front_state.h"
+#include "front/ranking_state.h"
+#include "game/game_state.h"
+#include "present/effects_state.h"
+#include "present/report_state.h"
+#include "render/random.h"
+#include "render/render_state.h"
+#include "shell/shell_state.h"
+
+namespace voq {
+
+namespace shell {
+class Platform;
+}
+namespace front {
+class RankingStore;
+}
+
+inline constexpr int32_t kMusicSlots = 9;  // 0 "DUMMY", 1..7 stage files, 8 the ending
+
+struct Run {
+  shell::ShellState shell;
+  render::RenderState render;
+  game::GameState game;
+  present::EffectsState fx;
+  present::ReportState report;
+  front::FrontState front;
+  front::RankingState ranking;
+  render::Rng rng;
+
+  // Set up once at start-up; not part of what a frame changes.
+  uint32_t seed = 0;
+  std::array<std::string, kMusicSlots> musicFiles;  // full paths, or empty when absent
+
+  // The outside world. Not owned.
+  shell::Platform* platform = nullptr;
+  front::RankingStore* rankingStore = nullptr;
+};
+
+// A fresh, zeroed run on the heap (it is close to a megabyte).
+inline std::unique_ptr<Run> MakeRun() { return std::make_unique<Run>(); }
+
+}  // namespace voq

@@ -1,0 +1,42 @@
+#include <algorithm>
+
+#include "front/ranking.h"
+#include "render/sprite_sheet.h"
+#include "run.h"
+#include "shell/assets.h"
+#include "shell/main_loop.h"
+#include "shell/platform.h"
+
+namespace voq::shell {
+
+namespace {
+
+constexpr const char* kMusicFileNames[kMusicSlots] = {
+    "DUMMY",        "musivoq1.wav", "musivoq2.wav", "musivoq3.wav", "musivoq4.wav",
+    "musivoq5.wav", "musivoq6.wav", "musivoq7.wav", "musivoqE.wav",
+};
+
+void BuildMusicTable(Run& run) {
+  run.musicFiles[0] = kMusicFileNames[0];  // never a real file, never tested
+  std::string dir = run.platform != nullptr ? run.platform->ExecutableDir() : std::string();
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  for (int32_t slot = 1; slot < kMusicSlots; ++slot) {
+    std::string path = dir + kMusicFileNames[slot];
+    const bool exists = run.platform != nullptr && run.platform->FileExists(path);
+    run.musicFiles[slot] = exists ? std::move(path) : std::string();
+  }
+}
+
+}  // namespace
+
+void FormCreate(Run& run) {
+  run.shell.QuitRequested = false;
+  run.shell.LoopPending = true;
+  run.shell.Playing = false;
+  front::InitGameTables(run);
+  std::fill(run.render.BackBuffer.begin(), run.render.BackBuffer.end(), uint8_t{0});
+  render::LoadSpriteSheet(run.render, assets::SpriteSheetPixels().Data);
+  BuildMusicTable(run);
+}
+
+}  // namespace voq::shell

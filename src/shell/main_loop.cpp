@@ -1,0 +1,70 @@
+#include "shell/main_loop.h"
+
+#include "run.h"
+#include "shell/pacing.h"
+#include "shell/platform.h"
+#include "shell/scene_table.h"
+#include "shell/sound.h"
+
+namespace voq::shell {
+
+namespace {
+
+constexpr int32_t kFrameCounterMask = 0xFFFF;
+constexpr int32_t kSceneTickLimit = 0x40000000;  // 2^30: past it the tick is halved
+
+}  // namespace
+
+void StartLoop(Run& run) {
+  run.shell.QuitRequested = false;
+  run.shell.LoopPending = false;
+  run.shell.Playing = false;
+  run.shell.SceneId = kSceneIntro;
+  run.shell.SceneTick = 0;
+}
+
+void SceneDispatch(Run& run) {
+  int32_t tick = run.shell.SceneTick + 1;
+  if (tick > kSceneTickLimit) tick >>= 1;
+  run.shell.SceneTick = tick;
+  const int32_t scene = run.shell.SceneId;
+  if (scene < 0 || scene >= kSceneCount) return;
+  if (const StepFn step = SceneSteps[static_cast<size_t>(scene)]) step(run);
+}
+
+void RunGameplaySteps(Run& run) {
+  // A step may end the game; the rest of the frame's steps still run.
+  for (const StepFn step : GameplaySteps) {
+    if (step != nullptr) step(run);
+  }
+}
+
+void RunFrame(Run& run) {
+  run.shell.FrameCounter = (run.shell.FrameCounter + 1) & kFrameCounterMask;
+  if (run.shell.Playing) {
+    RunGameplaySteps(run);
+  } else {
+    SceneDispatch(run);
+  }
+  if (run.platform != nullptr) run.platform->PresentFrame(run.render.BackBuffer.data());
+}
+
+void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
+  int64_t frame = 0;
+  uint64_t frameStart = platform.NowMicros();
+  while (!run.shell.QuitRequested) {
+    ++frame;
+    // Input is taken right before the steps, so a frame sees it at its freshest.
+    platform.PumpEvents(run);
+    hooks.BeforeFrame(run, frame);
+    RunFrame(run);
+    hooks.AfterFrame(run, frame);
+    if (run.shell.QuitRequested) break;
+    const PaceDecision pace = DecidePacing(frameStart, platform.NowMicros());
+    platform.SleepUntil(pace.WakeAt);
+    frameStart = pace.NextFrameStart;
+  }
+  PlayMusic(run, -1);
+}
+
+}  // namespace voq::shell

@@ -1,0 +1,102 @@
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/pacing.h"
+#include "support/fake_platform.h"
+
+namespace voq::shell {
+namespace {
+
+TEST(SceneDispatch, RaisesTickBeforeTheStepAndHalvesPastTwoToTheThirty) {
+  struct Case {
+    int32_t before, after;
+  };
+  for (const Case c : {Case{0, 1}, Case{0x3FFFFFFF, 0x40000000}, Case{0x40000000, 0x20000000}}) {
+    auto run = MakeRun();
+    run->shell.SceneId = 2;  // no scene: only the tick moves
+    run->shell.SceneTick = c.before;
+    SceneDispatch(*run);
+    EXPECT_EQ(run->shell.SceneTick, c.after) << c.before;
+  }
+}
+
+TEST(RunFrame, KeepsFrameCounterToSixteenBitsAndPresentsEveryFrame) {
+  auto run = MakeRun();
+  testing::FakePlatform platform;
+  run->platform = &platform;
+  run->shell.SceneId = 0;
+  run->shell.FrameCounter = 65535;
+  RunFrame(*run);
+  EXPECT_EQ(run->shell.FrameCounter, 0);
+  EXPECT_EQ(platform.presented, 1);
+}
+
+TEST(RunFrame, SceneWithoutStepLeavesThePictureAlone) {
+  auto run = MakeRun();
+  run->shell.SceneId = 2;
+  run->render.BackBuffer[123] = 77;
+  RunFrame(*run);
+  EXPECT_EQ(run->render.BackBuffer[123], 77);
+  EXPECT_EQ(run->shell.SceneTick, 1);
+}
+
+TEST(StartLoop, BeginsWithTheIntroAtTickZero) {
+  auto run = MakeRun();
+  run->shell.LoopPending = true;
+  run->shell.SceneTick = 55;
+  StartLoop(*run);
+  EXPECT_EQ(run->shell.SceneId, kSceneIntro);
+  EXPECT_EQ(run->shell.SceneTick, 0);
+  EXPECT_FALSE(run->shell.LoopPending);
+  EXPECT_FALSE(run->shell.Playing);
+}
+
+class QuitAfter : public LoopHooks {
+ public:
+  explicit QuitAfter(int64_t frames) : frames_(frames) {}
+  void AfterFrame(Run& run, int64_t frame) override {
+    last = frame;
+    if (frame >= frames_) run.shell.QuitRequested = true;
+  }
+  int64_t last = 0;
+
+ private:
+  int64_t frames_;
+};
+
+TEST(RunMainLoop, RunsAtFiftyFramesASecondAndStopsTheMusicAtTheEnd) {
+  auto run = MakeRun();
+  testing::FakePlatform platform;
+  platform.workPerFrame = 3000;
+  run->platform = &platform;
+  run->shell.SceneId = 2;
+  QuitAfter hooks(10);
+  RunMainLoop(*run, platform, hooks);
+  EXPECT_EQ(hooks.last, 10);
+  EXPECT_EQ(platform.presented, 10);
+  // Nine full periods lie between the first and the tenth frame's start, plus the tenth's work.
+  EXPECT_EQ(platform.now, 9 * kFramePeriodMicros + 3000);
+  EXPECT_EQ(platform.log.back(), "music stop");
+}
+
+TEST(DecidePacing, NormalFrameOverrunAndStall) {
+  struct Case {
+    const char* what;
+    uint64_t start, now, wake, next;
+  };
+  const Case cases[] = {
+      {"normal frame sleeps to the deadline", 1000, 6000, 21000, 21000},
+      {"frame ending on the deadline does not sleep", 1000, 21000, 21000, 21000},
+      {"overrun re-bases without sleeping", 1000, 26000, 26000, 26000},
+      {"long stall brings no catch-up burst", 1000, 5'001'000, 5'001'000, 5'001'000},
+  };
+  for (const Case& c : cases) {
+    const PaceDecision d = DecidePacing(c.start, c.now);
+    EXPECT_EQ(d.WakeAt, c.wake) << c.what;
+    EXPECT_EQ(d.NextFrameStart, c.next) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace voq::shell
