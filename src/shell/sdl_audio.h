@@ -1,0 +1,36 @@
+// Sound effects and music through SDL2_mixer. Every failure leaves that sound
+// silent and the game untouched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/platform.h"
+
+namespace voq::shell {
+
+class SdlAudio {
+ public:
+  SdlAudio() = default;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+  ~SdlAudio();
+
+  // Opens the audio subsystem on its own (its failure leaves video alone) and
+  // loads the effect waves. Returns false when there is no sound; every call
+  // below is then a no-op.
+  bool Open();
+  void Close();
+
+  void StartEffect(int32_t index);
+  void StopEffects();
+  void PlayMusicFile(const std::string& path, bool loop);
+  void PlayBuiltinMusic(BuiltinMusic music, bool loop);
+  void StopMusic();
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+}  // namespace voq::shell

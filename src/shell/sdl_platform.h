@@ -1,0 +1,52 @@
+// The real platform: one fixed-size SDL2 window, the frame shown through a
+// streaming texture with integer scaling, mouse and arrow keys, SDL2_mixer
+// sound, modal message boxes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/platform.h"
+
+namespace voq::shell {
+
+struct SdlOptions {
+  int32_t scale = 0;          // 1..8; 0 picks the largest up to 3 that fits the desktop
+  bool fullscreen = false;
+  bool mute = false;          // open no audio device at all
+  bool deliverInput = true;   // false while an input log or the built-in player drives input
+  std::string screenshotDir;  // where F12 saves voq-YYYYMMDD-HHMMSS.png
+};
+
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(SdlOptions options);
+  ~SdlPlatform() override;
+
+  // Opens the window and renderer (and audio unless muted). Until then the
+  // platform already answers ShowMessage (a box without a parent window, as the
+  // ranking's load message comes before the game window appears), the clock,
+  // ExecutableDir and FileExists. On failure returns false with a one-line
+  // cause in error; nothing is left open.
+  bool Open(std::string& error);
+
+  uint64_t NowMicros() override;
+  void SleepUntil(uint64_t micros) override;
+  void PumpEvents(Run& run) override;
+  void PresentFrame(const uint8_t* backBuffer) override;
+  void StartEffect(int32_t index) override;
+  void StopEffects() override;
+  void PlayMusicFile(const std::string& path, bool loop) override;
+  void PlayBuiltinMusic(BuiltinMusic music, bool loop) override;
+  void StopMusic() override;
+  void ShowMessage(std::string_view text) override;
+  std::string ExecutableDir() override;
+  bool FileExists(const std::string& path) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace voq::shell
