@@ -17,25 +17,29 @@ struct Wave {
 };
 
 constexpr Wave kEffects[] = {
-    {"Shot", 1, 8000, 2081},       {"ShotHit", 1, 8000, 1302},   {"HEB", 1, 8000, 13556},
-    {"HEBHit", 1, 8000, 13980},    {"HitShiled", 1, 8000, 6503}, {"Destroy1", 1, 8000, 7546},
-    {"Destroy2", 1, 8000, 2583},   {"Destroy3", 1, 11025, 12224}, {"Destroy4", 1, 8000, 8453},
-    {"Destroy5", 2, 8000, 30372},  {"DestroyBoss", 2, 11025, 50440},
+    {"Shot", 1, 8000, 2081},      {"ShotHit", 1, 8000, 1302},       {"HEB", 1, 8000, 13556},
+    {"HEBHit", 1, 8000, 13980},   {"HitShiled", 1, 8000, 6503},     {"Destroy1", 1, 8000, 7546},
+    {"Destroy2", 1, 8000, 2583},  {"Destroy3", 1, 11025, 12224},    {"Destroy4", 1, 8000, 8453},
+    {"Destroy5", 2, 8000, 30372}, {"DestroyBoss", 2, 11025, 50440},
 };
-constexpr Wave kMusic[] = {
-    {"MUSICBOSSDEF", 1, 8000, 319181}, {"MUSICTITLE", 2, 8000, 97230}, {"MUSICRANKING", 1, 8000, 13700}};
+constexpr Wave kMusic[] = {{"MUSICBOSSDEF", 1, 8000, 319181},
+                           {"MUSICTITLE", 2, 8000, 97230},
+                           {"MUSICRANKING", 1, 8000, 13700}};
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 void Put16(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 2; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  for (int i = 0; i < 2; ++i)
+    v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 
 std::vector<uint8_t> SilentWave(const Wave& w) {
   std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
   Put32(v, 36 + static_cast<uint32_t>(w.Bytes));
-  for (char c : std::string("WAVEfmt ")) v.push_back(static_cast<uint8_t>(c));
+  for (char c : std::string("WAVEfmt "))
+    v.push_back(static_cast<uint8_t>(c));
   Put32(v, 16);
   Put16(v, 1);
   Put16(v, static_cast<uint32_t>(w.Channels));
@@ -43,7 +47,8 @@ std::vector<uint8_t> SilentWave(const Wave& w) {
   Put32(v, static_cast<uint32_t>(w.Rate * w.Channels));
   Put16(v, static_cast<uint32_t>(w.Channels));
   Put16(v, 8);
-  for (char c : std::string("data")) v.push_back(static_cast<uint8_t>(c));
+  for (char c : std::string("data"))
+    v.push_back(static_cast<uint8_t>(c));
   Put32(v, static_cast<uint32_t>(w.Bytes));
   v.insert(v.end(), static_cast<size_t>(w.Bytes), uint8_t{128});
   return v;
@@ -104,6 +109,18 @@ int main(int argc, char** argv) {
                "    case shell::BuiltinMusic::Title: return {kMusic1, sizeof kMusic1};\n"
                "    case shell::BuiltinMusic::Ranking: break;\n  }\n"
                "  return {kMusic2, sizeof kMusic2};\n}\n");
+  // Interim pointer and icon: a white arrow, a navy square.
+  std::fprintf(f,
+               "namespace {\nuint8_t gCursor[16 * 16 * 4];\nuint8_t gIcon[64 * 64 * 4];\n}\n"
+               "RgbaImage CursorImage() {\n  for (int y = 0; y < 16; ++y)\n"
+               "    for (int x = 0; x < 16; ++x) {\n"
+               "      bool on = (y < 8 && x >= 7 - y && x <= 8 + y) || (x >= 6 && x <= 9);\n"
+               "      uint8_t* p = &gCursor[(y * 16 + x) * 4];\n"
+               "      p[0] = p[1] = p[2] = 255; p[3] = on ? 255 : 0;\n    }\n"
+               "  return {gCursor, 16, 16, 7, 0};\n}\n"
+               "RgbaImage WindowIcon() {\n  for (int i = 0; i < 64 * 64; ++i) {\n"
+               "    gIcon[i * 4 + 2] = 128; gIcon[i * 4 + 3] = 255;\n  }\n"
+               "  return {gIcon, 64, 64, 0, 0};\n}\n");
   std::fprintf(f, "}  // namespace voq::assets\n");
   return std::fclose(f) == 0 ? 0 : 1;
 }
