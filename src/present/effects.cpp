@@ -1,0 +1,307 @@
+#include "present/effects.h"
+
+#include <algorithm>
+
+#include "render/angle.h"
+#include "render/blit.h"
+#include "render/random.h"
+#include "render/text.h"
+#include "run.h"
+
+namespace voq::present {
+
+namespace {
+
+constexpr int32_t kFree = -1;
+constexpr int32_t kNaturalScale = 256;
+constexpr int32_t kHalfEffect = 1024;  // half of a 32x32 effect, sub-pixels
+
+// The field's bounds in sub-pixels. Effects are freed only by height; particles
+// get a margin of 32 pixels to the sides and below, and 16 above.
+constexpr int32_t kEffectBottom = 20480;
+constexpr int32_t kEffectTop = -2048;
+constexpr int32_t kParticleLeft = -2048;
+constexpr int32_t kParticleRight = 22528;
+constexpr int32_t kParticleTop = -1024;
+constexpr int32_t kParticleBottom = 21504;
+
+constexpr int32_t kBackward = 2047;  // a trail points (almost) half a turn behind the flight
+
+constexpr int32_t kDefaultLife = 128;
+constexpr int32_t kFloatingTextLife = 64;
+constexpr int32_t kFloatingTextPaleFrames = 32;  // the last 32 frames fade to dark blue
+constexpr int32_t kLastFloatingTextSlot = kFloatingTextSlots - 1;
+
+// Kinds 9..13 play a fixed animation and free their slot when it is over.
+struct AnimatedKind {
+  int32_t Kind;
+  int32_t EndFrame;
+};
+constexpr AnimatedKind kAnimatedKinds[] = {{9, 4}, {10, 6}, {11, 12}, {12, 6}, {13, 6}};
+
+// Frame count after which an effect of this kind is freed, or 0 for kinds that never age out.
+constexpr int32_t EndFrameOf(int32_t kind) {
+  for (const AnimatedKind& a : kAnimatedKinds) {
+    if (a.Kind == kind) return a.EndFrame;
+  }
+  return 0;
+}
+
+bool IsParticleSystemOn(const Run& run) {
+  return run.render.Display.ParticleMode != 0;
+}
+
+// ---- effects ----
+
+void UpdateEffectSlot(Run& run, EffectSlot& e) {
+  const render::Step step = render::AngleStep(e.Angle, e.Speed);
+  e.X += step.Dx;
+  e.Y += step.Dy;
+  if (e.Y > kEffectBottom || e.Y < kEffectTop) {
+    e.Kind = kFree;
+    return;
+  }
+  // Each image of an animation stays up for two frames.
+  if ((run.shell.FrameCounter & 1) == 0) ++e.Frame;
+  const int32_t endFrame = EndFrameOf(e.Kind);
+  if (endFrame > 0 && e.Frame >= endFrame) e.Kind = kFree;
+}
+
+void UpdateEffectTable(Run& run) {
+  for (EffectSlot& e : run.fx.EffectTable) {
+    if (e.Kind >= 1) UpdateEffectSlot(run, e);
+  }
+}
+
+// ---- particles ----
+
+Particle* FindFreeParticle(Run& run) {
+  for (int32_t i = 0; i < kParticleSpawnSlots; ++i) {
+    Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
+    if (p.Life <= 0) return &p;
+  }
+  return nullptr;
+}
+
+// Walks the colour from StartColor toward EndColor while the fade runs, then
+// dims every channel by DimStep, stopping once a channel is at or below it.
+uint8_t FadeChannel(uint8_t current, uint8_t start, uint8_t end, const Particle& p) {
+  if (p.FadeLeft != 0 && p.FadeFrames != 0) {
+    const int32_t s = start, e = end;
+    return static_cast<uint8_t>(e + p.FadeLeft * (s - e) / p.FadeFrames);
+  }
+  if (p.FadeLeft != 0) return current;  // a fade of zero frames has nothing to walk
+  return current > p.DimStep ? static_cast<uint8_t>(current - p.DimStep) : current;
+}
+
+bool IsOutsideParticleBounds(const Particle& p) {
+  return p.X > kParticleRight || p.X < kParticleLeft || p.Y > kParticleBottom || p.Y < kParticleTop;
+}
+
+void UpdateParticle(Particle& p) {
+  --p.Life;
+  const render::Step step = render::AngleStep(p.Angle, p.Speed);
+  p.X += step.Dx;
+  p.Y += step.Dy + p.FallSpeed / 4;
+  p.Color.R = FadeChannel(p.Color.R, p.StartColor.R, p.EndColor.R, p);
+  p.Color.G = FadeChannel(p.Color.G, p.StartColor.G, p.EndColor.G, p);
+  p.Color.B = FadeChannel(p.Color.B, p.StartColor.B, p.EndColor.B, p);
+  p.FallSpeed += p.Gravity;
+  if (p.FadeLeft > 0) --p.FadeLeft;
+  if (IsOutsideParticleBounds(p)) p.Life = kFree;
+}
+
+void UpdateParticleTable(Run& run) {
+  if (!IsParticleSystemOn(run)) return;
+  for (Particle& p : run.fx.ParticleTable) {
+    if (p.Life > 0) UpdateParticle(p);
+  }
+}
+
+// Mode 3: one additive streak fading to black along TrailLength frames of flight.
+void DrawParticleStreak(render::RenderState& r, const Particle& p) {
+  const render::Step back = render::AngleStep(render::AddAngle(p.Angle, kBackward), p.Speed);
+  const int32_t tailX = (p.X + back.Dx * p.TrailLength) / 64;
+  const int32_t tailY = (p.Y + back.Dy * p.TrailLength) / 64;
+  render::DrawGradientLine(r, p.X / 64, p.Y / 64, tailX, tailY, p.Color.R, p.Color.G, p.Color.B, 0,
+                           0, 0, true);
+}
+
+// Modes 1 and 2: written dots behind the particle, the farthest first and darkest.
+void DrawParticleDots(render::RenderState& r, const Particle& p) {
+  const render::Step back = render::AngleStep(render::AddAngle(p.Angle, kBackward), p.Speed / 2);
+  const int32_t n = p.TrailLength;
+  const int32_t stepR = p.Color.R / n, stepG = p.Color.G / n, stepB = p.Color.B / n;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    render::PutPixel(r, (p.X + i * back.Dx) / 64, (p.Y + i * back.Dy) / 64, p.Color.R - i * stepR,
+                     p.Color.G - i * stepG, p.Color.B - i * stepB, false);
+  }
+}
+
+// Modes 2 and 3: half-bright pixels above, left, below and right of the dot.
+void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c) {
+  const int32_t hr = c.R >> 1, hg = c.G >> 1, hb = c.B >> 1;
+  render::PutPixel(r, x, y - 1, hr, hg, hb, true);
+  render::PutPixel(r, x - 1, y, hr, hg, hb, true);
+  render::PutPixel(r, x, y + 1, hr, hg, hb, true);
+  render::PutPixel(r, x + 1, y, hr, hg, hb, true);
+}
+
+void DrawParticle(render::RenderState& r, int32_t mode, const Particle& p) {
+  const int32_t x = p.X / 64, y = p.Y / 64;
+  if (p.TrailLength > 0) {
+    if (mode == 3) DrawParticleStreak(r, p);
+    if (mode == 1 || mode == 2) DrawParticleDots(r, p);
+  }
+  render::PutPixel(r, x, y, p.Color.R, p.Color.G, p.Color.B, true);
+  if (mode == 2 || mode == 3) DrawParticleGlow(r, x, y, p.Color);
+}
+
+// ---- floating texts ----
+
+void UpdateFloatingTextTable(Run& run) {
+  for (FloatingText& t : run.fx.FloatingTextTable) {
+    if (t.Timer >= 0) --t.Timer;
+  }
+}
+
+std::string_view TextOf(const FloatingText& t) {
+  const auto end = std::find(t.Text.begin(), t.Text.end(), '\0');
+  return {t.Text.data(), static_cast<size_t>(end - t.Text.begin())};
+}
+
+FloatingText& FindFloatingTextSlot(Run& run) {
+  for (FloatingText& t : run.fx.FloatingTextTable) {
+    if (t.Timer <= 0) return t;
+  }
+  return run.fx.FloatingTextTable[kLastFloatingTextSlot];
+}
+
+}  // namespace
+
+void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
+                 int32_t frame) {
+  SpawnScaledEffect(run, kind, x, y, angle, speed, frame, kNaturalScale, kNaturalScale);
+}
+
+void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
+                       int32_t frame, int32_t scaleW, int32_t scaleH) {
+  for (int32_t i = 0; i < kEffectSpawnSlots; ++i) {
+    EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+    if (e.Kind != kFree) continue;
+    e = EffectSlot{x - kHalfEffect, y - kHalfEffect, angle, speed, kind, frame, scaleW, scaleH};
+    return;
+  }
+}
+
+void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
+  if (!IsParticleSystemOn(run)) return;
+  Particle* p = FindFreeParticle(run);
+  if (p == nullptr) return;
+  render::Rng& rng = run.rng;
+  // The draws are taken in this order so that a seeded run replays exactly.
+  p->X = x;
+  p->Y = y;
+  p->Angle = render::JitterAngle(rng, angle, spread);
+  p->Speed = 160 + render::Random(rng, 256);
+  p->Life = 24 + render::Random(rng, 8);
+  p->Color.R = static_cast<uint8_t>(240 + render::Random(rng, 16));
+  p->Color.G = static_cast<uint8_t>(240 + render::Random(rng, 16));
+  p->Color.B = static_cast<uint8_t>(240 + render::Random(rng, 16));
+  p->FadeFrames = 0;
+  p->FadeLeft = 0;
+  p->DimStep = 3;
+  p->Gravity = 4 + render::Random(rng, 4);
+  p->FallSpeed = 0;
+  p->TrailLength = run.render.Display.TrailSetting / 8;
+}
+
+void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t startR,
+                   int32_t startG, int32_t startB, int32_t endR, int32_t endG, int32_t endB,
+                   int32_t fadeFrames, int32_t dimStep, int32_t gravity, int32_t life) {
+  if (!IsParticleSystemOn(run)) return;
+  Particle* p = FindFreeParticle(run);
+  if (p == nullptr) return;
+  p->X = x;
+  p->Y = y;
+  p->Angle = angle;
+  p->Speed = speed;
+  p->StartColor =
+      Rgb{static_cast<uint8_t>(startR), static_cast<uint8_t>(startG), static_cast<uint8_t>(startB)};
+  p->EndColor =
+      Rgb{static_cast<uint8_t>(endR), static_cast<uint8_t>(endG), static_cast<uint8_t>(endB)};
+  p->FadeFrames = static_cast<uint8_t>(fadeFrames);
+  p->FadeLeft = p->FadeFrames;
+  p->DimStep = static_cast<uint8_t>(dimStep);
+  p->Gravity = gravity == kDefaultMarker ? 4 + render::Random(run.rng, 6) : gravity;
+  p->Life = life == kDefaultMarker ? kDefaultLife : life;
+  p->FallSpeed = 0;
+  p->TrailLength = run.render.Display.TrailSetting / 2;
+}
+
+void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text) {
+  FloatingText& t = FindFloatingTextSlot(run);
+  t.X = x;
+  t.Y = y;
+  t.Timer = kFloatingTextLife;
+  const size_t n = std::min(text.size(), static_cast<size_t>(kFloatingTextChars - 1));
+  std::copy_n(text.begin(), n, t.Text.begin());
+  std::fill(t.Text.begin() + static_cast<std::ptrdiff_t>(n), t.Text.end(), '\0');
+}
+
+void ClearEffects(Run& run) {
+  for (EffectSlot& e : run.fx.EffectTable)
+    e.Kind = kFree;
+}
+
+void ClearParticles(Run& run) {
+  for (Particle& p : run.fx.ParticleTable)
+    p.Life = kFree;
+}
+
+void ClearFloatingTexts(Run& run) {
+  for (FloatingText& t : run.fx.FloatingTextTable)
+    t.Timer = kFree;
+}
+
+void UpdateEffects(Run& run) {
+  UpdateEffectTable(run);
+  UpdateParticleTable(run);
+  UpdateFloatingTextTable(run);
+}
+
+void DrawParticles(Run& run) {
+  const int32_t mode = run.render.Display.ParticleMode;
+  if (mode == 0) return;
+  for (const Particle& p : run.fx.ParticleTable) {
+    if (p.Life > 0) DrawParticle(run.render, mode, p);
+  }
+}
+
+void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
+  const int32_t first = std::max(firstSlot, 0);
+  const int32_t last = std::min(lastSlot, kEffectSlots - 1);
+  for (int32_t i = first; i <= last; ++i) {
+    const EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+    if (e.Kind == kFree) continue;
+    const int32_t scaleW = useScale ? e.ScaleW : kNaturalScale;
+    const int32_t scaleH = useScale ? e.ScaleH : kNaturalScale;
+    render::DrawEffectSprite(run.render, e.X, e.Y, e.Kind, e.Frame, scaleW, scaleH);
+  }
+}
+
+void DrawFloatingTexts(Run& run) {
+  for (const FloatingText& t : run.fx.FloatingTextTable) {
+    if (t.Timer < 0) continue;
+    const std::string_view text = TextOf(t);
+    // Pale cyan at first, then a blue that darkens to (0, 0, 128).
+    if (t.Timer >= kFloatingTextPaleFrames) {
+      render::DrawTextRGB(run.render, t.X, t.Y, text, 64, 255, 255);
+    } else {
+      render::DrawTextRGB(run.render, t.X, t.Y, text, 0, static_cast<uint8_t>(t.Timer * 8),
+                          static_cast<uint8_t>(t.Timer * 4 + 128));
+    }
+  }
+}
+
+}  // namespace voq::present
