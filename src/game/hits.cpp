@@ -1,0 +1,285 @@
+#include "game/hits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "game/destruction.h"
+#include "game/enemies.h"
+#include "present/effects.h"
+#include "render/angle.h"
+#include "render/random.h"
+#include "run.h"
+#include "shell/sound.h"
+
+namespace voq::game {
+
+// By the 16-pixel band that holds a destroyed enemy's centre: the lowest bands pay most.
+const std::array<int32_t, 20> LayerMultiplier = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 4, 6, 8, 10, 12, 14, 16,
+};
+
+bool RectsOverlap(int32_t aLeft, int32_t aTop, int32_t aRight, int32_t aBottom, int32_t bLeft,
+                  int32_t bTop, int32_t bRight, int32_t bBottom) {
+  // Per axis: either edge of a within b, or b within a.
+  const auto spansOverlap = [](int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
+    return (b1 <= a1 && a1 <= b2) || (b1 <= a2 && a2 <= b2) || (a1 <= b1 && b2 <= a2);
+  };
+  return spansOverlap(aLeft, aRight, bLeft, bRight) && spansOverlap(aTop, aBottom, bTop, bBottom);
+}
+
+namespace {
+
+constexpr int32_t kSubPixels = 64;
+constexpr int32_t kFieldLimit = 20480;
+constexpr int32_t kLayerHeight = 1024;  // 16 pixels in sub-pixels
+constexpr int32_t kLastLayer = 19;
+constexpr int32_t kShotBoxSize = 15;
+constexpr int32_t kComboMax = 1000;
+constexpr int32_t kComboTimerMax = 64;
+constexpr int32_t kComboTimerPerKill = 50;
+constexpr int32_t kComboTimerPerHit = 8;
+constexpr int32_t kHebPowerMax = 2048;
+constexpr int32_t kHebPowerPerKill = 2;
+constexpr int32_t kBossRetreatFrames = 60;
+constexpr int32_t kSparkKind = 9;
+constexpr int32_t kFireKind = 10;
+constexpr int32_t kNoKind = -1;
+constexpr int32_t kSfxShotHit = 1;
+constexpr int32_t kSfxHebHit = 3;
+constexpr int32_t kBlastFrames = 32;
+constexpr int32_t kHebHalf = 16;             // pixels from the HEB's top-left to its centre
+constexpr int32_t kBurstNearSquared = 4096;  // within 64 pixels
+constexpr int32_t kBurstNearDamage = 32;
+constexpr int32_t kBurstFarDamage = 4;
+
+struct Box {
+  int32_t Left, Top, Right, Bottom;
+};
+
+struct Point {
+  int32_t X, Y;
+};
+
+Box EnemyBox(const ObjectRecord& enemy) {
+  const HitBox& box = HitBoxTable[static_cast<size_t>(enemy.Kind + 1)];
+  const int32_t x = enemy.X / kSubPixels;
+  const int32_t y = enemy.Y / kSubPixels;
+  return {x + box.Left, y + box.Top, x + box.Right, y + box.Bottom};
+}
+
+Point BoxCentre(const Box& box) {
+  return {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+}
+
+Box ShotBox(const ObjectRecord& shot) {
+  const int32_t x = shot.X / kSubPixels;
+  const int32_t y = shot.Y / kSubPixels;
+  return {x, y, x + kShotBoxSize, y + kShotBoxSize};
+}
+
+bool BoxesOverlap(const Box& a, const Box& b) {
+  return RectsOverlap(a.Left, a.Top, a.Right, a.Bottom, b.Left, b.Top, b.Right, b.Bottom);
+}
+
+// The score never wraps: a run long enough to pass the int32 range stops at its top.
+void AddScore(GameState& game, int64_t amount) {
+  const int64_t sum = static_cast<int64_t>(game.GameScore) + amount;
+  game.GameScore =
+      static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+void ShowMultiplier(Run& run, int32_t x, int32_t y, int32_t multiplier) {
+  char text[4] = {'x'};
+  const auto written = std::to_chars(text + 1, text + sizeof text, multiplier);
+  present::SpawnFloatingText(run, x, y,
+                             std::string_view(text, static_cast<size_t>(written.ptr - text)));
+}
+
+// Pays for the enemy in `slot`, destroyed with its hit-box centre at `centre` (pixels).
+void PayOut(Run& run, int32_t slot, Point centre) {
+  GameState& game = run.game;
+  ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
+  int32_t y = centre.Y * kSubPixels;
+  if (y < 0) y = 0;
+  if (y > kFieldLimit) y = kFieldLimit - 1;
+  const int32_t layer = std::min(y / kLayerHeight, kLastLayer);
+  const int32_t multiplier = LayerMultiplier[static_cast<size_t>(layer)];
+  if (multiplier > 1) {
+    ShowMultiplier(run, centre.X, y / kSubPixels, multiplier);
+    game.LayerBonusCount[static_cast<size_t>(multiplier / 2 - 1)] += 1;
+  }
+  const int32_t score = ScoreTable[static_cast<size_t>(enemy.Kind)];
+  AddScore(game, static_cast<int64_t>(score) * multiplier);
+  AddScore(game, static_cast<int64_t>(game.Combo) * multiplier);
+  game.Combo = std::min(game.Combo + score / 10, kComboMax);
+  game.ComboTimer += kComboTimerPerKill;
+  game.Kills += 1;
+  if (game.BossPhase && slot == kBossSlot) {
+    // The boss keeps its slot and flies home before its next stage.
+    enemy.Hp = 1;
+    game.BossRetreat = kBossRetreatFrames;
+  } else {
+    enemy.Kind = kFreeKind;
+    enemy.Frame = 0;
+  }
+}
+
+void SpawnHitSpark(Run& run, const ObjectRecord& shot) {
+  present::SpawnEffect(run, kSparkKind, shot.X + 768, shot.Y + 768, shot.Angle, 120, 0);
+  const int32_t angle = render::JitterAngle(run.rng, -shot.Angle, 512);
+  const int32_t speed = 160 + render::Random(run.rng, 100);
+  present::SpawnParticle(run, shot.X + 384, shot.Y + 384, angle, speed, 0, 255, 255, 255, 128, 0,
+                         32, 8, present::kDefaultMarker, present::kDefaultMarker);
+}
+
+struct HitPass {
+  bool HebBurst = false;
+  int32_t LastDestroyedKind = kNoKind;
+  bool HitSound = false;
+};
+
+// Shots in slot order against one enemy; the first shot that takes its last hit point ends it.
+void ShootEnemy(Run& run, int32_t slot, HitPass& pass) {
+  GameState& game = run.game;
+  ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
+  const Box box = EnemyBox(enemy);
+  for (int32_t s = 0; s < kShotSlots; ++s) {
+    ObjectRecord& shot = game.Shots[static_cast<size_t>(s)];
+    if (shot.Kind == kFreeKind || !BoxesOverlap(box, ShotBox(shot))) continue;
+    SpawnHitSpark(run, shot);
+    shot.Kind = kFreeKind;
+    game.ComboTimer += kComboTimerPerHit;
+    if (s == kHebSlot) {
+      pass.HebBurst = true;
+      game.HebMissed -= 1;
+    } else {
+      game.ShotsMissed -= 1;
+    }
+    pass.HitSound = true;
+    enemy.Hp -= 1;
+    if (enemy.Hp > 0) continue;
+    pass.LastDestroyedKind = enemy.Kind;
+    DestroyEffect(run, enemy.X, enemy.Y, enemy.Kind, enemy.Angle, enemy.Speed);
+    PayOut(run, slot, BoxCentre(box));
+    game.HebPower += kHebPowerPerKill;
+    pass.HitSound = false;
+    return;
+  }
+}
+
+struct SoundSet {
+  int32_t Count;
+  std::array<int32_t, 5> Effects;  // 5 "Destroy1" .. 9 "Destroy5", 10 "DestroyBoss"
+};
+
+// Bigger kinds layer more of the five explosion sounds; the boss has its own.
+constexpr std::array<SoundSet, 13> kDestructionSounds = {{
+    {0, {}},
+    {1, {5}},              // 1
+    {1, {5}},              // 2
+    {1, {6}},              // 3
+    {1, {6}},              // 4
+    {2, {5, 6}},           // 5
+    {2, {5, 8}},           // 6
+    {2, {5, 6}},           // 7
+    {2, {6, 8}},           // 8
+    {2, {6, 8}},           // 9
+    {4, {5, 6, 7, 8}},     // 10
+    {5, {5, 6, 7, 8, 9}},  // 11
+    {1, {10}},             // 12
+}};
+
+void PlayDestructionSound(Run& run, int32_t kind) {
+  if (kind < 1 || kind > kEnemyKinds) return;
+  const SoundSet& set = kDestructionSounds[static_cast<size_t>(kind)];
+  for (int32_t i = 0; i < set.Count; ++i)
+    shell::PlaySfx(run, set.Effects[static_cast<size_t>(i)]);
+}
+
+void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
+  const int32_t rounds = run.render.Display.ParticleAmount * 32;
+  for (int32_t i = 0; i < rounds; ++i) {
+    // A horizontal streak to both sides...
+    for (const int32_t direction : {0, 2048}) {
+      const int32_t angle = render::JitterAngle(run.rng, direction, 512);
+      const int32_t speed = 96 + render::Random(run.rng, 80);
+      present::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
+                             present::kDefaultMarker, present::kDefaultMarker);
+    }
+    // ...and a ring.
+    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t speed = 80 + render::Random(run.rng, 48);
+    present::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
+                           present::kDefaultMarker, present::kDefaultMarker);
+  }
+}
+
+// A burst kill has no composition of its own: fire and sparks scaled by the kind.
+void ShatterEnemy(Run& run, int32_t kind, Point centre) {
+  const int32_t cx = centre.X * kSubPixels;
+  const int32_t cy = centre.Y * kSubPixels;
+  for (int32_t i = 1; i <= kind; ++i) {
+    for (const int32_t effect : {kFireKind, kSparkKind}) {
+      const int32_t x = cx - 64 + render::Random(run.rng, 128);
+      const int32_t y = cy - 64 + render::Random(run.rng, 128);
+      const int32_t angle = render::RandomAngle(run.rng);
+      const int32_t speed = render::Random(run.rng, effect == kFireKind ? 128 : 64);
+      present::SpawnEffect(run, effect, x, y, angle, speed, -i);
+    }
+  }
+  const int32_t sparks = kind * 5 + 1;
+  for (int32_t i = 0; i < sparks; ++i) {
+    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t spread = 32 + render::Random(run.rng, 80);
+    present::SpawnSpark(run, cx, cy, angle, spread);
+  }
+}
+
+// Every enemy on the field takes damage, heavily within 64 pixels of the HEB's top-left.
+void BurstHeb(Run& run) {
+  GameState& game = run.game;
+  const ObjectRecord& heb = game.Shots[kHebSlot];
+  const int32_t hx = heb.X / kSubPixels;
+  const int32_t hy = heb.Y / kSubPixels;
+  const int32_t bx = (hx + kHebHalf) * kSubPixels;
+  const int32_t by = (hy + kHebHalf) * kSubPixels;
+  SpawnBurstParticles(run, bx, by);
+  shell::PlaySfx(run, kSfxHebHit);
+  game.HebBlastY = by / kSubPixels;
+  game.HebBlastTimer = kBlastFrames;
+  for (int32_t slot = 0; slot < kEnemySlots; ++slot) {
+    ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
+    if (enemy.Kind == kFreeKind) continue;
+    const Point centre = BoxCentre(EnemyBox(enemy));
+    const int64_t dx = centre.X - hx;
+    const int64_t dy = centre.Y - hy;
+    enemy.Hp -= dx * dx + dy * dy <= kBurstNearSquared ? kBurstNearDamage : kBurstFarDamage;
+    if (enemy.Hp > 0) continue;
+    ShatterEnemy(run, enemy.Kind, centre);
+    PayOut(run, slot, centre);
+  }
+}
+
+void ApplyLimits(GameState& game) {
+  game.ComboTimer = std::min(game.ComboTimer, kComboTimerMax);
+  game.HebPower = std::min(game.HebPower, kHebPowerMax);
+  game.MaxCombo = std::max(game.MaxCombo, game.Combo);
+}
+
+}  // namespace
+
+void ResolveHits(Run& run) {
+  HitPass pass;
+  for (int32_t slot = 0; slot < kEnemySlots; ++slot) {
+    if (run.game.Enemies[static_cast<size_t>(slot)].Kind != kFreeKind) ShootEnemy(run, slot, pass);
+  }
+  PlayDestructionSound(run, pass.LastDestroyedKind);
+  if (pass.HitSound) shell::PlaySfx(run, kSfxShotHit);
+  if (pass.HebBurst) BurstHeb(run);
+  ApplyLimits(run.game);
+}
+
+}  // namespace voq::game

@@ -1,0 +1,99 @@
+#include "game/impacts.h"
+
+#include <algorithm>
+
+#include "game/enemies.h"
+#include "present/effects.h"
+#include "render/angle.h"
+#include "render/random.h"
+#include "run.h"
+#include "shell/sound.h"
+
+namespace voq::game {
+
+namespace {
+
+constexpr int32_t kSubPixels = 64;
+constexpr int32_t kBottomBandRow = 320;  // an enemy whose top reaches row 318 (+2) leaves
+constexpr int32_t kBandMargin = 2;
+constexpr int32_t kBossImpactDamage = 100;
+constexpr int32_t kSpeedPerDamage = 16;
+constexpr int32_t kFallDistance = 5120;  // 80 pixels below the field
+constexpr int32_t kShieldFlashFrames = 48;
+constexpr int32_t kShieldFlashFade = 4;
+constexpr int32_t kHebPowerMax = 2048;
+constexpr int32_t kSfxHitShield = 4;
+constexpr int32_t kGunCentreX = 9728;  // (152, 320) pixels
+constexpr int32_t kGunCentreY = 20480;
+constexpr int32_t kGunExplosionFrames = 64;
+
+// An enemy's worth of damage to the shield, with its values as it leaves the field.
+int32_t ImpactDamage(const ObjectRecord& enemy) {
+  if (enemy.Kind == kBossKind) return kBossImpactDamage;
+  return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
+}
+
+void TurnEnemiesIntoImpacts(GameState& game) {
+  for (ObjectRecord& enemy : game.Enemies) {
+    if (enemy.Kind == kFreeKind || enemy.Y / kSubPixels + kBandMargin < kBottomBandRow) continue;
+    // The ring has 63 places; an impact still falling where the next one goes never lands.
+    game.Impacts[static_cast<size_t>(game.ImpactNext)] = {enemy.X, 0, enemy.Speed,
+                                                          ImpactDamage(enemy), enemy.Kind};
+    enemy.Kind = kFreeKind;
+    game.ImpactNext = (game.ImpactNext + 1) % kImpactRing;
+  }
+}
+
+void StrikeShield(Run& run, ImpactRecord& impact) {
+  GameState& game = run.game;
+  impact.Kind = kFreeKind;
+  game.Shield -= impact.Damage;
+  game.ShieldFlash = kShieldFlashFrames;
+  // The shield's loss is the HEB's gain.
+  game.HebPower = std::min(game.HebPower + impact.Damage, kHebPowerMax);
+  shell::PlaySfx(run, kSfxHitShield);
+}
+
+void DropImpacts(Run& run) {
+  for (ImpactRecord& impact : run.game.Impacts) {
+    if (impact.Kind == kFreeKind) continue;
+    impact.Progress += impact.Speed;
+    if (impact.Progress > kFallDistance) StrikeShield(run, impact);
+  }
+}
+
+// The gun goes up in fire, rings and sparks, unfolding upward over 64 frames.
+void ExplodeGun(Run& run) {
+  constexpr int32_t kinds[] = {11, 10, 9};
+  constexpr int32_t speedRanges[] = {48, 32, 24};
+  for (int32_t i = 0; i < kGunExplosionFrames; ++i) {
+    for (size_t k = 0; k < 3; ++k) {
+      const int32_t angle = render::JitterAngle(run.rng, 3072, 2048);
+      const int32_t speed = render::Random(run.rng, speedRanges[k]);
+      present::SpawnEffect(run, kinds[k], kGunCentreX, kGunCentreY, angle, speed, -i);
+    }
+  }
+}
+
+void EndGame(Run& run) {
+  ExplodeGun(run);
+  run.shell.Playing = false;
+  shell::ChangeScene(run.shell, shell::kSceneGameOverReport);
+  for (ObjectRecord& shot : run.game.Shots)
+    shot.Kind = kFreeKind;
+  shell::PlayMusic(run, -1);
+}
+
+}  // namespace
+
+void UpdateImpacts(Run& run) {
+  GameState& game = run.game;
+  TurnEnemiesIntoImpacts(game);
+  DropImpacts(run);
+  // A game already won earlier in this frame is not lost by a late strike.
+  if (run.shell.Playing && game.Shield <= 0) EndGame(run);
+  if (game.Shield < 0) game.Shield = 0;
+  game.ShieldFlash = std::max(game.ShieldFlash - kShieldFlashFade, 0);
+}
+
+}  // namespace voq::game

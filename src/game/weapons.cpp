@@ -1,0 +1,146 @@
+#include "game/weapons.h"
+
+#include "present/effects.h"
+#include "render/angle.h"
+#include "render/random.h"
+#include "run.h"
+#include "shell/sound.h"
+
+namespace voq::game {
+
+namespace {
+
+constexpr int32_t kSubPixels = 64;
+constexpr int32_t kGunX = 10240;  // both weapons aim from (160, 320) pixels
+constexpr int32_t kGunY = 20480;
+constexpr int32_t kShotKind = 1;
+constexpr int32_t kShotSpeed = 320;
+constexpr int32_t kShotFrames = 4;
+constexpr int32_t kShotInterval = 3;      // frames between shots while the button is held
+constexpr int32_t kCooldownReleased = 4;  // so the first frame of a press fires at once
+constexpr int32_t kHebKind = 40;
+constexpr int32_t kHebX = 9728;  // 8 pixels left: the wider sprite shares the centre
+constexpr int32_t kHebSpeed = 160;
+constexpr int32_t kHebFrames = 2;
+constexpr int32_t kHebCost = 1536;
+constexpr int32_t kHebPowerMax = 2048;
+constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
+constexpr int32_t kHebCentre = 1024;  // half the 32-pixel sprite, sub-pixels
+constexpr int32_t kRingKind = 11;
+constexpr int32_t kSfxShot = 0;
+constexpr int32_t kSfxHeb = 2;
+constexpr int32_t kFieldLimit = 20480;
+constexpr int32_t kOuterLimit = -4096;
+
+void CountDownCombo(GameState& game) {
+  game.ComboTimer -= 1;
+  if (game.ComboTimer < 0) {
+    game.Combo = 0;
+    game.ComboTimer = 0;
+  }
+}
+
+int32_t AimAngle(const Run& run) {
+  const shell::InputState& input = run.shell.Input;
+  return render::DirectionTo(input.MouseX * kSubPixels, input.MouseY * kSubPixels, kGunX, kGunY);
+}
+
+void Launch(ObjectRecord& slot, int32_t kind, int32_t x, int32_t angle, int32_t speed) {
+  slot.X = x;
+  slot.Y = kGunY;
+  slot.Angle = angle;
+  slot.Speed = speed;
+  slot.Kind = kind;
+  slot.Frame = 0;
+  slot.Hp = 0;
+}
+
+void FireShot(Run& run) {
+  GameState& game = run.game;
+  for (int32_t i = 0; i < kHebSlot; ++i) {
+    ObjectRecord& slot = game.Shots[static_cast<size_t>(i)];
+    if (slot.Kind == kShotKind) continue;
+    Launch(slot, kShotKind, kGunX, AimAngle(run), kShotSpeed);
+    game.ShotsFired += 1;
+    game.ShotsMissed += 1;  // taken back when the shot hits
+    shell::PlaySfx(run, kSfxShot);
+    return;
+  }
+  // All sixteen in flight: the due shot is skipped.
+}
+
+void UpdateLeftButton(Run& run) {
+  GameState& game = run.game;
+  if (run.shell.Input.MouseLeft) {
+    game.ShotCooldown += 1;
+    if (game.ShotCooldown >= kShotInterval) {
+      game.ShotCooldown = 0;
+      FireShot(run);
+    }
+  } else {
+    game.ShotCooldown = kCooldownReleased;
+    game.HebPower += kHebRecharge;
+    if (game.HebPower > kHebPowerMax) game.HebPower = kHebPowerMax;
+  }
+}
+
+void UpdateRightButton(Run& run) {
+  GameState& game = run.game;
+  // No edge detection: a held button fires again as soon as the charge allows.
+  if (!run.shell.Input.MouseRight || game.HebPower <= kHebCost) return;
+  game.HebPower -= kHebCost;
+  Launch(game.Shots[kHebSlot], kHebKind, kHebX, AimAngle(run), kHebSpeed);
+  game.HebFired += 1;
+  game.HebMissed += 1;
+  shell::PlaySfx(run, kSfxHeb);
+}
+
+// A ring drifting backward from the HEB's centre and a spray of cyan sparks.
+void LeaveHebTrail(Run& run, const ObjectRecord& heb) {
+  const int32_t cx = heb.X + kHebCentre;
+  const int32_t cy = heb.Y + kHebCentre;
+  const int32_t ringAngle = render::JitterAngle(run.rng, heb.Angle + 2047, 64);
+  present::SpawnEffect(run, kRingKind, cx, cy, ringAngle, 64, 0);
+  const int32_t count = run.render.Display.ParticleAmount + 2;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t x = cx - 32 + render::Random(run.rng, 64);
+    const int32_t y = cy - 48 + render::Random(run.rng, 96);
+    const int32_t angle = render::JitterAngle(run.rng, heb.Angle, 128);
+    const int32_t speed = 20 + render::Random(run.rng, 32);
+    present::SpawnParticle(run, x, y, angle, speed, 0, 255, 255, 255, 255, 0, 64, 8,
+                           present::kDefaultMarker, present::kDefaultMarker);
+  }
+}
+
+bool IsOffField(const ObjectRecord& shot) {
+  return shot.X > kFieldLimit || shot.X < kOuterLimit || shot.Y > kFieldLimit ||
+         shot.Y < kOuterLimit;
+}
+
+void MoveShots(Run& run) {
+  for (int32_t i = 0; i < kShotSlots; ++i) {
+    ObjectRecord& shot = run.game.Shots[static_cast<size_t>(i)];
+    if (shot.Kind == kFreeKind) continue;
+    const render::Step step = render::AngleStep(shot.Angle, shot.Speed);
+    shot.X += step.Dx;
+    shot.Y += step.Dy;
+    shot.Frame = (shot.Frame + 1) % kShotFrames;
+    if (i == kHebSlot) {
+      shot.Frame %= kHebFrames;
+      if (shot.Frame == 0) LeaveHebTrail(run, shot);
+    }
+    // A shot that leaves the field stays counted as missed.
+    if (IsOffField(shot)) shot.Kind = kFreeKind;
+  }
+}
+
+}  // namespace
+
+void UpdatePlayerWeapons(Run& run) {
+  CountDownCombo(run.game);
+  UpdateLeftButton(run);
+  UpdateRightButton(run);
+  MoveShots(run);
+}
+
+}  // namespace voq::game
