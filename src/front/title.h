@@ -1,7 +1,9 @@
 // Scene 3: the title menu with its glow band and display presets.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace voq {
 struct Run;
@@ -15,5 +17,19 @@ enum class DisplayPreset { None, Left, Right, Up, Down };
 void ApplyDisplayPreset(Run& run, DisplayPreset preset);
 
 void TitleStep(Run& run);
+
+// MenuSelection values: the highlighted row's band top + 8.
+inline constexpr int32_t kSelectNone = 0;
+inline constexpr int32_t kSelectScoreAttack = 168;
+inline constexpr int32_t kSelectRanking = 216;
+inline constexpr int32_t kSelectExitGame = 240;
+
+// The game's name in block letters, [row][column], 255 where a letter is.
+inline constexpr int32_t kTitleLogoColumns = 21;
+inline constexpr int32_t kTitleLogoRows = 8;
+extern const std::array<std::array<uint8_t, kTitleLogoColumns>, kTitleLogoRows> TitleLogoBitmap;
+
+// The production notice along the bottom of the title: 35 characters.
+extern const std::string_view TitleCredit;
 
 }  // namespace voq::front
