@@ -15,7 +15,14 @@ namespace voq::front {
 // the display settings' start values.
 void InitGameTables(Run& run);
 
+// The file is run.rankingStore; without one the table lives in memory only
+// (defaults, nothing read, written or reported). A file that is missing or
+// fails any check gives the default table and the load message; either way
+// the file is written anew with fresh random digits.
 void LoadRanking(Run& run);
+
+// Replaces the file with slots 0..9; on a failure the old file stays and the
+// save message is shown. The table in memory never changes here.
 void SaveRanking(Run& run);
 
 // Places RankingTable[10] (the candidate) in the table; returns 0..9 or 10, and saves.

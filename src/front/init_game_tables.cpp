@@ -1,0 +1,45 @@
+#include "front/ranking.h"
+#include "present/effects_state.h"
+#include "render/random.h"
+#include "render/sprite_sheet.h"
+#include "run.h"
+
+namespace voq::front {
+
+namespace {
+
+constexpr int32_t kStarSpacing = 8;       // pixels between star columns
+constexpr int32_t kStarRowChoices = 256;  // start rows 0..255
+constexpr int32_t kStarSpeedChoices = 4;  // 1..4 pixels a frame
+
+// What the game looks like before the title menu picks a preset.
+constexpr render::DisplaySettings kStartDisplay = {
+    .BackgroundMode = 8,
+    .ParticleMode = 1,
+    .SpriteMode = 1,
+    .TrailSetting = 16,
+    .ParticleAmount = 4,
+};
+
+void PlaceStars(Run& run) {
+  for (int32_t i = 0; i < present::kStars; ++i) {
+    run.fx.StarY[i] = render::Random(run.rng, kStarRowChoices);
+    run.fx.StarX[i] = kStarSpacing * i;
+    run.fx.StarSpeed[i] = render::Random(run.rng, kStarSpeedChoices) + 1;
+  }
+}
+
+}  // namespace
+
+void InitGameTables(Run& run) {
+  render::SeedRandom(run.rng, run.seed);
+  render::FillClampTable(run.render);
+  PlaceStars(run);
+  LoadRanking(run);
+  run.game.HighScore = run.ranking.RankingTable[0].Score;
+  run.shell.FrameCounter = 0;
+  run.render.Display = kStartDisplay;
+  run.report.ReportRank = -1;  // no result report yet
+}
+
+}  // namespace voq::front

@@ -1,0 +1,86 @@
+#include "front/ranking.h"
+
+#include <string>
+#include <string_view>
+
+#include "front/ranking_file.h"
+#include "front/ranking_store.h"
+#include "run.h"
+#include "shell/platform.h"
+
+namespace voq::front {
+
+namespace {
+
+// "An error occurred while processing the score data file" / "High scores and
+// the like are reset". The two lines are one message.
+constexpr std::string_view kLoadFailedMessage =
+    "スコアデータファイル処理中にエラーが発生しました\n"
+    "ハイスコアデータ等は初期化されます";
+// "Writing the score data failed".
+constexpr std::string_view kSaveFailedMessage = "スコアデータの書き込みに失敗しました";
+
+constexpr int32_t kDefaultTopScore = 10000;
+constexpr int32_t kDefaultScoreStep = 1000;
+
+void SetRankingDefaults(RankingState& ranking) {
+  for (int32_t slot = 0; slot < kRankedSlots; ++slot) {
+    ranking.RankingTable[slot].Score = kDefaultTopScore - kDefaultScoreStep * slot;
+  }
+  ranking.RankingTable[kCandidateSlot].Score = 0;
+}
+
+void ShowMessage(Run& run, std::string_view text) {
+  if (run.platform != nullptr) run.platform->ShowMessage(text);
+}
+
+bool ReadRankingFile(RankingStore& store, RankingState& ranking) {
+  std::string bytes;
+  RankedScores scores;
+  if (!store.Read(bytes) || !DecodeRankingFile(bytes, scores)) return false;
+  for (int32_t slot = 0; slot < kRankedSlots; ++slot)
+    ranking.RankingTable[slot].Score = scores[slot];
+  return true;
+}
+
+}  // namespace
+
+void LoadRanking(Run& run) {
+  SetRankingDefaults(run.ranking);
+  if (run.rankingStore == nullptr) return;  // a run without a file keeps the defaults quietly
+  if (!ReadRankingFile(*run.rankingStore, run.ranking)) {
+    SetRankingDefaults(run.ranking);
+    ShowMessage(run, kLoadFailedMessage);
+  }
+  SaveRanking(run);
+}
+
+void SaveRanking(Run& run) {
+  if (run.rankingStore == nullptr) return;
+  RankedScores scores;
+  for (int32_t slot = 0; slot < kRankedSlots; ++slot)
+    scores[slot] = run.ranking.RankingTable[slot].Score;
+  RankingFileText text;
+  EncodeRankingFile(run.rng, scores, text);
+  if (!run.rankingStore->Save(std::string_view(text.data(), text.size()))) {
+    ShowMessage(run, kSaveFailedMessage);
+  }
+}
+
+int32_t InsertRanking(Run& run) {
+  auto& table = run.ranking.RankingTable;
+  const int32_t candidate = table[kCandidateSlot].Score;
+  int32_t position = 0;
+  // Strictly below: a score equal to ones already in the table goes under them.
+  while (position < kRankedSlots && table[position].Score >= candidate)
+    ++position;
+  if (position < kRankedSlots) {
+    for (int32_t slot = kRankedSlots - 1; slot > position; --slot)
+      table[slot] = table[slot - 1];
+    table[position] = table[kCandidateSlot];
+  }
+  SaveRanking(run);
+  return position;
+}
+
+}  // namespace voq::front

@@ -1,0 +1,296 @@
+#include "front/ranking_view.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "front/round_half_even.h"
+#include "game/game.h"
+#include "present/effects.h"
+#include "present/playfield.h"
+#include "render/angle.h"
+#include "render/blit.h"
+#include "render/pad_number.h"
+#include "render/random.h"
+#include "render/screen_filter.h"
+#include "render/text.h"
+#include "run.h"
+#include "shell/sound.h"
+
+namespace voq::front {
+
+namespace {
+
+constexpr int32_t kSub = 64;  // sub-pixels per pixel
+constexpr int32_t kFilterClearAll = 0;
+constexpr int32_t kRankingMusic = 10;
+constexpr int32_t kBurstPeriod = 128;  // ticks between fireworks bursts
+constexpr int32_t kBurstKinds = 8;     // 0 and 7 are the same burst
+
+// The scene's own look, whatever preset the title chose.
+constexpr int32_t kViewParticleMode = 2;
+constexpr int32_t kViewTrailSetting = 16;
+
+constexpr int32_t kEffectSpark = 9;
+constexpr int32_t kEffectGlowA = 12;
+constexpr int32_t kEffectGlowB = 13;
+constexpr int32_t kCursorOffset = 16;  // the cursor point is 16 pixels below-right of the pointer
+constexpr int32_t kOrbitCentre = 160;
+constexpr int32_t kOrbitRadius = 64;
+
+// The bottom row is picked by any pointer row of 34 cells (pixel 272) or more.
+constexpr int32_t kBottomRowCell = 34;
+constexpr int32_t kBottomRowY = 296;
+constexpr int32_t kRowLines = 8;
+
+struct Place {
+  std::string_view Label;
+  int32_t ShownAfterTick;
+  int32_t Column, Row;
+};
+
+// The scores line up in column 18; the first place stands apart on its dark band.
+constexpr std::array<Place, kRankedSlots> kPlaces = {{
+    {"1st   ", 10, 12, 5},
+    {"2nd   ", 14, 12, 11},
+    {"3rd   ", 16, 12, 13},
+    {"4th   ", 18, 12, 15},
+    {"5th   ", 20, 12, 17},
+    {"6th   ", 22, 12, 19},
+    {"7th   ", 24, 12, 21},
+    {"8th   ", 26, 12, 23},
+    {"9th   ", 28, 12, 25},
+    {"10th   ", 30, 11, 27},
+}};
+
+int32_t R(Run& run, int32_t n) {
+  return render::Random(run.rng, n);
+}
+
+// Shapes shared by most bursts: what a particle starts and ends as.
+struct Spark {
+  int32_t X, Y;  // pixels
+  int32_t Angle, Speed;
+  std::array<int32_t, 3> Start, End;
+  int32_t Fade, Dim, Gravity, Life;
+};
+
+void Emit(Run& run, const Spark& s) {
+  present::SpawnParticle(run, s.X * kSub, s.Y * kSub, s.Angle, s.Speed, s.Start[0], s.Start[1],
+                         s.Start[2], s.End[0], s.End[1], s.End[2], s.Fade, s.Dim, s.Gravity,
+                         s.Life);
+}
+
+// Bursts 0 and 7: a yellow shell high in the middle, three colours of sparks per round.
+void BurstShell(Run& run) {
+  constexpr std::array<int32_t, 3> kYellow = {255, 255, 0};
+  for (int32_t round = 0; round <= 100; ++round) {
+    int32_t angle = render::RandomAngle(run.rng);
+    int32_t speed = R(run, 32) + 8;
+    Emit(run, {160, 80, angle, speed, kYellow, {255, 128, 0}, 64, 4, 4, 128});
+    angle = render::RandomAngle(run.rng);
+    speed = R(run, 32) + 32;
+    Emit(run, {160, 80, angle, speed, kYellow, {0, 128, 255}, 64, 4, 5, 128});
+    angle = render::RandomAngle(run.rng);
+    speed = R(run, 32);
+    Emit(run, {160, 80, angle, speed, kYellow, {0, 255, 0}, 64, 4, 6, 128});
+  }
+}
+
+// Bursts 1..3: one colour rising out of black at a random spot of the middle.
+void BurstSingleColour(Run& run, const std::array<int32_t, 3>& colour) {
+  const int32_t x = 110 + R(run, 100);
+  for (int32_t i = 0; i <= 300; ++i) {
+    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t speed = R(run, 64) + 64;
+    const int32_t fade = R(run, 32) + 32;
+    const int32_t life = R(run, 32) + 64;
+    Emit(run, {x, 120, angle, speed, {0, 0, 0}, colour, fade, 16, 3, life});
+  }
+}
+
+// Burst 4, one of its two jets: from an edge, spread over a quarter turn.
+void BurstJet(Run& run, int32_t x, int32_t aim, const std::array<int32_t, 3>& start,
+              const std::array<int32_t, 3>& end) {
+  for (int32_t i = 0; i <= 200; ++i) {
+    const int32_t y = 80 + R(run, 60);
+    const int32_t angle = render::JitterAngle(run.rng, aim, 1024);
+    const int32_t speed = R(run, 64) + 64;
+    const int32_t fade = R(run, 32) + 32;
+    const int32_t life = R(run, 32) + 128;
+    Emit(run, {x, y, angle, speed, start, end, fade, 16, 6, life});
+  }
+}
+
+// Burst 5, one of its three clusters, each at a spot of its own.
+void BurstCluster(Run& run, int32_t x, int32_t y, const std::array<int32_t, 3>& colour) {
+  for (int32_t i = 0; i <= 100; ++i) {
+    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t speed = R(run, 32) + 32;
+    const int32_t fade = R(run, 32) + 32;
+    const int32_t life = R(run, 32) + 64;
+    Emit(run, {x, y, angle, speed, {0, 0, 0}, colour, fade, 16, 4, life});
+  }
+}
+
+// Burst 6, one of its three rings from the centre.
+struct Ring {
+  std::array<int32_t, 3> Start, End;
+  int32_t FadeBase, Dim, LifeBase;
+};
+
+void BurstRing(Run& run, const Ring& ring) {
+  for (int32_t i = 0; i <= 200; ++i) {
+    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t speed = R(run, 128) + 32;
+    const int32_t fade = R(run, 32) + ring.FadeBase;
+    const int32_t life = R(run, 32) + ring.LifeBase;
+    Emit(run, {160, 120, angle, speed, ring.Start, ring.End, fade, ring.Dim, 3, life});
+  }
+}
+
+void SpawnBurst(Run& run) {
+  switch (R(run, kBurstKinds)) {
+    case 1:
+      BurstSingleColour(run, {255, 0, 0});
+      break;
+    case 2:
+      BurstSingleColour(run, {0, 255, 0});
+      break;
+    case 3:
+      BurstSingleColour(run, {0, 0, 255});
+      break;
+    case 4:
+      BurstJet(run, 300, 2048, {0, 255, 0}, {0, 128, 255});
+      BurstJet(run, 20, 0, {0, 0, 255}, {0, 255, 128});
+      break;
+    case 5: {
+      int32_t x = 110 + R(run, 100);
+      int32_t y = 60 + R(run, 100);
+      BurstCluster(run, x, y, {255, 0, 0});
+      x = 60 + R(run, 200);
+      y = 80 + R(run, 100);
+      BurstCluster(run, x, y, {0, 255, 0});
+      x = 60 + R(run, 200);
+      y = 80 + R(run, 100);
+      BurstCluster(run, x, y, {0, 0, 255});
+      break;
+    }
+    case 6:
+      BurstRing(run, {{255, 255, 255}, {255, 0, 0}, 0, 2, 128});
+      BurstRing(run, {{255, 255, 0}, {0, 255, 0}, 64, 4, 192});
+      BurstRing(run, {{255, 255, 255}, {0, 0, 255}, 32, 1, 160});
+      break;
+    default:  // 0 and 7
+      BurstShell(run);
+      break;
+  }
+}
+
+// The first frame: a quiet stage with nothing of a game left on it.
+void SetUpStage(Run& run) {
+  game::NewGame(run);
+  for (auto& shot : run.game.Shots)
+    shot.Kind = game::kFreeKind;
+  for (auto& enemy : run.game.Enemies)
+    enemy.Kind = game::kFreeKind;
+  for (auto& effect : run.fx.EffectTable)
+    effect.Kind = game::kFreeKind;
+  shell::PlayMusic(run, kRankingMusic);
+}
+
+void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
+  const int32_t angle = render::RandomAngle(run.rng);
+  if (drifting) {
+    const int32_t speed = R(run, 64) + 64;
+    present::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, speed, 0);
+  } else {
+    present::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, 0, -2);
+  }
+}
+
+// Glows at the cursor, a grey stream from a point circling the centre, and
+// sparks thrown from the cursor away from that point.
+void SpawnCursorEffects(Run& run) {
+  const int32_t cx = run.shell.Input.MouseX + kCursorOffset;
+  const int32_t cy = run.shell.Input.MouseY + kCursorOffset;
+  SpawnGlow(run, kEffectGlowA, cx, cy, true);
+  SpawnGlow(run, kEffectGlowB, cx, cy, true);
+  SpawnGlow(run, kEffectGlowA, cx, cy, false);
+  SpawnGlow(run, kEffectGlowB, cx, cy, false);
+
+  const render::Step orbit = render::AngleStep(run.shell.SceneTick, kOrbitRadius);
+  const int32_t ox = kOrbitCentre + orbit.Dx;
+  const int32_t oy = kOrbitCentre + orbit.Dy;
+  const int32_t away = render::DirectionTo(cx, cy, ox, oy);
+  const double dx = ox - cx;
+  const double dy = oy - cy;
+  const int32_t reach = 2 * RoundHalfToEven(std::sqrt(dx * dx + dy * dy));
+
+  const int32_t angle = render::RandomAngle(run.rng);
+  const int32_t speed = R(run, 256) + 64;
+  present::SpawnParticle(run, ox * kSub, oy * kSub, angle, speed, 0, 0, 0, 192, 192, 192, 64, 1, 0,
+                         256);
+  for (const int32_t delay : {-7, -5, -3, -1}) {
+    const int32_t sparkAngle = render::JitterAngle(run.rng, away, 256);
+    const int32_t sparkSpeed = R(run, 128) + reach;
+    present::SpawnEffect(run, kEffectSpark, cx * kSub, cy * kSub, sparkAngle, sparkSpeed, delay);
+  }
+}
+
+void DrawTable(Run& run) {
+  render::TextBuffer line;
+  for (int32_t slot = 0; slot < kRankedSlots; ++slot) {
+    const Place& place = kPlaces[slot];
+    if (run.shell.SceneTick <= place.ShownAfterTick) continue;
+    render::ClearText(line);
+    render::AppendText(line, place.Label);
+    render::PadNumber(line, "000000000", run.ranking.RankingTable[slot].Score);
+    render::AppendText(line, "0");  // scores read ten times larger
+    render::DrawText(run.render, place.Column, place.Row, line.View());
+  }
+}
+
+bool BottomRowSelected(const Run& run) {
+  return run.shell.Input.MouseY / 8 >= kBottomRowCell;
+}
+
+void DrawBottomRow(Run& run, bool selected) {
+  if (!selected) {
+    render::DrawTextRGB(run.render, 280, kBottomRowY, "exit", 255, 255, 255);
+    render::DrawTextRGB(run.render, 0, kBottomRowY, "retrun to title", 128, 128, 128);
+    return;
+  }
+  render::DrawTextRGB(run.render, 280, kBottomRowY, "exit", 255, 128, 255);
+  render::DrawTextRGB(run.render, 0, kBottomRowY, "retrun to title", 255, 255, 128);
+  for (int32_t y = kBottomRowY; y < kBottomRowY + kRowLines; ++y) {
+    render::DrawGradientLine(run.render, 319, y, 320 - R(run, 320), y, 0, 128, 0, 0, 0, 0, true);
+  }
+  for (int32_t y = kBottomRowY; y < kBottomRowY + kRowLines; ++y) {
+    render::DrawGradientLine(run.render, 0, y, R(run, 320), y, 0, 0, 255, 0, 0, 0, true);
+  }
+}
+
+}  // namespace
+
+void RankingViewStep(Run& run) {
+  render::ApplyScreenFilter(run.render, kFilterClearAll, 0, 0);
+  if (run.shell.SceneTick == 1) SetUpStage(run);
+  if (run.shell.SceneTick % kBurstPeriod == 0) SpawnBurst(run);
+
+  run.render.Display.ParticleMode = kViewParticleMode;
+  run.render.Display.TrailSetting = kViewTrailSetting;
+  present::UpdateEffects(run);
+  present::DrawPlayfield(run);
+  SpawnCursorEffects(run);
+
+  render::DrawTextRGB(run.render, 0, 8, "voq ranking database", 255, 255, 255);
+  render::ShadeRect(run.render, 0, 36, render::kScreenWidth, 16, 160, 160, 64, false);
+  DrawTable(run);
+
+  const bool selected = BottomRowSelected(run);
+  DrawBottomRow(run, selected);
+  if (selected && run.shell.Input.MouseLeft) shell::ChangeScene(run.shell, shell::kSceneTitle);
+}
+
+}  // namespace voq::front

@@ -1,0 +1,114 @@
+// A run whose ranking file lives in a fresh temporary directory, with helpers
+// to write and read that file and to count the message boxes shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "front/ranking.h"
+#include "front/ranking_file.h"
+#include "front/ranking_store.h"
+#include "run.h"
+#include "support/fake_platform.h"
+
+namespace voq::testing {
+
+inline const std::string kLoadMessage =
+    "message スコアデータファイル処理中にエラーが発生しました\nハイスコアデータ等は初期化されます";
+inline const std::string kSaveMessage = "message スコアデータの書き込みに失敗しました";
+
+inline constexpr front::RankedScores kDefaultScores = {10000, 9000, 8000, 7000, 6000,
+                                                       5000,  4000, 3000, 2000, 1000};
+// A table no default could be mistaken for.
+inline constexpr front::RankedScores kStoredScores = {98760, 87650, 76540, 65430, 54320,
+                                                      43210, 32100, 21000, 10000, 5};
+
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "voq-ranking-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    if (made == nullptr) ADD_FAILURE() << "cannot make a temporary directory";
+    path_ = pattern;
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A valid file holding scores, with digits from its own generator.
+inline std::string EncodeScores(const front::RankedScores& scores, uint32_t seed = 77) {
+  render::Rng rng;
+  render::SeedRandom(rng, seed);
+  front::RankingFileText text;
+  front::EncodeRankingFile(rng, scores, text);
+  return {text.data(), text.size()};
+}
+
+inline front::RankedScores TableScores(const Run& run) {
+  front::RankedScores scores;
+  for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
+    scores[slot] = run.ranking.RankingTable[slot].Score;
+  }
+  return scores;
+}
+
+// A run wired to a store at <temp>/voqropsc.dat and a recording platform.
+template <typename Store = front::RankingStore>
+class RankingRig {
+ public:
+  RankingRig() : file(dir.Path() + "/" + front::kRankingFileName), store(file) { Wire(); }
+
+  // A later start of the game on the same file.
+  void Restart() {
+    run = MakeRun();
+    platform.log.clear();
+    Wire();
+  }
+
+  int32_t Count(const std::string& entry) const {
+    return static_cast<int32_t>(std::count(platform.log.begin(), platform.log.end(), entry));
+  }
+  bool TempFileLeft() const { return std::filesystem::exists(file + ".tmp"); }
+
+  TempDirectory dir;
+  std::string file;
+  Store store;
+  FakePlatform platform;
+  std::unique_ptr<Run> run = MakeRun();
+
+ private:
+  void Wire() {
+    run->platform = &platform;
+    run->rankingStore = &store;
+    render::SeedRandom(run->rng, 4242);
+  }
+};
+
+}  // namespace voq::testing
