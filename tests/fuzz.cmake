@@ -1,0 +1,9 @@
+# The ranking file reader's fuzz target, run for a bounded time by ctest
+# wherever clang++ (with libFuzzer) is installed.
+find_program(VOQ_CLANGXX clang++)
+if(VOQ_CLANGXX)
+  add_test(NAME fuzz.ranking
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/fuzz-ranking 20)
+  set_tests_properties(fuzz.ranking PROPERTIES TIMEOUT 240)
+endif()
