@@ -1,5 +1,8 @@
 #include "shell/scene_table.h"
 
+#include "front/title.h"
+#include "present/reports.h"
+
 #include "front/intro.h"
 #include "front/ranking_view.h"
 
