@@ -1,0 +1,21 @@
+# The game in a real window on a virtual X display: Xvfb with a window
+# manager, driven through xdotool like a player (tests/window/window_test.py).
+if(TARGET voq)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    set(VOQ_WINDOW_TEST ${CMAKE_SOURCE_DIR}/tests/window/window_test.py)
+    # On a 1280x1024 screen the largest scale that fits is 2.
+    add_test(NAME window.default_scale
+             COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq>
+                     --expect-scale 2)
+    add_test(NAME window.scale1
+             COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq> --scale 1)
+    add_test(NAME window.fullscreen_start
+             COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq>
+                     --fullscreen)
+    set_tests_properties(window.default_scale window.scale1 window.fullscreen_start
+                         PROPERTIES TIMEOUT 180 LABELS window)
+  else()
+    message(WARNING "python3 not found: the real-window tests are not registered")
+  endif()
+endif()
