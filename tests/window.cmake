@@ -13,7 +13,10 @@ if(TARGET voq)
     add_test(NAME window.fullscreen_start
              COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq>
                      --fullscreen)
+    add_test(NAME window.replay_ignores_pointer
+             COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq> --replayed)
     set_tests_properties(window.default_scale window.scale1 window.fullscreen_start
+                         window.replay_ignores_pointer
                          PROPERTIES TIMEOUT 180 LABELS window)
   else()
     message(WARNING "python3 not found: the real-window tests are not registered")

@@ -11,7 +11,7 @@ picture, and closing the window ending the game with status 0 in two seconds.
 
 Never sleeps for a fixed time: every step polls for its effect.
 
-Usage: window_test.py --voq PATH [--scale N | --expect-scale N] [--fullscreen]
+Usage: window_test.py --voq PATH [--scale N | --expect-scale N] [--fullscreen] [--replayed]
 """
 
 import argparse
@@ -34,6 +34,8 @@ NAVY = bytes((0, 0, 128))
 BLACK = bytes((0, 0, 0))
 CLOSE_LIMIT_SECONDS = 2.0
 POLL_SECONDS = 0.02
+REPLAY_POINTER = (248, 208)  # client position the input log holds the pointer at
+FRAMES_TO_SETTLE = 25  # a dump written in chunks shows this many frames well past an event
 
 
 class Failure(Exception):
@@ -359,6 +361,11 @@ class WindowTest:
                 extra += ["--scale", str(self.args.scale)]
             if self.args.fullscreen:
                 extra += ["--fullscreen"]
+            if self.args.replayed:
+                log = os.path.join(workdir, "still.log")
+                with open(log, "w") as f:
+                    f.write("# frame x y buttons keys\n1 %d %d 0 0\n" % REPLAY_POINTER)
+                extra += ["--replay", log]
             game = Game(display, os.path.abspath(self.args.voq), workdir, extra)
             try:
                 self.exercise(display, game)
@@ -376,6 +383,9 @@ class WindowTest:
 
     def exercise(self, display, game):
         scale = self.windowed_scale()
+        if self.args.replayed:
+            self.check_replay_keeps_input(display, game, scale)
+            return
         if self.args.fullscreen:
             self.check_fullscreen(display, game)
             game.key("F11")
@@ -391,6 +401,28 @@ class WindowTest:
         game.key("alt+Return")
         self.wait_for_size(game, CLIENT_W * scale, CLIENT_H * scale, "the window again")
         self.check_windowed(display, game, scale)
+
+    def check_replay_keeps_input(self, display, game, scale):
+        """An input log drives the game: the real pointer and buttons are not
+        the game's, while the window's own keys still work."""
+        replayed = (REPLAY_POINTER[0] - POINTER_OFFSET_X, REPLAY_POINTER[1] - POINTER_OFFSET_Y)
+        x, y, _, _ = game.geometry()
+        sx, sy = Layout(x, y, scale).point(100, 100)
+        display.run(["xdotool", "mousemove", str(sx), str(sy), "mousedown", "3"])
+        moved_at = len(game.dump_lines())
+        wait_for(lambda: len(game.dump_lines()) > moved_at + FRAMES_TO_SETTLE, 10,
+                 f"{FRAMES_TO_SETTLE} frames after the pointer moved")
+        display.run(["xdotool", "mouseup", "3"])
+        for state in game.dump_lines()[moved_at:]:
+            if state["mouse"] != list(replayed) or state["buttons"] != 0:
+                raise Failure(f"the real pointer reached a replayed game: {state['mouse']}, "
+                              f"buttons {state['buttons']}")
+        self.note("while replaying, the real pointer and buttons do not reach the game")
+        game.key("F11")
+        self.wait_for_size(game, SCREEN_W, SCREEN_H, "full screen")
+        game.key("F11")
+        self.wait_for_size(game, CLIENT_W * scale, CLIENT_H * scale, "the window again")
+        self.note("while replaying, F11 still switches full screen and back")
 
     def wait_for_size(self, game, w, h, what):
         wait_for(lambda: game.geometry()[2:] == (w, h), 10, f"{what} ({w}x{h}); "
@@ -493,6 +525,8 @@ class WindowTest:
         self.note(f"F12 saved {name}, 480x413, showing a frame of the game")
 
     def check_frames_shown(self, game):
+        if not self.hashes_on_screen:
+            return
         frames = {state["fb"] for state in game.dump_lines()}
         for i, h in enumerate(self.hashes_on_screen):
             if h not in frames:
@@ -508,6 +542,8 @@ def main():
     parser.add_argument("--expect-scale", type=int, default=2,
                         help="the default scale the game should choose on a 1280x1024 screen")
     parser.add_argument("--fullscreen", action="store_true", help="start full screen")
+    parser.add_argument("--replayed", action="store_true",
+                        help="drive the game from an input log instead of the pointer")
     args = parser.parse_args()
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wmctrl", "import"):
         if shutil.which(tool) is None:
