@@ -1,0 +1,81 @@
+// A fresh game on an empty field, with a platform that records sound requests,
+// for the gameplay tests. Enemies are placed by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/game_state.h"
+#include "render/random.h"
+#include "run.h"
+#include "support/fake_platform.h"
+
+namespace voq::game {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() {
+    run->platform = &platform;
+    run->musicFiles[0] = "DUMMY";
+    render::SeedRandom(run->rng, 20240601u);
+    run->render.Display = {0, 1, 1, 16, 2};  // particles on, amount 2
+    NewGame(*run);
+    run->shell.Playing = true;
+    ClearField();
+    platform.log.clear();
+  }
+
+  void ClearField() {
+    for (ObjectRecord& enemy : game().Enemies)
+      enemy.Kind = kFreeKind;
+  }
+
+  GameState& game() { return run->game; }
+
+  // An enemy with its top-left at (x, y) pixels, standing still unless given a course.
+  ObjectRecord& PlaceEnemy(int32_t slot, int32_t kind, int32_t x, int32_t y, int32_t hp,
+                           int32_t angle = 1024, int32_t speed = 0) {
+    ObjectRecord& enemy = game().Enemies[static_cast<size_t>(slot)];
+    enemy = {x * 64, y * 64, angle, speed, kind, 0, hp};
+    return enemy;
+  }
+
+  // A player shot with its top-left at (x, y) pixels; slot 16 makes it the HEB.
+  ObjectRecord& PlaceShot(int32_t slot, int32_t x, int32_t y, int32_t angle = 3072) {
+    ObjectRecord& shot = game().Shots[static_cast<size_t>(slot)];
+    const int32_t kind = slot == kHebSlot ? 40 : 1;
+    shot = {x * 64, y * 64, angle, slot == kHebSlot ? 160 : 320, kind, 0, 0};
+    return shot;
+  }
+
+  int32_t CountEnemies() {
+    int32_t n = 0;
+    for (const ObjectRecord& enemy : game().Enemies)
+      n += enemy.Kind != kFreeKind;
+    return n;
+  }
+  int32_t CountEffects(int32_t kind = -2) {
+    int32_t n = 0;
+    for (const auto& e : run->fx.EffectTable)
+      n += e.Kind != -1 && (kind == -2 || e.Kind == kind);
+    return n;
+  }
+  int32_t CountParticles() {
+    int32_t n = 0;
+    for (const auto& p : run->fx.ParticleTable)
+      n += p.Life > 0;
+    return n;
+  }
+
+  std::vector<std::string>& sounds() { return platform.log; }
+
+  std::unique_ptr<voq::Run> run = MakeRun();  // spelled out: Test has a Run() of its own
+  testing::FakePlatform platform;
+};
+
+}  // namespace voq::game
