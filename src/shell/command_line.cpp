@@ -1,0 +1,260 @@
+#include "shell/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+namespace voq::shell {
+
+namespace {
+
+using front::DisplayPreset;
+
+constexpr std::array<std::string_view, 5> kStartNames = {"intro", "title", "game", "boss",
+                                                         "ending"};
+constexpr std::array<std::string_view, 5> kPresetNames = {"none", "left", "right", "up", "down"};
+
+// One option: its name, then either the flag it sets or what its value must be
+// and how it is stored. Apply returns false when the value is not what the
+// option expects.
+struct OptionSpec {
+  std::string_view Name;
+  bool CommandLine::*Flag;
+  const char* Expects;
+  bool (*Apply)(CommandLine& options, std::string_view value);
+};
+
+template <typename Int>
+bool ParseInteger(std::string_view text, Int& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParsePositive(std::string_view text, int64_t& out) {
+  return ParseInteger(text, out) && out >= 1;
+}
+
+template <size_t N>
+bool ParseName(std::string_view text, const std::array<std::string_view, N>& names, size_t& out) {
+  for (size_t i = 0; i < N; ++i) {
+    if (names[i] == text) {
+      out = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ApplyScale(CommandLine& o, std::string_view v) {
+  int32_t scale = 0;
+  if (!ParseInteger(v, scale) || scale < kMinScale || scale > kMaxScale) return false;
+  o.Scale = scale;
+  return true;
+}
+
+bool ApplySeed(CommandLine& o, std::string_view v) {
+  uint32_t seed = 0;
+  if (!ParseInteger(v, seed)) return false;
+  o.HasSeed = true;
+  o.Seed = seed;
+  return true;
+}
+
+bool ApplyStart(CommandLine& o, std::string_view v) {
+  size_t i = 0;
+  if (!ParseName(v, kStartNames, i)) return false;
+  o.Start = static_cast<StartPoint>(i);
+  return true;
+}
+
+bool ApplyPreset(CommandLine& o, std::string_view v) {
+  size_t i = 0;
+  if (!ParseName(v, kPresetNames, i)) return false;
+  o.Preset = static_cast<DisplayPreset>(i);
+  return true;
+}
+
+bool StoreFileName(std::string& field, std::string_view v) {
+  if (v.empty()) return false;
+  field = std::string(v);
+  return true;
+}
+
+bool ApplyRanking(CommandLine& o, std::string_view v) {
+  return StoreFileName(o.RankingPath, v);
+}
+bool ApplyReplay(CommandLine& o, std::string_view v) {
+  return StoreFileName(o.ReplayPath, v);
+}
+bool ApplyRecord(CommandLine& o, std::string_view v) {
+  return StoreFileName(o.RecordPath, v);
+}
+bool ApplyDump(CommandLine& o, std::string_view v) {
+  return StoreFileName(o.DumpPath, v);
+}
+
+bool ApplyFrames(CommandLine& o, std::string_view v) {
+  return ParsePositive(v, o.Frames);
+}
+bool ApplyDumpEvery(CommandLine& o, std::string_view v) {
+  return ParsePositive(v, o.DumpEvery);
+}
+
+bool ApplyShot(CommandLine& o, std::string_view v) {
+  const size_t colon = v.find(':');
+  if (colon == std::string_view::npos) return false;
+  ShotRequest shot{0, std::string(v.substr(colon + 1))};
+  if (!ParsePositive(v.substr(0, colon), shot.Frame) || shot.Path.empty()) return false;
+  o.Shots.push_back(std::move(shot));
+  return true;
+}
+
+constexpr std::array<OptionSpec, 15> kOptions = {{
+    {"--scale", nullptr, "an integer from 1 to 8", ApplyScale},
+    {"--fullscreen", &CommandLine::Fullscreen, nullptr, nullptr},
+    {"--mute", &CommandLine::Mute, nullptr, nullptr},
+    {"--seed", nullptr, "an unsigned 32-bit integer (0 to 4294967295)", ApplySeed},
+    {"--ranking", nullptr, "a file name", ApplyRanking},
+    {"--start", nullptr, "intro, title, game, boss or ending", ApplyStart},
+    {"--preset", nullptr, "none, left, right, up or down", ApplyPreset},
+    {"--autoplay", &CommandLine::Autoplay, nullptr, nullptr},
+    {"--replay", nullptr, "an input log file", ApplyReplay},
+    {"--record", nullptr, "a file name", ApplyRecord},
+    {"--headless", &CommandLine::Headless, nullptr, nullptr},
+    {"--frames", nullptr, "a positive integer", ApplyFrames},
+    {"--dump", nullptr, "a file name", ApplyDump},
+    {"--dump-every", nullptr, "a positive integer", ApplyDumpEvery},
+    {"--shot", nullptr, "FRAME:FILE with FRAME a positive integer", ApplyShot},
+}};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.Name == name) return &spec;
+  }
+  return nullptr;
+}
+
+ParseResult Fail(std::string message) {
+  ParseResult result;
+  result.Outcome = ParseOutcome::Error;
+  result.Error = "voq: " + std::move(message);
+  return result;
+}
+
+std::string ExpectsMessage(const OptionSpec& spec, std::string_view got, bool hasValue) {
+  std::string message = std::string(spec.Name) + " expects " + spec.Expects + ", got ";
+  if (hasValue) {
+    message += "'";
+    message += got;
+    message += "'";
+  } else {
+    message += "nothing";
+  }
+  return message;
+}
+
+// Options that are each fine alone but do not make sense together.
+std::string FindConflict(const CommandLine& o, bool dumpEveryGiven) {
+  if (o.Autoplay && !o.ReplayPath.empty()) {
+    return "--autoplay and --replay both drive the input; give only one";
+  }
+  if (dumpEveryGiven && o.DumpPath.empty()) return "--dump-every needs --dump FILE";
+  const bool startsInGame =
+      o.Start == StartPoint::Game || o.Start == StartPoint::Boss || o.Start == StartPoint::Ending;
+  if (o.Preset != DisplayPreset::None && !startsInGame) {
+    return "--preset needs --start game, boss or ending (the title menu picks its own)";
+  }
+  return {};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string_view> args) {
+  ParseResult result;
+  bool dumpEveryGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") return {ParseOutcome::Help, {}, {}};
+    if (arg == "--version") return {ParseOutcome::Version, {}, {}};
+
+    // Both "--scale 2" and "--scale=2" are accepted.
+    std::string_view value;
+    bool hasInlineValue = false;
+    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    const OptionSpec* spec = FindOption(arg);
+    if (spec == nullptr) {
+      if (!arg.starts_with("-")) return Fail("unexpected argument '" + std::string(arg) + "'");
+      return Fail("unknown option '" + std::string(arg) + "' (try --help)");
+    }
+    if (spec->Flag != nullptr) {
+      if (hasInlineValue) return Fail(std::string(spec->Name) + " takes no value");
+      result.Options.*(spec->Flag) = true;
+      continue;
+    }
+    const bool hasValue = hasInlineValue || i + 1 < args.size();
+    if (!hasInlineValue && hasValue) value = args[++i];
+    if (!hasValue || !spec->Apply(result.Options, value)) {
+      return Fail(ExpectsMessage(*spec, value, hasValue));
+    }
+    if (spec->Name == "--dump-every") dumpEveryGiven = true;
+  }
+  if (std::string conflict = FindConflict(result.Options, dumpEveryGiven); !conflict.empty()) {
+    return Fail(std::move(conflict));
+  }
+  return result;
+}
+
+std::string_view StartPointName(StartPoint start) {
+  return kStartNames[static_cast<size_t>(start)];
+}
+
+std::string_view PresetName(DisplayPreset preset) {
+  return kPresetNames[static_cast<size_t>(preset)];
+}
+
+std::string_view HelpText() {
+  return R"(Usage: voq [options]
+A mouse-aimed arcade shooter: aim with the mouse, left button fires, right button fires the HEB.
+
+  --scale N        window scale, an integer from 1 to 8 (default: the largest scale
+                   up to 3 whose window fits the desktop)
+  --fullscreen     start full screen (F11 or Alt+Enter toggle it while running)
+  --mute           no sound at all
+  --seed N         seed the random generator (unsigned 32-bit; default: from the clock)
+  --ranking FILE   the ranking file (default: voqropsc.dat in the current directory)
+  --start WHERE    intro (default) | title | game | boss | ending
+  --preset P       none (default) | left | right | up | down: the display settings that
+                   holding that arrow key on the title menu selects (with --start game,
+                   boss or ending)
+  --autoplay       the built-in player drives the pointer and buttons
+  --replay FILE    drive input from an input log instead of mouse and keys
+  --record FILE    write this run's input as an input log
+  --headless       no window, no sound device, no pacing: frames run as fast as possible
+  --frames N       stop after N frames
+  --dump FILE      write one JSON line of state per frame
+  --dump-every K   with --dump, write only every K-th frame
+  --shot N:FILE    after frame N is shown, save the 480x413 window picture as PNG
+                   (repeatable)
+  --help           show this text
+  --version        show the version
+
+Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot beside the
+ranking file.
+
+Environment:
+  VOQ_PACING_REPORT=1  at exit, print the mean, median and 99th-percentile frame
+                       period in milliseconds
+  VOQ_READY=1          print "voq: ready" once the first frame has been shown
+
+Exit status: 0 normal end, 1 no display or a file that could not be written,
+2 a bad option, value or input log.
+)";
+}
+
+}  // namespace voq::shell

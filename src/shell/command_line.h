@@ -1,0 +1,64 @@
+// The command line: every option the game takes, parsed into one plain
+// struct before anything is opened or written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front/title.h"
+
+namespace voq::shell {
+
+// Where the run begins.
+enum class StartPoint { Intro, Title, Game, Boss, Ending };
+
+inline constexpr int32_t kMinScale = 1;
+inline constexpr int32_t kMaxScale = 8;
+inline constexpr const char* kDefaultRankingFile = "voqropsc.dat";
+
+struct ShotRequest {
+  int64_t Frame;     // save after this frame is presented, counted from 1
+  std::string Path;  // PNG file
+};
+
+struct CommandLine {
+  int32_t Scale = 0;  // 1..8; 0 lets the window pick the largest up to 3 that fits
+  bool Fullscreen = false;
+  bool Mute = false;
+  bool HasSeed = false;
+  uint32_t Seed = 0;
+  std::string RankingPath = kDefaultRankingFile;
+  StartPoint Start = StartPoint::Intro;
+  front::DisplayPreset Preset = front::DisplayPreset::None;
+  bool Autoplay = false;
+  std::string ReplayPath;  // empty: none
+  std::string RecordPath;  // empty: none
+  bool Headless = false;
+  int64_t Frames = 0;    // 0: no limit
+  std::string DumpPath;  // empty: none
+  int64_t DumpEvery = 1;
+  std::vector<ShotRequest> Shots;  // in the order given
+};
+
+enum class ParseOutcome { Run, Help, Version, Error };
+
+struct ParseResult {
+  ParseOutcome Outcome = ParseOutcome::Run;
+  CommandLine Options;
+  std::string Error;  // for Error: the one line to print, "voq: ..."
+};
+
+// args are the arguments after the program name.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// The --help text, ending in a newline.
+std::string_view HelpText();
+
+// The name of a start point or preset as written on the command line.
+std::string_view StartPointName(StartPoint start);
+std::string_view PresetName(front::DisplayPreset preset);
+
+}  // namespace voq::shell

@@ -1,0 +1,234 @@
+#include "shell/input_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "run.h"
+#include "shell/input_handlers.h"
+
+namespace voq::shell {
+
+namespace {
+
+constexpr size_t kFieldCount = 5;  // frame x y buttons keys
+
+// The header a recording starts with; the columns line up with the lines below it.
+constexpr const char* kColumnHeader = "# frame  x    y    buttons  keys\n";
+
+struct ArrowBit {
+  uint8_t Bit;
+  ArrowKey Key;
+};
+constexpr std::array<ArrowBit, 4> kArrowBits = {{
+    {kLogKeyLeft, ArrowKey::Left},
+    {kLogKeyRight, ArrowKey::Right},
+    {kLogKeyUp, ArrowKey::Up},
+    {kLogKeyDown, ArrowKey::Down},
+}};
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Splits a line (comment already cut off) into at most kFieldCount + 1 fields;
+// returns how many there were in all.
+size_t SplitFields(std::string_view line, std::array<std::string_view, kFieldCount>& fields) {
+  size_t count = 0;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i]))
+      ++i;
+    if (i == line.size()) break;
+    const size_t start = i;
+    while (i < line.size() && !IsBlank(line[i]))
+      ++i;
+    if (count < kFieldCount) fields[count] = line.substr(start, i - start);
+    ++count;
+  }
+  return count;
+}
+
+template <typename Int>
+bool ParseInRange(std::string_view text, Int lo, Int hi, Int& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= lo && out <= hi;
+}
+
+std::string Quoted(std::string_view field, std::string_view expects, std::string_view name) {
+  std::string what(name);
+  what += " '";
+  what += field;
+  what += "' is not ";
+  what += expects;
+  return what;
+}
+
+// Parses one line's fields; returns an empty string or what is wrong.
+std::string ParseEntry(const std::array<std::string_view, kFieldCount>& f, InputLogEntry& e) {
+  int32_t buttons = 0;
+  int32_t keys = 0;
+  if (!ParseInRange<int64_t>(f[0], 1, std::numeric_limits<int64_t>::max(), e.Frame)) {
+    return Quoted(f[0], "a positive integer", "frame");
+  }
+  constexpr std::string_view kCoordinate = "an integer from -32768 to 32767";
+  if (!ParseInRange(f[1], kLogCoordinateMin, kLogCoordinateMax, e.State.X)) {
+    return Quoted(f[1], kCoordinate, "x");
+  }
+  if (!ParseInRange(f[2], kLogCoordinateMin, kLogCoordinateMax, e.State.Y)) {
+    return Quoted(f[2], kCoordinate, "y");
+  }
+  if (!ParseInRange<int32_t>(f[3], 0, kLogButtonsMax, buttons)) {
+    return Quoted(f[3], "an integer from 0 to 3", "buttons");
+  }
+  if (!ParseInRange<int32_t>(f[4], 0, kLogKeysMax, keys)) {
+    return Quoted(f[4], "an integer from 0 to 15", "keys");
+  }
+  e.State.Buttons = static_cast<uint8_t>(buttons);
+  e.State.Keys = static_cast<uint8_t>(keys);
+  return {};
+}
+
+std::string LineError(std::string_view name, size_t lineNumber, std::string_view what) {
+  std::string error = "voq: ";
+  error += name;
+  error += ':';
+  error += std::to_string(lineNumber);
+  error += ": ";
+  error += what;
+  return error;
+}
+
+}  // namespace
+
+bool ParseInputLog(std::string_view text, std::string_view name,
+                   std::vector<InputLogEntry>& entries, std::string& error) {
+  entries.clear();
+  size_t lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
+      line = line.substr(0, hash);
+    }
+
+    std::array<std::string_view, kFieldCount> fields;
+    const size_t count = SplitFields(line, fields);
+    if (count == 0) continue;
+    if (count != kFieldCount) {
+      error =
+          LineError(name, lineNumber,
+                    "expected 5 fields (frame x y buttons keys), found " + std::to_string(count));
+      return false;
+    }
+    InputLogEntry entry{};
+    if (std::string what = ParseEntry(fields, entry); !what.empty()) {
+      error = LineError(name, lineNumber, what);
+      return false;
+    }
+    if (!entries.empty() && entry.Frame <= entries.back().Frame) {
+      error = LineError(name, lineNumber,
+                        "frame " + std::to_string(entry.Frame) + " does not come after frame " +
+                            std::to_string(entries.back().Frame));
+      return false;
+    }
+    entries.push_back(entry);
+  }
+  return true;
+}
+
+size_t FormatInputLogLine(const InputLogEntry& entry, std::span<char, kLogLineCapacity> out) {
+  const int length = std::snprintf(out.data(), out.size(), "%-8lld %-4d %-4d %-8u %u\n",
+                                   static_cast<long long>(entry.Frame), entry.State.X,
+                                   entry.State.Y, static_cast<unsigned>(entry.State.Buttons),
+                                   static_cast<unsigned>(entry.State.Keys));
+  return length > 0 ? std::min(static_cast<size_t>(length), out.size() - 1) : 0;
+}
+
+bool ReadInputLog(const std::string& path, std::vector<InputLogEntry>& entries,
+                  std::string& error) {
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool readFailed = file == nullptr;
+  if (file != nullptr) {
+    std::array<char, 65536> chunk;
+    size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+      text.append(chunk.data(), got);
+    readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+  }
+  if (readFailed) {
+    error = "voq: --replay: cannot read '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  return ParseInputLog(text, path, entries, error);
+}
+
+InputSample SampleInput(const InputState& input) {
+  uint8_t buttons = 0;
+  if (input.MouseLeft) buttons |= kLogButtonLeft;
+  if (input.MouseRight) buttons |= kLogButtonRight;
+  uint8_t keys = 0;
+  if (input.KeyLeft) keys |= kLogKeyLeft;
+  if (input.KeyRight) keys |= kLogKeyRight;
+  if (input.KeyUp) keys |= kLogKeyUp;
+  if (input.KeyDown) keys |= kLogKeyDown;
+  return {input.MouseX + kPointerOffsetX, input.MouseY + kPointerOffsetY, buttons, keys};
+}
+
+void DeliverInputChange(Run& run, const InputSample* previous, const InputSample& next) {
+  const InputSample idle{};
+  const InputSample& before = previous != nullptr ? *previous : idle;
+  if (previous == nullptr || next.X != before.X || next.Y != before.Y) {
+    FormMouseMove(run, next.X, next.Y);
+  }
+  if (next.Buttons != before.Buttons) {
+    FormMouseButtons(run, (next.Buttons & kLogButtonLeft) != 0,
+                     (next.Buttons & kLogButtonRight) != 0);
+  }
+  for (const ArrowBit& arrow : kArrowBits) {
+    const bool was = (before.Keys & arrow.Bit) != 0;
+    const bool now = (next.Keys & arrow.Bit) != 0;
+    if (now && !was) FormKeyDown(run, arrow.Key);
+    if (was && !now) FormKeyUp(run, arrow.Key);
+  }
+}
+
+void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame) {
+  while (replay.Next < replay.Entries.size() && replay.Entries[replay.Next].Frame <= frame) {
+    const InputSample* previous =
+        replay.Next == 0 ? nullptr : &replay.Entries[replay.Next - 1].State;
+    DeliverInputChange(run, previous, replay.Entries[replay.Next].State);
+    ++replay.Next;
+  }
+}
+
+bool InputRecorder::Open(const std::string& path, std::string_view comment, std::string& error) {
+  if (!file_.Open(path, "--record", error)) return false;
+  hasLast_ = false;
+  std::fprintf(file_.Stream(), "# %.*s\n%s", static_cast<int>(comment.size()), comment.data(),
+               kColumnHeader);
+  return true;
+}
+
+void InputRecorder::RecordFrame(const InputState& input, int64_t frame) {
+  if (!file_.IsOpen()) return;
+  const InputSample sample = SampleInput(input);
+  if (hasLast_ && sample == last_) return;
+  hasLast_ = true;
+  last_ = sample;
+  std::array<char, kLogLineCapacity> line;
+  const size_t size = FormatInputLogLine({frame, sample}, line);
+  std::fwrite(line.data(), 1, size, file_.Stream());
+}
+
+}  // namespace voq::shell

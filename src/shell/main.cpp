@@ -1,0 +1,94 @@
+// The entry point: reads the command line, picks the window or the headless
+// platform, and runs the game.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front/ranking_store.h"
+#include "shell/command_line.h"
+#include "shell/headless_platform.h"
+#include "shell/picture.h"
+#include "shell/sdl_platform.h"
+#include "shell/session.h"
+
+namespace {
+
+using namespace voq::shell;
+
+bool EnvironmentFlag(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+// Without --seed every run is a new one; the clock is read here only, never by the game.
+uint32_t SeedFromClock() {
+  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  const auto bits = static_cast<uint64_t>(ticks);
+  return static_cast<uint32_t>(bits ^ (bits >> 32));
+}
+
+// F12 screenshots go beside the ranking file.
+std::string ScreenshotDir(const std::string& rankingPath) {
+  const std::filesystem::path dir = std::filesystem::path(rankingPath).parent_path();
+  return dir.empty() ? std::string(".") : dir.string();
+}
+
+SdlOptions WindowOptions(const CommandLine& options) {
+  SdlOptions sdl;
+  sdl.scale = options.Scale;
+  sdl.fullscreen = options.Fullscreen;
+  sdl.mute = options.Mute;
+  sdl.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
+  sdl.screenshotDir = ScreenshotDir(options.RankingPath);
+  return sdl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const ParseResult parsed = ParseCommandLine(args);
+  switch (parsed.Outcome) {
+    case ParseOutcome::Help:
+      std::fputs(HelpText().data(), stdout);
+      return kExitOk;
+    case ParseOutcome::Version:
+      std::printf("voq %s\n", VOQ_VERSION);
+      return kExitOk;
+    case ParseOutcome::Error:
+      std::fprintf(stderr, "%s\n", parsed.Error.c_str());
+      return kExitUsage;
+    case ParseOutcome::Run:
+      break;
+  }
+  const CommandLine& options = parsed.Options;
+  const uint32_t seed = options.HasSeed ? options.Seed : SeedFromClock();
+  Session session(options, seed, WritePng, EnvironmentFlag("VOQ_PACING_REPORT"));
+  if (std::string error; !session.Prepare(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitUsage;
+  }
+
+  voq::front::RankingStore rankingStore(options.RankingPath);
+  std::unique_ptr<Platform> platform;
+  SdlPlatform* window = nullptr;
+  if (options.Headless) {
+    platform = std::make_unique<HeadlessPlatform>();
+  } else {
+    auto sdl = std::make_unique<SdlPlatform>(WindowOptions(options));
+    window = sdl.get();
+    platform = std::move(sdl);
+  }
+  session.CreateRun(*platform, &rankingStore);
+  if (std::string error; window != nullptr && !window->Open(error)) {
+    std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
+    session.Abandon();
+    return kExitFailure;
+  }
+  return session.Play();
+}

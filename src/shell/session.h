@@ -1,0 +1,81 @@
+// One run of the program as the command line asks for it: the frame loop with
+// everything a driver adds around each frame (an input log played back or
+// written, the built-in player, state dumps, screenshots, a frame limit and
+// the pacing report). The platform is chosen by the caller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/autoplay.h"
+#include "shell/command_line.h"
+#include "shell/input_log.h"
+#include "shell/main_loop.h"
+#include "shell/pacing_report.h"
+#include "shell/picture.h"
+#include "shell/state_dump.h"
+
+namespace voq {
+struct Run;
+}
+namespace voq::front {
+class RankingStore;
+}
+
+namespace voq::shell {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // no display, or an output that could not be written
+inline constexpr int kExitUsage = 2;    // a bad option, value or input log
+
+// Saves a screenshot; the game passes WritePng (which needs libpng), tests their own.
+using PictureWriter =
+    std::function<bool(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height)>;
+
+class Session final : public LoopHooks {
+ public:
+  // seed is the run's generator seed (from --seed or the clock).
+  Session(CommandLine options, uint32_t seed, PictureWriter writePicture, bool pacingReport);
+  ~Session() override;
+
+  // Before anything of the run happens: reads the input log and creates the
+  // output files. False with the line to print (exit status 2); then nothing
+  // is left written.
+  bool Prepare(std::string& error);
+
+  // A fresh run on platform, seeded, with its ranking file, through FormCreate.
+  Run& CreateRun(Platform& platform, front::RankingStore* rankingStore);
+
+  // The loop from its first frame to the end; returns the exit status.
+  int Play();
+
+  // For a run that cannot start after all (no display): removes the outputs.
+  void Abandon();
+
+  void BeforeFrame(Run& run, int64_t frame) override;
+  void AfterFrame(Run& run, int64_t frame) override;
+
+ private:
+  void TakeShots(const Run& run, int64_t frame);
+  void Finish();
+  std::string RecordingComment() const;
+
+  CommandLine options_;
+  uint32_t seed_;
+  PictureWriter writePicture_;
+  std::unique_ptr<Run> run_;
+  Platform* platform_ = nullptr;
+  int exitStatus_ = kExitOk;
+
+  InputReplay replay_;
+  AutoplayState autoplay_{};
+  InputRecorder recorder_;
+  StateDumpWriter dump_;
+  std::unique_ptr<PacingReport> pacing_;
+  std::unique_ptr<WindowPicture> picture_;  // only when screenshots are asked for
+  size_t nextShot_ = 0;                     // into options_.Shots, sorted by frame
+};
+
+}  // namespace voq::shell

@@ -1,0 +1,164 @@
+#include "shell/session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run.h"
+#include "shell/headless_platform.h"
+
+namespace voq::shell {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+size_t CountLines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct Shot {
+  std::string path;
+  uint64_t hash;
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("voq_session_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string Path(const char* name) const { return (dir / name).string(); }
+
+  // A headless run without a ranking file; returns the exit status.
+  int RunHeadless(CommandLine options, uint32_t seed = 7) {
+    HeadlessPlatform platform;
+    Session session(
+        std::move(options), seed,
+        [this](const std::string& path, const uint8_t* rgb, int32_t w, int32_t h) {
+          shots.push_back({path, HashBytes({rgb, static_cast<size_t>(w * h * 3)})});
+          return path.find("unwritable") == std::string::npos;
+        },
+        false);
+    std::string error;
+    EXPECT_TRUE(session.Prepare(error)) << error;
+    session.CreateRun(platform, nullptr);
+    return session.Play();
+  }
+
+  std::filesystem::path dir;
+  std::vector<Shot> shots;
+};
+
+CommandLine AutoplayGame(int64_t frames) {
+  CommandLine o;
+  o.Headless = true;
+  o.Autoplay = true;
+  o.Start = StartPoint::Game;
+  o.Frames = frames;
+  return o;
+}
+
+TEST_F(SessionTest, SameSeedAndInputGiveTheSameDumpAndSecondSeedAnother) {
+  CommandLine o = AutoplayGame(600);
+  o.DumpPath = Path("a.jsonl");
+  EXPECT_EQ(RunHeadless(o), kExitOk);
+  o.DumpPath = Path("b.jsonl");
+  EXPECT_EQ(RunHeadless(o), kExitOk);
+  o.DumpPath = Path("c.jsonl");
+  EXPECT_EQ(RunHeadless(o, 8), kExitOk);
+  const std::string a = ReadAll(Path("a.jsonl"));
+  EXPECT_EQ(CountLines(a), 600u);
+  EXPECT_EQ(a, ReadAll(Path("b.jsonl")));
+  EXPECT_NE(a, ReadAll(Path("c.jsonl")));
+}
+
+TEST_F(SessionTest, ReplayingARecordingReproducesTheRun) {
+  // The built-in player through a game, its death, the report and a new game.
+  CommandLine live = AutoplayGame(3000);
+  live.Start = StartPoint::Intro;
+  live.RecordPath = Path("play.log");
+  live.DumpPath = Path("live.jsonl");
+  ASSERT_EQ(RunHeadless(live), kExitOk);
+
+  CommandLine again;
+  again.Headless = true;
+  again.Frames = 3000;
+  again.ReplayPath = Path("play.log");
+  again.DumpPath = Path("replay.jsonl");
+  ASSERT_EQ(RunHeadless(again), kExitOk);
+
+  const std::string dump = ReadAll(Path("live.jsonl"));
+  EXPECT_EQ(dump, ReadAll(Path("replay.jsonl")));
+  EXPECT_NE(dump.find("\"playing\":true"), std::string::npos);  // it did reach a game
+  const std::string log = ReadAll(Path("play.log"));
+  EXPECT_EQ(
+      log.rfind("# voq " VOQ_VERSION " input log; replay with: voq --seed 7 --start intro", 0), 0u)
+      << log.substr(0, 100);
+}
+
+TEST_F(SessionTest, ShotsAreTakenAfterTheirFramesAndMissedOnesFailTheRun) {
+  CommandLine o = AutoplayGame(30);
+  o.DumpPath = Path("d.jsonl");
+  o.Shots = {{20, "late.png"}, {3, "early.png"}, {3, "also-early.png"}, {31, "never.png"}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunHeadless(o), kExitFailure);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("voq: --shot: the run ended before frame 31, 'never.png' was not written"),
+            std::string::npos)
+      << err;
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(shots[0].path, "early.png");
+  EXPECT_EQ(shots[1].path, "also-early.png");
+  EXPECT_EQ(shots[2].path, "late.png");
+  EXPECT_EQ(shots[0].hash, shots[1].hash);
+}
+
+TEST_F(SessionTest, AShotThatCannotBeWrittenFailsTheRun) {
+  CommandLine o = AutoplayGame(5);
+  o.Shots = {{5, "unwritable.png"}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunHeadless(o), kExitFailure);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "voq: --shot: could not write 'unwritable.png'\n");
+}
+
+TEST_F(SessionTest, MalformedReplayStopsBeforeAnythingIsWritten) {
+  std::ofstream(Path("bad.log")) << "# fine\n1 248 208 0 0\n2 248 208 9 0\n";
+  CommandLine o;
+  o.ReplayPath = Path("bad.log");
+  o.RecordPath = Path("out.log");
+  o.DumpPath = Path("out.jsonl");
+  Session session(o, 1, nullptr, false);
+  std::string error;
+  EXPECT_FALSE(session.Prepare(error));
+  EXPECT_EQ(error, "voq: " + Path("bad.log") + ":3: buttons '9' is not an integer from 0 to 3");
+  EXPECT_FALSE(std::filesystem::exists(Path("out.log")));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.jsonl")));
+}
+
+TEST_F(SessionTest, UncreatableDumpLeavesNoRecordingBehind) {
+  CommandLine o;
+  o.RecordPath = Path("out.log");
+  o.DumpPath = Path("missing/out.jsonl");
+  Session session(o, 1, nullptr, false);
+  std::string error;
+  EXPECT_FALSE(session.Prepare(error));
+  EXPECT_EQ(error.rfind("voq: --dump: cannot create '" + Path("missing/out.jsonl") + "'", 0), 0u)
+      << error;
+  EXPECT_FALSE(std::filesystem::exists(Path("out.log")));
+}
+
+}  // namespace
+}  // namespace voq::shell

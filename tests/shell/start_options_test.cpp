@@ -1,0 +1,83 @@
+#include "shell/start_options.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "run.h"
+#include "shell/main_loop.h"
+#include "support/fake_platform.h"
+
+namespace voq::shell {
+namespace {
+
+class StartOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run->platform = &platform;
+    FormCreate(*run);
+    StartLoop(*run);
+  }
+
+  std::unique_ptr<voq::Run> run = MakeRun();
+  testing::FakePlatform platform;
+};
+
+TEST_F(StartOptionsTest, IntroLeavesTheLoopAsItStarts) {
+  ApplyStartOptions(*run, StartPoint::Intro, front::DisplayPreset::None);
+  EXPECT_EQ(run->shell.SceneId, kSceneIntro);
+  EXPECT_EQ(run->shell.SceneTick, 0);
+  EXPECT_FALSE(run->shell.Playing);
+}
+
+TEST_F(StartOptionsTest, TitleBeginsAtItsEnterStep) {
+  ApplyStartOptions(*run, StartPoint::Title, front::DisplayPreset::Left);
+  EXPECT_EQ(run->shell.SceneId, kSceneTitle);
+  EXPECT_EQ(run->shell.SceneTick, 0);
+  EXPECT_EQ(run->shell.SceneStep, 0);
+  EXPECT_FALSE(run->shell.Playing);
+}
+
+TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
+  struct Case {
+    front::DisplayPreset preset;
+    render::DisplaySettings settings;
+  };
+  const Case cases[] = {
+      {front::DisplayPreset::None, {0, 1, 1, 8, 2}},
+      {front::DisplayPreset::Down, {0, 0, 0, 0, 0}},
+      {front::DisplayPreset::Up, {1, 2, 1, 32, 8}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ApplyStartOptions(*run, StartPoint::Game, c.preset);
+    EXPECT_TRUE(run->shell.Playing);
+    EXPECT_EQ(run->shell.SceneId, kSceneTitle);  // where the title menu leaves it
+    EXPECT_EQ(run->game.Shield, 80);
+    EXPECT_EQ(run->game.Enemies[8].Kind, 4);  // the script's first entries are placed
+    const render::DisplaySettings& d = run->render.Display;
+    EXPECT_EQ(d.BackgroundMode, c.settings.BackgroundMode);
+    EXPECT_EQ(d.ParticleMode, c.settings.ParticleMode);
+    EXPECT_EQ(d.SpriteMode, c.settings.SpriteMode);
+    EXPECT_EQ(d.TrailSetting, c.settings.TrailSetting);
+    EXPECT_EQ(d.ParticleAmount, c.settings.ParticleAmount);
+  }
+}
+
+TEST_F(StartOptionsTest, BossPhaseBeginsOnTheFirstFrame) {
+  ApplyStartOptions(*run, StartPoint::Boss, front::DisplayPreset::None);
+  EXPECT_FALSE(run->game.BossPhase);
+  RunFrame(*run);
+  EXPECT_TRUE(run->game.BossPhase);
+  EXPECT_TRUE(run->shell.Playing);
+}
+
+TEST_F(StartOptionsTest, EndingRunsTheBossDestructionOfAFreshGame) {
+  ApplyStartOptions(*run, StartPoint::Ending, front::DisplayPreset::None);
+  EXPECT_FALSE(run->shell.Playing);
+  EXPECT_EQ(run->shell.SceneId, kSceneBossDestruction);
+  EXPECT_EQ(run->shell.SceneTick, 0);
+  EXPECT_EQ(run->game.Shield, 80);
+}
+
+}  // namespace
+}  // namespace voq::shell
