@@ -3,6 +3,14 @@
 #include "front/intro.h"
 #include "front/ranking_view.h"
 #include "front/title.h"
+#include "game/enemies.h"
+#include "game/game.h"
+#include "game/hits.h"
+#include "game/impacts.h"
+#include "game/weapons.h"
+#include "present/effects.h"
+#include "present/hud.h"
+#include "present/playfield.h"
 #include "present/reports.h"
 
 namespace voq::shell {
@@ -20,14 +28,14 @@ const std::array<StepFn, kSceneCount> SceneSteps = {
 };
 
 const std::array<StepFn, kGameplayStepCount> GameplaySteps = {
-    nullptr,  // AdvanceGameClock
-    nullptr,  // UpdatePlayerWeapons
-    nullptr,  // UpdateEnemies
-    nullptr,  // ResolveHits
-    nullptr,  // UpdateImpacts
-    nullptr,  // UpdateEffects
-    nullptr,  // DrawPlayfield
-    nullptr,  // DrawHud
+    game::AdvanceGameClock,     // the clock first,
+    game::UpdatePlayerWeapons,  // then everything moves,
+    game::UpdateEnemies,        // the boss with the enemies,
+    game::ResolveHits,          // hits on the moved positions,
+    game::UpdateImpacts,        // the shield last of the game,
+    present::UpdateEffects,     // then the visuals age
+    present::DrawPlayfield,     // and the frame is drawn
+    present::DrawHud,           // with the status lines over it
 };
 
 }  // namespace voq::shell

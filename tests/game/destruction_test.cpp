@@ -7,6 +7,8 @@
 namespace voq::game {
 namespace {
 
+using ExplosionTest = GameFixture;
+
 struct CompositionCase {
   int32_t kind;
   int32_t explosions;  // the kind's own composition: fire explosions (effect kind 10)
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(DestroyEffect, DestroyEffectTest,
                            return "Kind" + std::to_string(info.param.kind);
                          });
 
-TEST_F(GameFixture, WreckageKeepsTheObjectsCourseAndSpeedsUpPerGroup) {
+TEST_F(ExplosionTest, WreckageKeepsTheObjectsCourseAndSpeedsUpPerGroup) {
   DestroyEffect(*run, 6400, 6400, 1, 700, 0);
   std::vector<std::pair<int32_t, int32_t>> rings;  // (speed, frame)
   for (const auto& e : run->fx.EffectTable) {
@@ -59,7 +61,7 @@ TEST_F(GameFixture, WreckageKeepsTheObjectsCourseAndSpeedsUpPerGroup) {
 }
 
 // The rocket's sixteen blasts line its 160-pixel length at fixed heights from its centre.
-TEST_F(GameFixture, RocketBlastsRunAlongItsSpine) {
+TEST_F(ExplosionTest, RocketBlastsRunAlongItsSpine) {
   const int32_t x = 6400, y = 3200;
   DestroyEffect(*run, x, y, 11, 1024, 128);
   const int32_t cx = x + 32 * 32, cy = y + 160 * 32;
@@ -80,7 +82,7 @@ TEST_F(GameFixture, RocketBlastsRunAlongItsSpine) {
 }
 
 // 66 effects and 205 sparks for the boss; whatever does not fit is dropped.
-TEST_F(GameFixture, BossExplosionFillsWhatIsLeftOfTheTables) {
+TEST_F(ExplosionTest, BossExplosionFillsWhatIsLeftOfTheTables) {
   for (int32_t i = 0; i < 250; ++i)
     run->fx.EffectTable[static_cast<size_t>(i)].Kind = 13;
   for (int32_t i = 0; i < 900; ++i)

@@ -13,6 +13,7 @@ namespace voq::game {
 namespace {
 
 using NewGameTest = GameFixture;
+using GameClockTest = GameFixture;
 
 // Leaves every table and counter dirty, the way a finished game or scene would.
 void Scribble(Run& run) {
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"HalvedPastTwoToTheThirty", 1 << 30, true, (1 << 29), 36, true}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
 
-TEST_F(GameFixture, CursorGuideCountsDownToZero) {
+TEST_F(GameClockTest, CursorGuideCountsDownToZero) {
   const std::pair<int32_t, int32_t> cases[] = {{3072, 3071}, {1, 0}, {0, 0}};
   for (const auto& [before, after] : cases) {
     game().CursorGuideTimer = before;
@@ -166,7 +167,7 @@ TEST_F(GameFixture, CursorGuideCountsDownToZero) {
 
 // The five gameplay steps and the effects, as the loop runs them, with the gun
 // aimed straight up and the shield made strong enough to outlast the waves.
-TEST_F(GameFixture, NormalPhasePlaysThroughToTheBossPhase) {
+TEST_F(GameClockTest, NormalPhasePlaysThroughToTheBossPhase) {
   NewGame(*run);
   game().Shield = 1 << 20;
   run->shell.Input.MouseLeft = true;
