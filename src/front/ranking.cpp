@@ -47,8 +47,8 @@ bool ReadRankingFile(RankingStore& store, RankingState& ranking) {
 
 void LoadRanking(Run& run) {
   SetRankingDefaults(run.ranking);
-  if (run.rankingStore == nullptr) return;  // a run without a file keeps the defaults quietly
-  if (!ReadRankingFile(*run.rankingStore, run.ranking)) {
+  // A run without a file keeps the defaults quietly.
+  if (run.rankingStore != nullptr && !ReadRankingFile(*run.rankingStore, run.ranking)) {
     SetRankingDefaults(run.ranking);
     ShowMessage(run, kLoadFailedMessage);
   }
@@ -56,12 +56,14 @@ void LoadRanking(Run& run) {
 }
 
 void SaveRanking(Run& run) {
-  if (run.rankingStore == nullptr) return;
+  // The digits are drawn with or without a file, so that a run takes the
+  // same random numbers whether or not it keeps a ranking on disk.
   RankedScores scores;
   for (int32_t slot = 0; slot < kRankedSlots; ++slot)
     scores[slot] = run.ranking.RankingTable[slot].Score;
   RankingFileText text;
   EncodeRankingFile(run.rng, scores, text);
+  if (run.rankingStore == nullptr) return;
   if (!run.rankingStore->Save(std::string_view(text.data(), text.size()))) {
     ShowMessage(run, kSaveFailedMessage);
   }

@@ -16,7 +16,8 @@ namespace voq::front {
 void InitGameTables(Run& run);
 
 // The file is run.rankingStore; without one the table lives in memory only
-// (defaults, nothing read, written or reported). A file that is missing or
+// (defaults, nothing read, written or reported, but the file's random digits
+// are drawn all the same, so both runs go on alike). A file that is missing or
 // fails any check gives the default table and the load message; either way
 // the file is written anew with fresh random digits.
 void LoadRanking(Run& run);

@@ -191,13 +191,18 @@ TEST(LoadRanking, AFifoInThePlaceOfTheFileIsNotWaitedOn) {
   EXPECT_TRUE(IsWellFormedFile(ReadBytes(rig.file)));  // the save put a real file in its place
 }
 
-TEST(LoadRanking, WithoutAStoreKeepsTheDefaultsQuietly) {
+TEST(LoadRanking, WithoutAStoreKeepsTheDefaultsQuietlyAndDrawsAsIfItSaved) {
   auto run = MakeRun();
   testing::FakePlatform platform;
   run->platform = &platform;
+  render::SeedRandom(run->rng, 4242);
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kDefaultScores);
   EXPECT_TRUE(platform.log.empty());
+
+  Rig rig;  // the same seed, with a file
+  LoadRanking(*rig.run);
+  EXPECT_EQ(run->rng.State, rig.run->rng.State);
 }
 
 TEST(SaveRanking, TwoSavesOfOneTableDifferButLoadTheSame) {
