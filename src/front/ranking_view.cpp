@@ -63,11 +63,12 @@ constexpr std::array<Place, kRankedSlots> kPlaces = {{
     {"10th   ", 30, 11, 27},
 }};
 
+// A fresh Random(n), drawn anew wherever the fireworks use it.
 int32_t R(Run& run, int32_t n) {
   return render::Random(run.rng, n);
 }
 
-// Shapes shared by most bursts: what a particle starts and ends as.
+// One particle of a burst: where it starts, where it flies, how it fades.
 struct Spark {
   int32_t X, Y;  // pixels
   int32_t Angle, Speed;
