@@ -52,8 +52,8 @@ TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
     ApplyStartOptions(*run, StartPoint::Game, c.preset);
     EXPECT_TRUE(run->shell.Playing);
     EXPECT_EQ(run->shell.SceneId, kSceneTitle);  // where the title menu leaves it
-    EXPECT_EQ(run->game.Shield, 80);
-    EXPECT_EQ(run->game.Enemies[8].Kind, 4);  // the script's first entries are placed
+    EXPECT_EQ(run->game.HebPower, 1280);         // the values of a new game
+    EXPECT_EQ(run->game.EnemyCount, 4);
     const render::DisplaySettings& d = run->render.Display;
     EXPECT_EQ(d.BackgroundMode, c.settings.BackgroundMode);
     EXPECT_EQ(d.ParticleMode, c.settings.ParticleMode);

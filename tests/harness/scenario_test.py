@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Scenario tests of the built game, run headless: the command line's errors,
+replays and recordings, determinism of dumps and screenshots, and a run that
+ends by itself. Standard library only.
+
+Usage: scenario_test.py --voq PATH --case NAME
+"""
+
+import argparse
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NAVY = (0, 0, 128)
+TIMEOUT = 240
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run_voq(voq, args, cwd, env=None, timeout=TIMEOUT):
+    full_env = dict(os.environ)
+    full_env.pop("VOQ_PACING_REPORT", None)
+    full_env.update(env or {})
+    return subprocess.run([voq] + args, cwd=cwd, env=full_env, capture_output=True, text=True,
+                          timeout=timeout)
+
+
+def run_ok(voq, args, cwd, env=None):
+    result = run_voq(voq, args, cwd, env)
+    check(result.returncode == 0,
+          f"voq {' '.join(args)} exited {result.returncode}: {result.stderr.strip()}")
+    return result
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def read_dump(path):
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(line) for line in f]
+
+
+def fnv1a64(data):
+    h = 0xcbf29ce484222325
+    for b in data:
+        h ^= b
+        h = (h * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
+
+
+def decode_png(path):
+    """Returns (width, height, rows of RGB bytes) of an 8-bit RGB PNG."""
+    data = read_bytes(path)
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour = header[:4]
+    check(depth == 8 and colour == 2, f"{path}: expected 8-bit RGB, got {depth}/{colour}")
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append(bytes(line))
+        prev = line
+    return width, height, rows
+
+
+def pixel(rows, x, y):
+    return tuple(rows[y][x * 3:x * 3 + 3])
+
+
+def playfield_as_frame_buffer(rows):
+    """The 320x320 playfield of a window picture, back in the frame buffer's B, G, R order."""
+    out = bytearray()
+    for y in range(40, 360):
+        row = rows[y]
+        for x in range(80, 400):
+            r, g, b = row[x * 3:x * 3 + 3]
+            out += bytes((b, g, r))
+    return bytes(out)
+
+
+def case_help_version(voq, work):
+    help_run = run_ok(voq, ["--help"], work)
+    check(help_run.stdout.startswith("Usage: voq [options]"), "help text does not start with usage")
+    check("VOQ_PACING_REPORT=1" in help_run.stdout, "help text does not document the pacing report")
+    version = run_ok(voq, ["--version"], work)
+    check(re.fullmatch(r"voq \d+\.\d+\.\d+\n", version.stdout), f"version: {version.stdout!r}")
+    check(os.listdir(work) == [], "help or version wrote a file")
+
+
+def case_bad_options(voq, work):
+    cases = [
+        (["--scale", "x"], "voq: --scale expects an integer from 1 to 8, got 'x'"),
+        (["--headless", "--seed", "-4"], "voq: --seed expects"),
+        (["--headless", "--start", "menu"], "voq: --start expects"),
+        (["--headless", "--preset", "sideways", "--start", "game"], "voq: --preset expects"),
+        (["--headless", "--frames"], "voq: --frames expects a positive integer, got nothing"),
+        (["--headless", "--shot", "x.png"], "voq: --shot expects"),
+        (["--headless", "--bogus"], "voq: unknown option '--bogus'"),
+        (["--headless", "--replay", "missing.log"], "voq: --replay: cannot read 'missing.log'"),
+        (["--headless", "--dump", "no/such/dir/d.jsonl"], "voq: --dump: cannot create"),
+    ]
+    for args, expected in cases:
+        # Outputs asked for alongside the bad option must not appear either.
+        outputs = ["--record", "rec.log"] + ([] if "--dump" in args else ["--dump", "d.jsonl"])
+        result = run_voq(voq, args + outputs, work, timeout=30)
+        check(result.returncode == 2, f"{args}: exit {result.returncode}, expected 2")
+        lines = result.stderr.splitlines()
+        check(len(lines) == 1 and lines[0].startswith(expected),
+              f"{args}: stderr {result.stderr!r}, expected a line starting {expected!r}")
+        check(os.listdir(work) == [], f"{args}: wrote {os.listdir(work)}")
+
+
+def case_malformed_log(voq, work):
+    log = os.path.join(work, "bad.log")
+    with open(log, "w") as f:
+        f.write("# frame x y buttons keys\n1 248 208 0 0\n\n40 248 208 left 0\n")
+    result = run_voq(voq, ["--headless", "--replay", log, "--dump", "d.jsonl"], work, timeout=30)
+    check(result.returncode == 2, f"exit {result.returncode}, expected 2")
+    check(result.stderr == f"voq: {log}:4: buttons 'left' is not an integer from 0 to 3\n",
+          f"stderr {result.stderr!r}")
+    check(sorted(os.listdir(work)) == ["bad.log"], f"wrote {os.listdir(work)} before frame 1")
+
+
+def determinism_run(voq, work, tag, extra):
+    dump = os.path.join(work, f"{tag}.jsonl")
+    shot = os.path.join(work, f"{tag}.png")
+    run_ok(voq, ["--headless", "--seed", "1234", "--ranking", os.path.join(work, f"{tag}.dat"),
+                 "--frames", "900", "--dump", dump, "--shot", f"900:{shot}"] + extra, work)
+    return read_bytes(dump), read_bytes(shot)
+
+
+def case_determinism(voq, work):
+    replay = ["--replay", os.path.join(HERE, "title_then_game.log")]
+    first = determinism_run(voq, work, "a", replay)
+    second = determinism_run(voq, work, "b", replay)
+    check(first[0] == second[0], "same seed and log gave different dumps")
+    check(first[1] == second[1], "same seed and log gave different screenshots")
+    dump = [json.loads(line) for line in first[0].decode().splitlines()]
+    check(any(d["playing"] for d in dump), "the log did not start a game")
+    other = determinism_run(voq, work, "c", replay + ["--start", "intro"])
+    check(other[0] == first[0], "--start intro is not the default start")
+    autoplay = determinism_run(voq, work, "d", ["--autoplay", "--start", "game"])
+    check(autoplay == determinism_run(voq, work, "e", ["--autoplay", "--start", "game"]),
+          "the built-in player is not deterministic")
+
+
+def case_record_replay(voq, work):
+    log = os.path.join(work, "play.log")
+    common = ["--headless", "--seed", "99", "--frames", "4000", "--ranking",
+              os.path.join(work, "r.dat")]
+    run_ok(voq, common + ["--autoplay", "--record", log, "--dump", "live.jsonl"], work)
+    with open(log) as f:
+        header = f.readline()
+    check("--seed 99 --start intro" in header, f"recording header {header!r}")
+    run_ok(voq, common + ["--replay", log, "--dump", "replay.jsonl"], work)
+    live = read_bytes(os.path.join(work, "live.jsonl"))
+    check(live == read_bytes(os.path.join(work, "replay.jsonl")),
+          "replaying the recording did not reproduce the run")
+    check(b'"playing":true' in live, "the built-in player never started a game")
+
+
+def case_quits_by_itself(voq, work):
+    # Skips the intro, waits for the menu and clicks "exit game"; no --frames.
+    result = run_voq(voq, ["--headless", "--seed", "5", "--replay",
+                           os.path.join(HERE, "title_exit.log"), "--dump", "d.jsonl"], work,
+                     timeout=60)
+    check(result.returncode == 0, f"exit {result.returncode}: {result.stderr}")
+    dump = read_dump(os.path.join(work, "d.jsonl"))
+    check(dump[-1]["scene"] == 3 and len(dump) < 200,
+          f"ended after {len(dump)} frames in scene {dump[-1]['scene']}")
+    check(os.path.exists(os.path.join(work, "voqropsc.dat")),
+          "the ranking file is not written in the current directory by default")
+
+
+def case_screenshot(voq, work):
+    shot = os.path.join(work, "t.png")
+    run_ok(voq, ["--headless", "--seed", "3", "--start", "title", "--frames", "60", "--dump",
+                 "d.jsonl", "--shot", f"60:{shot}", "--ranking", "r.dat"], work)
+    width, height, rows = decode_png(shot)
+    check((width, height) == (480, 413), f"screenshot is {width}x{height}")
+    for x, y in [(0, 0), (79, 200), (400, 200), (240, 39), (240, 360), (479, 412)]:
+        check(pixel(rows, x, y) == NAVY, f"border pixel ({x},{y}) is {pixel(rows, x, y)}")
+    last = read_dump(os.path.join(work, "d.jsonl"))[-1]
+    check(last["frame"] == 60, "dump and run length disagree")
+    check(fnv1a64(playfield_as_frame_buffer(rows)) == last["fb"],
+          "the screenshot's playfield is not the frame the dump hashed")
+
+
+def case_pacing_report(voq, work):
+    result = run_ok(voq, ["--headless", "--frames", "100", "--ranking", "r.dat"], work,
+                    env={"VOQ_PACING_REPORT": "1"})
+    check("voq: pacing over 99 frame periods: mean 20.000 ms, median 20.00 ms, p99 20.00 ms"
+          in result.stderr, f"stderr {result.stderr!r}")
+
+
+def case_long_autoplay(voq, work):
+    dump = os.path.join(work, "d.jsonl")
+    run_ok(voq, ["--headless", "--autoplay", "--seed", "2024", "--frames", "20000",
+                 "--dump", dump, "--dump-every", "100", "--ranking", "r.dat"], work)
+    frames = read_dump(dump)
+    check(len(frames) == 200 and frames[-1]["frame"] == 20000, "dump-every 100 over 20000 frames")
+    check(max(f["kills"] for f in frames) > 0, "the built-in player never destroyed an enemy")
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--voq", required=True)
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="voq-scenario-") as work:
+        try:
+            CASES[args.case](os.path.abspath(args.voq), work)
+        except Failure as failure:
+            print(f"FAIL {args.case}: {failure}", file=sys.stderr)
+            return 1
+    print(f"ok {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
