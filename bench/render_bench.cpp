@@ -1,0 +1,190 @@
+// The renderer's hot paths: each blitter, fills, lines, text, every screen
+// filter over the whole picture, and a plain copy of the frame as the floor.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "render/blit.h"
+#include "render/random.h"
+#include "render/screen_filter.h"
+#include "render/sprite_sheet.h"
+#include "render/text.h"
+
+namespace voq::render {
+namespace {
+
+// A renderer with a noisy sheet (about a quarter of it pure black, so the
+// masked copy has holes to skip) and a noisy frame.
+std::unique_ptr<RenderState> MakeBenchRenderer() {
+  auto r = std::make_unique<RenderState>();
+  Rng rng;
+  SeedRandom(rng, 1);
+  auto pixels = std::make_unique<uint8_t[]>(kSheetBytes);
+  for (int32_t i = 0; i < kSheetPixels; ++i) {
+    const bool black = Random(rng, 4) == 0;
+    for (int32_t c = 0; c < 3; ++c) {
+      pixels[static_cast<size_t>(i * 3 + c)] = black ? 0 : static_cast<uint8_t>(Random(rng, 256));
+    }
+  }
+  LoadSpriteSheet(*r, pixels.get());
+  FillClampTable(*r);
+  for (uint8_t& v : r->BackBuffer)
+    v = static_cast<uint8_t>(Random(rng, 256));
+  r->Display = {0, 1, 1, 8, 2};
+  return r;
+}
+
+// Draws a w x h copy at a spread of positions, a few of them cut at the edges.
+template <typename Copy>
+void RunSheetCopy(benchmark::State& state, int32_t w, int32_t h, Copy copy) {
+  auto r = MakeBenchRenderer();
+  int32_t i = 0;
+  for (auto _ : state) {
+    const int32_t x = (i * 37) % 340 - 10;
+    const int32_t y = (i * 53) % 340 - 10;
+    copy(*r, 64, 112, w, h, x, y);
+    ++i;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+
+void BM_BlitMasked32(benchmark::State& state) {
+  RunSheetCopy(state, 32, 32, BlitMasked);
+}
+void BM_BlitAdd32(benchmark::State& state) {
+  RunSheetCopy(state, 32, 32, BlitAdd);
+}
+void BM_BlitAddMaskRGBGlyph(benchmark::State& state) {
+  RunSheetCopy(state, 8, 8,
+               [](RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                  int32_t y) { BlitAddMaskRGB(r, sx, sy, w, h, x, y, 0xFF, 0x80, 0xFF); });
+}
+void BM_BlitMaskedBoss96(benchmark::State& state) {
+  RunSheetCopy(state, 96, 96, BlitMasked);
+}
+
+void BM_BlitAddScaled(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  const auto size = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    BlitAddScaled(*r, 64, 112, 32, 32, 144, 144, size, size);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * std::min(size, 320) * std::min(size, 320));
+}
+
+void BM_DrawTextLine(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  for (auto _ : state) {
+    DrawText(*r, 0, 20, "sc 0000012340   hi 0000100000 count:1234");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 40);
+}
+
+void BM_FillRectFullScreen(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  const bool additive = state.range(0) != 0;
+  for (auto _ : state) {
+    FillRect(*r, 0, 0, 320, 320, 3, 2, 1, additive);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
+}
+
+void BM_ShadeRectFullScreen(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  for (auto _ : state) {
+    ShadeRect(*r, 0, 0, 320, 320, 8, 8, 8, false);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
+}
+
+void BM_DrawLine320(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  int32_t y = 0;
+  for (auto _ : state) {
+    DrawLine(*r, 0, y, 319, 319 - y, 96, 96, 96, true);
+    y = (y + 1) % 320;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 320);
+}
+
+void BM_DrawGradientLine320(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  int32_t y = 0;
+  for (auto _ : state) {
+    DrawGradientLine(*r, 0, y, 319, y, 0, 128, 0, 0, 0, 64, true);
+    y = (y + 1) % 320;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 320);
+}
+
+void BM_PutPixelAdditive(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  int32_t i = 0;
+  for (auto _ : state) {
+    PutPixel(*r, (i * 7) % 330 - 5, (i * 13) % 330 - 5, 40, 80, 120, true);
+    ++i;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScreenFilter(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  const auto mode = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    ApplyScreenFilter(*r, mode, 0, kScreenHeight);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
+}
+
+// The memory floor: one plain copy of the whole frame.
+void BM_CopyFrame(benchmark::State& state) {
+  auto from = std::make_unique<uint8_t[]>(kBackBufferBytes);
+  auto to = std::make_unique<uint8_t[]>(kBackBufferBytes);
+  std::memset(from.get(), 7, kBackBufferBytes);
+  for (auto _ : state) {
+    std::memcpy(to.get(), from.get(), kBackBufferBytes);
+    benchmark::DoNotOptimize(to.get());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
+}
+
+BENCHMARK(BM_BlitMasked32);
+BENCHMARK(BM_BlitAdd32);
+BENCHMARK(BM_BlitAddMaskRGBGlyph);
+BENCHMARK(BM_BlitMaskedBoss96);
+BENCHMARK(BM_BlitAddScaled)->Arg(64)->Arg(304);
+BENCHMARK(BM_DrawTextLine);
+BENCHMARK(BM_FillRectFullScreen)->ArgName("additive")->Arg(0)->Arg(1);
+BENCHMARK(BM_ShadeRectFullScreen);
+BENCHMARK(BM_DrawLine320);
+BENCHMARK(BM_DrawGradientLine320);
+BENCHMARK(BM_PutPixelAdditive);
+BENCHMARK(BM_ScreenFilter)
+    ->ArgName("mode")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(65)
+    ->Arg(66)
+    ->Arg(67)
+    ->Arg(68)
+    ->Arg(70)
+    ->Arg(81)
+    ->Arg(99)
+    ->Arg(133);
+BENCHMARK(BM_CopyFrame);
+
+}  // namespace
+}  // namespace voq::render

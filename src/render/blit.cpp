@@ -1,0 +1,446 @@
+#include "render/blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "render/sprite_rects.h"
+
+namespace voq::render {
+namespace {
+
+constexpr int32_t kPixelBytes = 3;
+constexpr int32_t kScreenRowBytes = kScreenWidth * kPixelBytes;
+constexpr int32_t kSheetRowBytes = kSheetWidth * kPixelBytes;
+constexpr int32_t kSubPixels = 64;      // sprite positions are in 1/64 pixel
+constexpr int32_t kNaturalScale = 256;  // effect scale of an unscaled picture
+constexpr int32_t kFixedOne = 256;      // 8.8 fixed-point source steps
+
+// Colours are bytes; a wider value keeps its low 8 bits, as a byte parameter would.
+uint8_t ColourByte(int32_t value) {
+  return static_cast<uint8_t>(value);
+}
+
+uint8_t AddSaturated(uint8_t dst, uint8_t add) {
+  const int32_t sum = dst + add;
+  return static_cast<uint8_t>(sum > 255 ? 255 : sum);
+}
+
+uint8_t SubtractSaturated(uint8_t dst, uint8_t sub) {
+  const int32_t difference = dst - sub;
+  return static_cast<uint8_t>(difference < 0 ? 0 : difference);
+}
+
+uint8_t* ScreenAt(RenderState& r, int32_t x, int32_t y) {
+  return r.BackBuffer.data() + static_cast<ptrdiff_t>(y) * kScreenRowBytes + x * kPixelBytes;
+}
+
+const uint8_t* SheetAt(const RenderState& r, int32_t x, int32_t y) {
+  return r.SpriteSheet.data() + static_cast<ptrdiff_t>(y) * kSheetRowBytes + x * kPixelBytes;
+}
+
+const uint8_t* MaskAt(const RenderState& r, int32_t x, int32_t y) {
+  return r.SpriteMask.data() + static_cast<ptrdiff_t>(y) * kSheetWidth + x;
+}
+
+// Callers only ever name rectangles of the sheet; anything else draws nothing
+// rather than reading past it.
+bool SourceInSheet(int32_t sx, int32_t sy, int32_t w, int32_t h) {
+  return sx >= 0 && sy >= 0 && w <= kSheetWidth - sx && h <= kSheetHeight - sy;
+}
+
+// The visible part of a w x h rectangle whose top-left corner is at (dx, dy).
+struct ScreenClip {
+  int32_t Columns, Rows, SkipX, SkipY;
+};
+
+// Cuts one axis: a start past the far edge shows nothing, one before the near
+// edge loses the cells that lie off screen.
+bool ClipAxis(int32_t start, int32_t length, int32_t screenLength, int32_t& count, int32_t& skip) {
+  if (start > screenLength - 1) return false;
+  if (start < 0) {
+    if (length + start <= 0) return false;
+    count = std::min(length + start, screenLength);
+    skip = -start;
+  } else {
+    count = std::min(length, screenLength - start);
+    skip = 0;
+  }
+  return count > 0;
+}
+
+bool ClipToScreen(int32_t dx, int32_t dy, int32_t w, int32_t h, ScreenClip& clip) {
+  return ClipAxis(dx, w, kScreenWidth, clip.Columns, clip.SkipX) &&
+         ClipAxis(dy, h, kScreenHeight, clip.Rows, clip.SkipY);
+}
+
+// Runs rowOp(dst, src, mask, columns) over every visible row of a sheet copy.
+template <typename RowOp>
+void CopyFromSheet(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                   int32_t dy, RowOp rowOp) {
+  ScreenClip clip;
+  if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return;
+  uint8_t* dst = ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY);
+  const uint8_t* src = SheetAt(r, sx + clip.SkipX, sy + clip.SkipY);
+  const uint8_t* mask = MaskAt(r, sx + clip.SkipX, sy + clip.SkipY);
+  for (int32_t row = 0; row < clip.Rows; ++row) {
+    rowOp(dst, src, mask, clip.Columns);
+    dst += kScreenRowBytes;
+    src += kSheetRowBytes;
+    mask += kSheetWidth;
+  }
+}
+
+// 8.8 fixed-point step through the source for each destination pixel, the
+// quotient rounded to nearest with ties to even (the default rounding mode).
+int32_t ScaledStep(int32_t sourceLength, int32_t destLength) {
+  const double step = static_cast<double>(sourceLength) / destLength * kFixedOne;
+  return static_cast<int32_t>(std::nearbyint(step));
+}
+
+// A channel running linearly from start (point 0) to end (point n): point i
+// holds (start * (n - i) + end * i) div n. It is kept as quotient and
+// remainder, so stepping to the next point costs additions, not a division.
+class ChannelRamp {
+ public:
+  ChannelRamp(uint8_t start, uint8_t end, int64_t n) : start_(start), end_(end), n_(n) {
+    const int64_t delta = int64_t{end} - start;
+    stepQuotient_ = delta / n;
+    stepRemainder_ = delta % n;
+    if (stepRemainder_ < 0) {  // floor division: the remainder stays in 0 .. n - 1
+      stepRemainder_ += n;
+      stepQuotient_ -= 1;
+    }
+    SeekTo(0);
+  }
+
+  uint8_t Value() const { return static_cast<uint8_t>(value_); }
+
+  void SeekTo(int64_t i) {
+    // Both weights are below 2^33 and the colours below 2^8: no overflow.
+    const int64_t numerator = int64_t{start_} * (n_ - i) + int64_t{end_} * i;
+    value_ = numerator / n_;
+    remainder_ = numerator % n_;
+  }
+
+  void Advance() {
+    value_ += stepQuotient_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= n_) {
+      remainder_ -= n_;
+      value_ += 1;
+    }
+  }
+
+ private:
+  uint8_t start_, end_;
+  int64_t n_;
+  int64_t stepQuotient_, stepRemainder_;
+  int64_t value_ = 0, remainder_ = 0;
+};
+
+bool OnScreen(int64_t x, int64_t y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+void PlotPixel(RenderState& r, int64_t x, int64_t y, uint8_t red, uint8_t green, uint8_t blue,
+               bool additive) {
+  if (!OnScreen(x, y)) return;
+  uint8_t* p = ScreenAt(r, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  if (additive) {
+    // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
+    const int32_t* clamp = r.ClampTable.data() + 256;
+    p[0] = static_cast<uint8_t>(clamp[p[0] + blue]);
+    p[1] = static_cast<uint8_t>(clamp[p[1] + green]);
+    p[2] = static_cast<uint8_t>(clamp[p[2] + red]);
+  } else {
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+  }
+}
+
+// How many points of a walk along one axis fall before the screen: the k-th
+// point (k = 1, 2, ...) lies at start + k * step, and the screen spans 0 .. limit - 1.
+int64_t PointsBeforeScreen(int64_t start, int64_t step, int32_t limit) {
+  return std::max<int64_t>(0, step > 0 ? -start - 1 : start - limit);
+}
+
+// Walks the game's line: an error-accumulating stepper whose first point is
+// one step past (x0, y0) along the major axis and whose last is one step past
+// (x1, y1). The minor coordinate moves only once the error exceeds the whole
+// major length. plot(x, y, i) is called for the points i = 0 .. major length
+// in order, leaving out only points that cannot be on screen.
+template <typename Plot>
+void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Plot plot) {
+  const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int64_t stepX = x1 < x0 ? -1 : 1;
+  const int64_t stepY = y1 < y0 ? -1 : 1;
+  // Both coordinates only ever move one way, so once either has passed the
+  // screen edge it faces, no later point can be visible.
+  const auto gone = [&](int64_t x, int64_t y) {
+    return (stepX > 0 ? x >= kScreenWidth : x < 0) || (stepY > 0 ? y >= kScreenHeight : y < 0);
+  };
+  const bool xMajor = dx > dy;
+  const int64_t major = xMajor ? dx : dy;
+  const int64_t minor = xMajor ? dy : dx;
+  int64_t x = x0;
+  int64_t y = y0;
+  int64_t& majorPos = xMajor ? x : y;
+  int64_t& minorPos = xMajor ? y : x;
+  const int64_t majorStep = xMajor ? stepX : stepY;
+  const int64_t minorStep = xMajor ? stepY : stepX;
+  int64_t err = 0;
+  int64_t i = 0;
+
+  // Jump over the points before the major coordinate reaches the screen. After
+  // k steps the error has taken in k * minor and given back the major length
+  // once for every minor move, each time it went above it: the moves are
+  // (k * minor - 1) div major. Both factors are below 2^32, so this fits.
+  const int64_t skipped = std::min(
+      PointsBeforeScreen(majorPos, majorStep, xMajor ? kScreenWidth : kScreenHeight), major);
+  if (skipped > 0) {
+    const uint64_t taken = static_cast<uint64_t>(skipped) * static_cast<uint64_t>(minor);
+    const uint64_t moves = taken == 0 ? 0 : (taken - 1) / static_cast<uint64_t>(major);
+    err = static_cast<int64_t>(taken - moves * static_cast<uint64_t>(major));
+    majorPos += skipped * majorStep;
+    minorPos += static_cast<int64_t>(moves) * minorStep;
+    i = skipped;
+  }
+
+  for (; i <= major; ++i) {
+    majorPos += majorStep;
+    err += minor;
+    if (err > major) {
+      err -= major;
+      minorPos += minorStep;
+    }
+    if (gone(x, y)) return;
+    plot(x, y, i);
+  }
+}
+
+// The first sprite entry of each animated effect kind; any other kind starts
+// at the entry of its own number.
+struct EffectAnimation {
+  int32_t Kind, FirstSprite;
+};
+constexpr EffectAnimation kEffectAnimations[] = {
+    {9, 17},   // hit spark
+    {10, 21},  // fire explosion
+    {11, 27},  // warp ring
+    {12, 45},  // soft glows, first set
+    {13, 51},  // soft glows, second set
+};
+
+int32_t FirstEffectSprite(int32_t kind) {
+  for (const EffectAnimation& a : kEffectAnimations) {
+    if (a.Kind == kind) return a.FirstSprite;
+  }
+  return kind;
+}
+
+// FillRect's and ShadeRect's area: unlike the sheet copies they are not
+// clipped at the left and top edges, so a rectangle starting off screen is
+// not drawn at all. pixelOp(pixel) runs on every covered pixel.
+template <typename PixelOp>
+void ForEachRectPixel(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, PixelOp pixelOp) {
+  if (x < 0 || y < 0 || x > kScreenWidth - 1 || y > kScreenHeight - 1) return;
+  const int32_t columns = std::min(w, kScreenWidth - x);
+  const int32_t rows = std::min(h, kScreenHeight - y);
+  uint8_t* row = ScreenAt(r, x, y);
+  for (int32_t j = 0; j < rows; ++j, row += kScreenRowBytes) {
+    for (int32_t i = 0; i < columns; ++i)
+      pixelOp(row + i * kPixelBytes);
+  }
+}
+
+}  // namespace
+
+void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                int32_t dy) {
+  CopyFromSheet(r, sx, sy, w, h, dx, dy,
+                [](uint8_t* dst, const uint8_t* src, const uint8_t* mask, int32_t columns) {
+                  for (int32_t c = 0; c < columns; ++c) {
+                    if (mask[c] != kMaskOpaque) continue;
+                    dst[c * 3 + 0] = src[c * 3 + 0];
+                    dst[c * 3 + 1] = src[c * 3 + 1];
+                    dst[c * 3 + 2] = src[c * 3 + 2];
+                  }
+                });
+}
+
+void BlitAdd(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy) {
+  CopyFromSheet(r, sx, sy, w, h, dx, dy,
+                [](uint8_t* dst, const uint8_t* src, const uint8_t*, int32_t columns) {
+                  for (int32_t i = 0; i < columns * kPixelBytes; ++i) {
+                    dst[i] = AddSaturated(dst[i], src[i]);
+                  }
+                });
+}
+
+void BlitAddMaskRGB(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                    int32_t dy, uint8_t maskR, uint8_t maskG, uint8_t maskB) {
+  const uint8_t masks[kPixelBytes] = {maskB, maskG, maskR};  // storage order
+  CopyFromSheet(r, sx, sy, w, h, dx, dy,
+                [&masks](uint8_t* dst, const uint8_t* src, const uint8_t*, int32_t columns) {
+                  for (int32_t i = 0; i < columns * kPixelBytes; i += kPixelBytes) {
+                    for (int32_t channel = 0; channel < kPixelBytes; ++channel) {
+                      const uint8_t add = src[i + channel];
+                      if (add == 0) continue;  // black adds nothing, not even the mask
+                      dst[i + channel] = AddSaturated(dst[i + channel], add) & masks[channel];
+                    }
+                  }
+                });
+}
+
+void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t srcH, int32_t x,
+                   int32_t y, int32_t dstW, int32_t dstH) {
+  // The first test looks at the unscaled position, before any centring.
+  if (x > kScreenWidth - 1 || y > kScreenHeight - 1 || dstW + x <= 0 || dstH + y <= 0) return;
+  if (dstW <= 0 || dstH <= 0 || srcW <= 0 || srcH <= 0) return;
+  if (!SourceInSheet(sx, sy, srcW, srcH)) return;
+  const int32_t stepX = ScaledStep(srcW, dstW);
+  const int32_t stepY = ScaledStep(srcH, dstH);
+  // Centre the stretched picture on where the unscaled one would be.
+  const int32_t left = x - (dstW - srcW) / 2;
+  const int32_t top = y - (dstH - srcH) / 2;
+  ScreenClip clip;
+  if (!ClipToScreen(left, top, dstW, dstH, clip)) return;
+  const int32_t firstColumn = sx + clip.SkipX * stepX / kFixedOne;
+  const int32_t firstRow = sy + clip.SkipY * stepY / kFixedOne;
+
+  // Source byte offset of every visible column, worked out once per call. A
+  // step rounded up can reach past a wide source's last column; such columns
+  // stay off the sheet's edge by ending the row there.
+  int32_t sourceOffset[kScreenWidth];
+  int32_t columns = 0;
+  for (; columns < clip.Columns; ++columns) {
+    const int32_t column = firstColumn + columns * stepX / kFixedOne;
+    if (column >= kSheetWidth) break;
+    sourceOffset[columns] = column * kPixelBytes;
+  }
+  uint8_t* dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
+  for (int32_t row = 0; row < clip.Rows; ++row, dst += kScreenRowBytes) {
+    const int32_t sourceRow = firstRow + row * stepY / kFixedOne;
+    if (sourceRow >= kSheetHeight) break;
+    const uint8_t* src = SheetAt(r, 0, sourceRow);
+    for (int32_t c = 0; c < columns; ++c) {
+      const uint8_t* s = src + sourceOffset[c];
+      uint8_t* d = dst + c * kPixelBytes;
+      d[0] = AddSaturated(d[0], s[0]);
+      d[1] = AddSaturated(d[1], s[1]);
+      d[2] = AddSaturated(d[2], s[2]);
+    }
+  }
+}
+
+void DrawSprite(RenderState& r, int32_t x, int32_t y, int32_t id, bool additive) {
+  if (id < 0 || id >= kSpriteRectCount) return;
+  const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
+  if (additive) {
+    BlitAdd(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
+  } else {
+    BlitMasked(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
+  }
+}
+
+void DrawSpriteNext(RenderState& r, int32_t x, int32_t y, int32_t id) {
+  if (id < -1 || id >= kSpriteRectCount - 1) return;
+  const SpriteRect& s = SpriteRects[static_cast<size_t>(id + 1)];
+  BlitMasked(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
+}
+
+void DrawEffectSprite(RenderState& r, int32_t x, int32_t y, int32_t kind, int32_t frame,
+                      int32_t scaleW, int32_t scaleH) {
+  if (frame < 0) return;  // a start delay that has not run out yet
+  const int32_t first = FirstEffectSprite(kind);
+  if (first < 0 || first >= kSpriteRectCount || frame >= kSpriteRectCount - first) return;
+  const SpriteRect& s = SpriteRects[static_cast<size_t>(first + frame)];
+  const int32_t px = x / kSubPixels;
+  const int32_t py = y / kSubPixels;
+  if (r.Display.SpriteMode != 1) {
+    BlitMasked(r, s.X, s.Y, s.W, s.H, px, py);
+  } else if (scaleW == kNaturalScale && scaleH == kNaturalScale) {
+    BlitAdd(r, s.X, s.Y, s.W, s.H, px, py);
+  } else {
+    const int32_t dstW = static_cast<int32_t>(int64_t{s.W} * scaleW / kNaturalScale);
+    const int32_t dstH = static_cast<int32_t>(int64_t{s.H} * scaleH / kNaturalScale);
+    BlitAddScaled(r, s.X, s.Y, s.W, s.H, px, py, dstW, dstH);
+  }
+}
+
+void FillRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_t red,
+              int32_t green, int32_t blue, bool additive) {
+  const uint8_t b = ColourByte(blue), g = ColourByte(green), rd = ColourByte(red);
+  if (additive) {
+    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
+      p[0] = AddSaturated(p[0], b);
+      p[1] = AddSaturated(p[1], g);
+      p[2] = AddSaturated(p[2], rd);
+    });
+  } else {
+    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
+      p[0] = b;
+      p[1] = g;
+      p[2] = rd;
+    });
+  }
+}
+
+void ShadeRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_t red,
+               int32_t green, int32_t blue, bool brighten) {
+  const uint8_t b = ColourByte(blue), g = ColourByte(green), rd = ColourByte(red);
+  if (brighten) {
+    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
+      p[0] = AddSaturated(p[0], b);
+      p[1] = AddSaturated(p[1], g);
+      p[2] = AddSaturated(p[2], rd);
+    });
+  } else {
+    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
+      p[0] = SubtractSaturated(p[0], b);
+      p[1] = SubtractSaturated(p[1], g);
+      p[2] = SubtractSaturated(p[2], rd);
+    });
+  }
+}
+
+void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
+              bool additive) {
+  PlotPixel(r, x, y, ColourByte(red), ColourByte(green), ColourByte(blue), additive);
+}
+
+void DrawLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t red,
+              int32_t green, int32_t blue, bool additive) {
+  const uint8_t rd = ColourByte(red), g = ColourByte(green), b = ColourByte(blue);
+  WalkLine(x0, y0, x1, y1,
+           [&](int64_t x, int64_t y, int64_t) { PlotPixel(r, x, y, rd, g, b, additive); });
+}
+
+void DrawGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r0,
+                      int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1, bool additive) {
+  if (x0 == x1 && y0 == y1) return;
+  const int64_t dx = std::abs(int64_t{x1} - x0);
+  const int64_t dy = std::abs(int64_t{y1} - y0);
+  const int64_t n = std::max(dx, dy);  // the major length: the ends get exactly their colours
+  ChannelRamp red(ColourByte(r0), ColourByte(r1), n);
+  ChannelRamp green(ColourByte(g0), ColourByte(g1), n);
+  ChannelRamp blue(ColourByte(b0), ColourByte(b1), n);
+  int64_t next = 0;  // the point the ramps stand at
+  WalkLine(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
+    if (i != next) {  // the walk jumped over points off screen
+      red.SeekTo(i);
+      green.SeekTo(i);
+      blue.SeekTo(i);
+    }
+    next = i + 1;
+    PlotPixel(r, x, y, red.Value(), green.Value(), blue.Value(), additive);
+    red.Advance();
+    green.Advance();
+    blue.Advance();
+  });
+}
+
+}  // namespace voq::render

@@ -1,0 +1,651 @@
+#include "render/blit.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "render/random.h"
+#include "render/sprite_rects.h"
+#include "render_fixture.h"
+
+namespace voq::render {
+namespace {
+
+using testing::DrawnArea;
+using testing::FindDrawn;
+using testing::kBlack;
+using testing::MakeRenderer;
+using testing::PaintCoordinateSheet;
+using testing::PaintSheet;
+using testing::PaintSheetRect;
+using testing::PixelAt;
+using testing::Rgb;
+using testing::SetPixel;
+
+// --- The sheet copies' clipping, identical for the three of them ---
+
+using SheetCopy =
+    std::function<void(RenderState&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>;
+
+struct NamedCopy {
+  const char* name;
+  SheetCopy copy;
+};
+
+const NamedCopy kSheetCopies[] = {
+    {"BlitMasked", BlitMasked},
+    {"BlitAdd", BlitAdd},
+    {"BlitAddMaskRGB",
+     [](RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy) {
+       BlitAddMaskRGB(r, sx, sy, w, h, dx, dy, 0xFF, 0xFF, 0xFF);
+     }},
+};
+
+struct ClipCase {
+  const char* name;
+  int32_t dx, dy;
+  int32_t left, top, right, bottom;  // expected drawn pixels; right < left for none
+};
+
+const ClipCase kClipCases[] = {
+    {"Inside", 100, 50, 100, 50, 115, 65},        {"LeftEdgeCut", -8, 50, 0, 50, 7, 65},
+    {"LeftEdgeOneColumn", -15, 50, 0, 50, 0, 65}, {"LeftEdgeGone", -16, 50, 0, 0, -1, -1},
+    {"RightEdgeCut", 312, 50, 312, 50, 319, 65},  {"RightEdgeOneColumn", 319, 50, 319, 50, 319, 65},
+    {"RightEdgeGone", 320, 50, 0, 0, -1, -1},     {"TopEdgeCut", 100, -8, 100, 0, 115, 7},
+    {"TopEdgeGone", 100, -16, 0, 0, -1, -1},      {"BottomEdgeCut", 100, 312, 100, 312, 115, 319},
+    {"BottomEdgeGone", 100, 320, 0, 0, -1, -1},   {"CornerCut", -4, 316, 0, 316, 11, 319},
+    {"FarAway", INT_MIN, INT_MAX, 0, 0, -1, -1},
+};
+
+class SheetCopyClipping : public ::testing::TestWithParam<std::tuple<NamedCopy, ClipCase>> {};
+
+TEST_P(SheetCopyClipping, DrawsOnlyTheVisiblePartFromTheMatchingSource) {
+  const auto& [copy, c] = GetParam();
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  constexpr int32_t kSx = 16, kSy = 32, kSize = 16;
+  copy.copy(*r, kSx, kSy, kSize, kSize, c.dx, c.dy);
+
+  const DrawnArea area = FindDrawn(*r);
+  if (c.right < c.left) {
+    EXPECT_TRUE(area.Empty());
+    return;
+  }
+  EXPECT_EQ(area.Left, c.left);
+  EXPECT_EQ(area.Top, c.top);
+  EXPECT_EQ(area.Right, c.right);
+  EXPECT_EQ(area.Bottom, c.bottom);
+  EXPECT_EQ(area.Count, area.Width() * area.Height());
+  for (int32_t y = area.Top; y <= area.Bottom; ++y) {
+    for (int32_t x = area.Left; x <= area.Right; ++x) {
+      ASSERT_EQ(PixelAt(*r, x, y), (Rgb{kSx + x - c.dx, kSy + y - c.dy, 1})) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEdges, SheetCopyClipping,
+                         ::testing::Combine(::testing::ValuesIn(kSheetCopies),
+                                            ::testing::ValuesIn(kClipCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+TEST(SheetCopies, ZeroSizedRectanglesDrawNothing) {
+  for (const NamedCopy& copy : kSheetCopies) {
+    auto r = MakeRenderer();
+    PaintCoordinateSheet(*r);
+    copy.copy(*r, 0, 0, 0, 16, 10, 10);
+    copy.copy(*r, 0, 0, 16, 0, 10, 10);
+    copy.copy(*r, 0, 0, -5, 16, 10, 10);
+    EXPECT_TRUE(FindDrawn(*r).Empty()) << copy.name;
+  }
+}
+
+// --- The copies' rules ---
+
+struct PixelRuleCase {
+  const char* name;
+  Rgb sheet, screen, expected;
+};
+
+void ExpectCopyRule(const SheetCopy& copy, const PixelRuleCase& c) {
+  auto r = MakeRenderer();
+  PaintSheet(*r, 3, 4, c.sheet);
+  SetPixel(*r, 20, 30, c.screen);
+  copy(*r, 3, 4, 1, 1, 20, 30);
+  EXPECT_EQ(PixelAt(*r, 20, 30), c.expected) << c.name;
+}
+
+TEST(BlitMasked, CopiesEveryColourButPureBlack) {
+  const PixelRuleCase cases[] = {
+      {"OpaqueReplaces", {10, 20, 30}, {200, 200, 200}, {10, 20, 30}},
+      {"NearBlackIsOpaque", {1, 1, 1}, {200, 200, 200}, {1, 1, 1}},
+      {"OneChannelIsEnough", {0, 0, 1}, {200, 200, 200}, {0, 0, 1}},
+      {"PureBlackIsTransparent", {0, 0, 0}, {200, 100, 50}, {200, 100, 50}},
+  };
+  for (const auto& c : cases)
+    ExpectCopyRule(BlitMasked, c);
+}
+
+TEST(BlitAdd, AddsEachChannelWithSaturation) {
+  const PixelRuleCase cases[] = {
+      {"Saturates", {200, 200, 200}, {100, 0, 255}, {255, 200, 255}},
+      {"BlackAddsNothing", {0, 0, 0}, {7, 8, 9}, {7, 8, 9}},
+      {"ExactlyFull", {128, 1, 0}, {127, 254, 0}, {255, 255, 0}},
+  };
+  for (const auto& c : cases)
+    ExpectCopyRule(BlitAdd, c);
+}
+
+TEST(BlitAddMaskRGB, AddsThenMasksEachNonZeroChannel) {
+  struct Case {
+    const char* name;
+    Rgb sheet, screen;
+    uint8_t maskR, maskG, maskB;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {"WhiteThroughMasks", {255, 255, 255}, {0, 0, 0}, 0xFF, 0x80, 0x40, {255, 128, 64}},
+      {"BlackLeavesScreenEvenUnderZeroMask", {0, 0, 0}, {90, 90, 90}, 0, 0, 0, {90, 90, 90}},
+      {"ZeroChannelLeftAlone", {0, 50, 0}, {10, 10, 10}, 0, 0, 0, {10, 0, 10}},
+      {"SaturatedThenHalfMask",
+       {200, 200, 200},
+       {100, 100, 100},
+       0x80,
+       0x80,
+       0x80,
+       {128, 128, 128}},
+      {"BelowHalfMaskGoesDark", {40, 40, 40}, {60, 60, 60}, 0x80, 0x80, 0x80, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    PaintSheet(*r, 3, 4, c.sheet);
+    SetPixel(*r, 20, 30, c.screen);
+    BlitAddMaskRGB(*r, 3, 4, 1, 1, 20, 30, c.maskR, c.maskG, c.maskB);
+    EXPECT_EQ(PixelAt(*r, 20, 30), c.expected) << c.name;
+  }
+}
+
+// --- The scaled copy ---
+
+TEST(BlitAddScaled, DoubleScaleMakesTwoByTwoBlocksCentredOnTheUnscaledPicture) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  BlitAddScaled(*r, 64, 112, 32, 32, 100, 100, 64, 64);
+  const DrawnArea area = FindDrawn(*r);
+  EXPECT_EQ(area.Left, 84);
+  EXPECT_EQ(area.Top, 84);
+  EXPECT_EQ(area.Width(), 64);
+  EXPECT_EQ(area.Height(), 64);
+  for (int32_t y = 0; y < 64; ++y) {
+    for (int32_t x = 0; x < 64; ++x) {
+      ASSERT_EQ(PixelAt(*r, 84 + x, 84 + y), (Rgb{64 + x / 2, 112 + y / 2, 1}));
+    }
+  }
+}
+
+TEST(BlitAddScaled, LargestScaleCoversThreeHundredAndFourPixels) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  const int32_t size = 32 * 2436 / 256;  // 304
+  BlitAddScaled(*r, 64, 112, 32, 32, 144, 144, size, size);
+  const DrawnArea area = FindDrawn(*r);
+  EXPECT_EQ(area.Left, 144 - (304 - 32) / 2);
+  EXPECT_EQ(area.Width(), 304);
+  EXPECT_EQ(area.Height(), 304);
+  EXPECT_EQ(PixelAt(*r, area.Right, area.Bottom), (Rgb{64 + 31, 112 + 31, 1}));
+}
+
+TEST(BlitAddScaled, CutEdgesSkipTheirShareOfTheSource) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  // 32 wide at double size placed at x = 0: centred 16 pixels off the left
+  // edge, so the first visible column shows source column 16 * 128 div 256 = 8.
+  BlitAddScaled(*r, 64, 112, 32, 32, 0, 0, 64, 64);
+  const DrawnArea area = FindDrawn(*r);
+  EXPECT_EQ(area.Left, 0);
+  EXPECT_EQ(area.Top, 0);
+  EXPECT_EQ(area.Width(), 48);
+  EXPECT_EQ(area.Height(), 48);
+  EXPECT_EQ(PixelAt(*r, 0, 0), (Rgb{64 + 8, 112 + 8, 1}));
+  EXPECT_EQ(PixelAt(*r, 1, 1), (Rgb{64 + 8, 112 + 8, 1}));
+  EXPECT_EQ(PixelAt(*r, 2, 0), (Rgb{64 + 9, 112 + 8, 1}));
+}
+
+TEST(BlitAddScaled, EarlyTestsUseTheUnscaledPosition) {
+  struct Case {
+    const char* name;
+    int32_t srcW, x, y, dstW, dstH;
+  };
+  // Each of these would cover visible pixels once centred, but the position
+  // test before centring rejects it.
+  const Case cases[] = {
+      {"RightOfScreen", 32, 320, 100, 64, 64},
+      {"BelowScreen", 32, 100, 320, 64, 64},
+      {"ShrunkLeftOfScreen", 32, -16, 100, 16, 16},
+      {"ShrunkAboveScreen", 32, 100, -16, 16, 16},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    PaintCoordinateSheet(*r);
+    BlitAddScaled(*r, 64, 112, c.srcW, 32, c.x, c.y, c.dstW, c.dstH);
+    EXPECT_TRUE(FindDrawn(*r).Empty()) << c.name;
+  }
+}
+
+TEST(BlitAddScaled, StepRoundsHalfwayToEven) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  // 5 source columns over 512: 2.5 steps of 1/256, rounded to 2 (not 3).
+  // Centred at x = 253 the picture starts at column 0.
+  BlitAddScaled(*r, 10, 20, 5, 1, 253, 40, 512, 1);
+  EXPECT_EQ(PixelAt(*r, 0, 40).R, 10);
+  EXPECT_EQ(PixelAt(*r, 86, 40).R, 10);  // a step of 3 would show column 11 here
+  EXPECT_EQ(PixelAt(*r, 127, 40).R, 10);
+  EXPECT_EQ(PixelAt(*r, 128, 40).R, 11);
+  EXPECT_EQ(PixelAt(*r, 319, 40).R, 12);
+}
+
+TEST(BlitAddScaled, AddsWithSaturation) {
+  auto r = MakeRenderer();
+  PaintSheetRect(*r, 0, 16, 4, 4, {200, 0, 10});
+  testing::FillScreen(*r, {100, 5, 0});
+  BlitAddScaled(*r, 0, 16, 4, 4, 50, 50, 8, 8);
+  EXPECT_EQ(PixelAt(*r, 48, 48), (Rgb{255, 5, 10}));
+  EXPECT_EQ(PixelAt(*r, 47, 48), (Rgb{100, 5, 0}));
+}
+
+// --- Sprites by table index ---
+
+TEST(DrawSprite, SubPixelPositionsTruncateTowardZero) {
+  struct Case {
+    int32_t subX;
+    int32_t left, width, firstSourceColumn;
+  };
+  const SpriteRect& s = SpriteRects[1];
+  const Case cases[] = {
+      {-32, 0, 16, 0},                                    // -0.5 pixel is pixel 0
+      {63, 0, 16, 0},   {64, 1, 16, 0}, {-64, 0, 15, 1},  // pixel -1: the first column is cut
+      {-127, 0, 15, 1},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    PaintCoordinateSheet(*r);
+    DrawSprite(*r, c.subX, 640, 1, false);
+    const DrawnArea area = FindDrawn(*r);
+    EXPECT_EQ(area.Left, c.left) << c.subX;
+    EXPECT_EQ(area.Width(), c.width) << c.subX;
+    EXPECT_EQ(area.Top, 10) << c.subX;
+    EXPECT_EQ(PixelAt(*r, area.Left, 10).R, s.X + c.firstSourceColumn) << c.subX;
+  }
+}
+
+TEST(DrawSprite, AdditiveAddsAndMaskedReplaces) {
+  for (const bool additive : {true, false}) {
+    auto r = MakeRenderer();
+    const SpriteRect& s = SpriteRects[5];
+    PaintSheetRect(*r, s.X, s.Y, s.W, s.H, {100, 0, 0});
+    testing::FillScreen(*r, {100, 50, 0});
+    DrawSprite(*r, 64 * 20, 64 * 20, 5, additive);
+    EXPECT_EQ(PixelAt(*r, 20, 20), additive ? (Rgb{200, 50, 0}) : (Rgb{100, 0, 0}));
+    EXPECT_EQ(PixelAt(*r, 20 + s.W, 20), (Rgb{100, 50, 0}));
+  }
+}
+
+TEST(DrawSpriteNext, DrawsTheFollowingEntryMasked) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  testing::FillScreen(*r, {1, 1, 1});
+  DrawSpriteNext(*r, 64 * 30, 64 * 40, 7);
+  const SpriteRect& next = SpriteRects[8];
+  const DrawnArea area = FindDrawn(*r, {1, 1, 1});
+  EXPECT_EQ(area.Left, 30);
+  EXPECT_EQ(area.Width(), next.W);
+  EXPECT_EQ(area.Height(), next.H);
+  EXPECT_EQ(PixelAt(*r, 30, 40), (Rgb{next.X, next.Y, 1}));
+}
+
+TEST(DrawSprite, IndicesOutsideTheTableDrawNothing) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  DrawSprite(*r, 640, 640, -1, true);
+  DrawSprite(*r, 640, 640, kSpriteRectCount, false);
+  DrawSpriteNext(*r, 640, 640, kSpriteRectCount - 1);
+  DrawEffectSprite(*r, 640, 640, 13, 6, 256, 256);
+  EXPECT_TRUE(FindDrawn(*r).Empty());
+}
+
+// --- Effect frames ---
+
+TEST(DrawEffectSprite, KindsStartTheirAnimationAtTheirTableRow) {
+  struct Case {
+    int32_t kind, frame, entry;
+  };
+  const Case cases[] = {{9, 0, 17},   {9, 3, 20},  {10, 0, 21}, {10, 5, 26}, {11, 0, 27},
+                        {11, 11, 38}, {12, 0, 45}, {12, 5, 50}, {13, 0, 51}, {13, 5, 56},
+                        {5, 0, 5},    {16, 0, 16}, {1, 3, 4}};
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    PaintCoordinateSheet(*r);
+    DrawEffectSprite(*r, 64 * 64, 64 * 64, c.kind, c.frame, 256, 256);
+    const SpriteRect& s = SpriteRects[static_cast<size_t>(c.entry)];
+    const DrawnArea area = FindDrawn(*r);
+    EXPECT_EQ(PixelAt(*r, 64, 64), (Rgb{s.X, s.Y, 1})) << c.kind << "/" << c.frame;
+    EXPECT_EQ(area.Width(), s.W) << c.kind << "/" << c.frame;
+    EXPECT_EQ(area.Height(), s.H) << c.kind << "/" << c.frame;
+  }
+}
+
+TEST(DrawEffectSprite, SpriteModeChoosesAdditiveScaledOrMaskedNaturalSize) {
+  struct Case {
+    const char* name;
+    int32_t spriteMode, scaleW, scaleH;
+    int32_t left, top, width, height;
+    bool added;  // over a grey screen: added, or copied over it
+  };
+  const Case cases[] = {
+      {"AdditiveNatural", 1, 256, 256, 64, 64, 32, 32, true},
+      {"AdditiveDouble", 1, 512, 512, 48, 48, 64, 64, true},
+      {"AdditiveWideOnly", 1, 512, 256, 48, 64, 64, 32, true},
+      {"MaskedIgnoresScale", 0, 512, 512, 64, 64, 32, 32, false},
+      {"AnyOtherModeIsMasked", 2, 512, 512, 64, 64, 32, 32, false},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    r->Display.SpriteMode = c.spriteMode;
+    PaintSheetRect(*r, 64, 112, 32, 32, {100, 100, 100});  // entry 21, kind 10 frame 0
+    testing::FillScreen(*r, {10, 10, 10});
+    DrawEffectSprite(*r, 64 * 64, 64 * 64, 10, 0, c.scaleW, c.scaleH);
+    const DrawnArea area = FindDrawn(*r, {10, 10, 10});
+    EXPECT_EQ(area.Left, c.left) << c.name;
+    EXPECT_EQ(area.Top, c.top) << c.name;
+    EXPECT_EQ(area.Width(), c.width) << c.name;
+    EXPECT_EQ(area.Height(), c.height) << c.name;
+    EXPECT_EQ(PixelAt(*r, c.left, c.top), c.added ? (Rgb{110, 110, 110}) : (Rgb{100, 100, 100}))
+        << c.name;
+  }
+}
+
+TEST(DrawEffectSprite, NegativeFrameIsNotYetVisible) {
+  auto r = MakeRenderer();
+  PaintCoordinateSheet(*r);
+  DrawEffectSprite(*r, 4096, 4096, 10, -1, 256, 256);
+  DrawEffectSprite(*r, 4096, 4096, 10, -2, 512, 512);
+  EXPECT_TRUE(FindDrawn(*r).Empty());
+}
+
+// --- Fills ---
+
+using RectOp = std::function<void(RenderState&, int32_t, int32_t, int32_t, int32_t)>;
+
+struct NamedRectOp {
+  const char* name;
+  RectOp op;
+};
+
+const NamedRectOp kRectOps[] = {
+    {"FillRectPlain", [](RenderState& r, int32_t x, int32_t y, int32_t w,
+                         int32_t h) { FillRect(r, x, y, w, h, 9, 9, 9, false); }},
+    {"FillRectAdditive", [](RenderState& r, int32_t x, int32_t y, int32_t w,
+                            int32_t h) { FillRect(r, x, y, w, h, 9, 9, 9, true); }},
+    {"ShadeRectBrighten", [](RenderState& r, int32_t x, int32_t y, int32_t w,
+                             int32_t h) { ShadeRect(r, x, y, w, h, 9, 9, 9, true); }},
+};
+
+struct RectCase {
+  const char* name;
+  int32_t x, y, w, h;
+  int32_t left, top, right, bottom;  // right < left: nothing drawn
+};
+
+const RectCase kRectCases[] = {
+    {"Inside", 10, 20, 5, 3, 10, 20, 14, 22},
+    {"CutAtRight", 310, 20, 20, 3, 310, 20, 319, 22},
+    {"CutAtBottom", 10, 315, 5, 10, 10, 315, 14, 319},
+    {"StartLeftOfScreen", -1, 20, 50, 3, 0, 0, -1, -1},
+    {"StartAboveScreen", 10, -1, 5, 50, 0, 0, -1, -1},
+    {"StartRightOfScreen", 320, 20, 5, 3, 0, 0, -1, -1},
+    {"StartBelowScreen", 10, 320, 5, 3, 0, 0, -1, -1},
+    {"ZeroWidth", 10, 20, 0, 3, 0, 0, -1, -1},
+    {"NegativeHeight", 10, 20, 5, -3, 0, 0, -1, -1},
+    {"WholeScreen", 0, 0, 320, 320, 0, 0, 319, 319},
+};
+
+class RectArea : public ::testing::TestWithParam<std::tuple<NamedRectOp, RectCase>> {};
+
+TEST_P(RectArea, IsNotClippedAtTheLeftAndTop) {
+  const auto& [op, c] = GetParam();
+  auto r = MakeRenderer();
+  op.op(*r, c.x, c.y, c.w, c.h);
+  const DrawnArea area = FindDrawn(*r);
+  if (c.right < c.left) {
+    EXPECT_TRUE(area.Empty());
+    return;
+  }
+  EXPECT_EQ(area.Left, c.left);
+  EXPECT_EQ(area.Top, c.top);
+  EXPECT_EQ(area.Right, c.right);
+  EXPECT_EQ(area.Bottom, c.bottom);
+  EXPECT_EQ(area.Count, area.Width() * area.Height());
+}
+
+INSTANTIATE_TEST_SUITE_P(FillsAndShades, RectArea,
+                         ::testing::Combine(::testing::ValuesIn(kRectOps),
+                                            ::testing::ValuesIn(kRectCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+TEST(Fills, ColourRules) {
+  struct Case {
+    const char* name;
+    std::function<void(RenderState&)> draw;
+    Rgb before, after;
+  };
+  const Case cases[] = {
+      {"FillPlainSets",
+       [](RenderState& r) { FillRect(r, 5, 5, 1, 1, 1, 2, 3, false); },
+       {200, 200, 200},
+       {1, 2, 3}},
+      {"FillAdditiveSaturates",
+       [](RenderState& r) { FillRect(r, 5, 5, 1, 1, 100, 100, 10, true); },
+       {100, 200, 250},
+       {200, 255, 255}},
+      {"ShadeDarkenStopsAtZero",
+       [](RenderState& r) { ShadeRect(r, 5, 5, 1, 1, 40, 40, 40, false); },
+       {30, 200, 40},
+       {0, 160, 0}},
+      {"ShadeBrightenSaturates",
+       [](RenderState& r) { ShadeRect(r, 5, 5, 1, 1, 100, 0, 1, true); },
+       {200, 7, 254},
+       {255, 7, 255}},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    SetPixel(*r, 5, 5, c.before);
+    c.draw(*r);
+    EXPECT_EQ(PixelAt(*r, 5, 5), c.after) << c.name;
+  }
+}
+
+// --- Pixels ---
+
+TEST(PutPixel, DrawsOnlyOnScreenAndAddsWithSaturation) {
+  const std::pair<int32_t, int32_t> offScreen[] = {
+      {-1, 0}, {320, 0}, {0, -1}, {0, 320}, {INT_MIN, INT_MAX}};
+  auto r = MakeRenderer();
+  for (const auto& [x, y] : offScreen)
+    PutPixel(*r, x, y, 255, 255, 255, false);
+  EXPECT_TRUE(FindDrawn(*r).Empty());
+
+  PutPixel(*r, 0, 0, 1, 2, 3, false);
+  PutPixel(*r, 319, 319, 4, 5, 6, false);
+  EXPECT_EQ(PixelAt(*r, 0, 0), (Rgb{1, 2, 3}));
+  EXPECT_EQ(PixelAt(*r, 319, 319), (Rgb{4, 5, 6}));
+
+  SetPixel(*r, 7, 7, {200, 100, 0});
+  PutPixel(*r, 7, 7, 100, 100, 255, true);
+  EXPECT_EQ(PixelAt(*r, 7, 7), (Rgb{255, 200, 255}));
+}
+
+// --- Lines ---
+
+using Points = std::set<std::pair<int32_t, int32_t>>;
+
+Points LitPixels(const RenderState& r) {
+  Points lit;
+  for (int32_t y = 0; y < kScreenHeight; ++y) {
+    for (int32_t x = 0; x < kScreenWidth; ++x) {
+      if (PixelAt(r, x, y) != kBlack) lit.insert({x, y});
+    }
+  }
+  return lit;
+}
+
+TEST(DrawLine, StartsOneStepPastTheFirstPoint) {
+  struct Case {
+    const char* name;
+    int32_t x0, y0, x1, y1;
+    Points expected;
+  };
+  const Case cases[] = {
+      {"Horizontal", 10, 10, 13, 10, {{11, 10}, {12, 10}, {13, 10}, {14, 10}}},
+      {"Leftward", 10, 10, 7, 10, {{9, 10}, {8, 10}, {7, 10}, {6, 10}}},
+      {"Vertical", 3, 3, 3, 6, {{3, 4}, {3, 5}, {3, 6}, {3, 7}}},
+      {"Upward", 3, 6, 3, 3, {{3, 5}, {3, 4}, {3, 3}, {3, 2}}},
+      {"SinglePoint", 5, 5, 5, 5, {{5, 6}}},
+      {"MinorMovesLate", 0, 0, 4, 2, {{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}}},
+      {"Diagonal", 0, 0, 2, 2, {{0, 1}, {1, 2}, {2, 3}}},
+      {"SteepBackward",
+       20,
+       20,
+       18,
+       15,
+       {{20, 19}, {20, 18}, {19, 17}, {19, 16}, {19, 15}, {18, 14}}},
+      {"CutAtTheEdge", 317, 0, 320, 0, {{318, 0}, {319, 0}}},
+  };
+  for (const Case& c : cases) {
+    auto r = MakeRenderer();
+    DrawLine(*r, c.x0, c.y0, c.x1, c.y1, 255, 255, 255, false);
+    EXPECT_EQ(LitPixels(*r), c.expected) << c.name;
+  }
+}
+
+// The stepping as written in the design, point by point with no shortcuts,
+// plotting through a callback.
+void ReferenceWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                   const std::function<void(int64_t, int64_t, int64_t)>& plot) {
+  const int64_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  const int64_t sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+  int64_t x = x0, y = y0, err = 0;
+  if (dx > dy) {
+    for (int64_t i = 0; i <= dx; ++i) {
+      x += sx;
+      err += dy;
+      if (err > dx) {
+        err -= dx;
+        y += sy;
+      }
+      plot(x, y, i);
+    }
+  } else {
+    for (int64_t i = 0; i <= dy; ++i) {
+      y += sy;
+      err += dx;
+      if (err > dy) {
+        err -= dy;
+        x += sx;
+      }
+      plot(x, y, i);
+    }
+  }
+}
+
+void ReferencePixel(RenderState& r, int64_t x, int64_t y, Rgb c) {
+  if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) {
+    SetPixel(r, static_cast<int32_t>(x), static_cast<int32_t>(y), c);
+  }
+}
+
+// Lines between random points well off every edge: whatever the walk leaves
+// out must be exactly the invisible part.
+TEST(Lines, MatchThePlainSteppingAnywhereOnAndOffScreen) {
+  Rng rng;
+  SeedRandom(rng, 2024);
+  for (int32_t n = 0; n < 400; ++n) {
+    const int32_t x0 = Random(rng, 1600) - 640, y0 = Random(rng, 1600) - 640;
+    const int32_t x1 = Random(rng, 1600) - 640, y1 = Random(rng, 1600) - 640;
+    const Rgb start{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+    const Rgb end{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+    auto plain = MakeRenderer(), gradient = MakeRenderer();
+    auto plainRef = MakeRenderer(), gradientRef = MakeRenderer();
+    DrawLine(*plain, x0, y0, x1, y1, start.R, start.G, start.B, false);
+    DrawGradientLine(*gradient, x0, y0, x1, y1, start.R, start.G, start.B, end.R, end.G, end.B,
+                     false);
+    const int64_t len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    ReferenceWalk(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
+      ReferencePixel(*plainRef, x, y, start);
+      if (len == 0) return;
+      const auto mix = [&](int32_t a, int32_t b) {
+        return static_cast<int32_t>((a * (len - i) + b * i) / len);
+      };
+      ReferencePixel(*gradientRef, x, y,
+                     {mix(start.R, end.R), mix(start.G, end.G), mix(start.B, end.B)});
+    });
+    ASSERT_EQ(plain->BackBuffer, plainRef->BackBuffer)
+        << "DrawLine " << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    ASSERT_EQ(gradient->BackBuffer, gradientRef->BackBuffer)
+        << "DrawGradientLine " << x0 << "," << y0 << " -> " << x1 << "," << y1;
+  }
+}
+
+TEST(Lines, ExtremeEndsDrawOnlyTheVisibleStretch) {
+  auto r = MakeRenderer();
+  DrawLine(*r, INT_MIN, 5, INT_MAX, 5, 255, 255, 255, false);
+  DrawLine(*r, 7, INT_MAX, 7, INT_MIN, 255, 255, 255, false);
+  Points expected;
+  for (int32_t x = 0; x < kScreenWidth; ++x)
+    expected.insert({x, 5});
+  for (int32_t y = 0; y < kScreenHeight; ++y)
+    expected.insert({7, y});
+  EXPECT_EQ(LitPixels(*r), expected);
+
+  auto g = MakeRenderer();
+  DrawGradientLine(*g, INT_MIN, 5, INT_MAX, 5, 0, 0, 0, 255, 255, 255, false);
+  // x = 0 is point 2^31 - 1 of 2^32 - 1: 255 * that div the length is 127.
+  EXPECT_EQ(PixelAt(*g, 0, 5), (Rgb{127, 127, 127}));
+  EXPECT_EQ(PixelAt(*g, 319, 5), (Rgb{127, 127, 127}));
+}
+
+TEST(DrawGradientLine, EndsOnExactlyTheEndColour) {
+  auto r = MakeRenderer();
+  DrawGradientLine(*r, 0, 0, 4, 0, 0, 0, 0, 200, 100, 0, false);
+  const int32_t red[] = {0, 50, 100, 150, 200};
+  const int32_t green[] = {0, 25, 50, 75, 100};
+  for (int32_t i = 0; i < 5; ++i)
+    EXPECT_EQ(PixelAt(*r, i + 1, 0), (Rgb{red[i], green[i], 0}));
+  EXPECT_EQ(LitPixels(*r).size(), 4u);  // point 1 is black
+}
+
+TEST(DrawGradientLine, CoincidingEndsDrawNothing) {
+  auto r = MakeRenderer();
+  DrawGradientLine(*r, 9, 9, 9, 9, 255, 255, 255, 255, 255, 255, false);
+  EXPECT_TRUE(FindDrawn(*r).Empty());
+}
+
+TEST(DrawGradientLine, AdditiveAddsToThePicture) {
+  auto r = MakeRenderer();
+  testing::FillScreen(*r, {100, 0, 0});
+  DrawGradientLine(*r, 10, 10, 12, 10, 200, 10, 0, 200, 10, 0, true);
+  EXPECT_EQ(PixelAt(*r, 11, 10), (Rgb{255, 10, 0}));
+  EXPECT_EQ(PixelAt(*r, 10, 10), (Rgb{100, 0, 0}));
+}
+
+}  // namespace
+}  // namespace voq::render
