@@ -192,5 +192,27 @@ TEST_F(GameClockTest, NormalPhasePlaysThroughToTheBossPhase) {
   EXPECT_LT(game().ShotsMissed, game().ShotsFired);
 }
 
+// Without a shot fired every enemy reaches the base; the shield gives out long
+// before the boss would come, and the game hands over to the game-over report.
+TEST_F(GameClockTest, UndefendedBaseFallsBeforeTheBossArrives) {
+  NewGame(*run);
+  int32_t frame = 0;
+  while (run->shell.Playing && frame < 6001) {
+    ++frame;
+    AdvanceGameClock(*run);
+    UpdatePlayerWeapons(*run);
+    UpdateEnemies(*run);
+    ResolveHits(*run);
+    UpdateImpacts(*run);
+    ASSERT_GE(game().Shield, 0);
+  }
+  EXPECT_LT(frame, 6001);
+  EXPECT_FALSE(run->shell.Playing);
+  EXPECT_EQ(run->shell.SceneId, 5);
+  EXPECT_EQ(game().Shield, 0);
+  EXPECT_EQ(game().Kills, 0);
+  EXPECT_FALSE(game().BossPhase);
+}
+
 }  // namespace
 }  // namespace voq::game
