@@ -15,8 +15,10 @@ if(TARGET voq)
                      --fullscreen)
     add_test(NAME window.replay_ignores_pointer
              COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq> --replayed)
+    add_test(NAME window.no_display
+             COMMAND ${Python3_EXECUTABLE} ${VOQ_WINDOW_TEST} --voq $<TARGET_FILE:voq> --no-display)
     set_tests_properties(window.default_scale window.scale1 window.fullscreen_start
-                         window.replay_ignores_pointer
+                         window.replay_ignores_pointer window.no_display
                          PROPERTIES TIMEOUT 180 LABELS window)
   else()
     message(WARNING "python3 not found: the real-window tests are not registered")

@@ -177,6 +177,16 @@ std::string ScreenshotPath(const std::string& dir) {
   return path;
 }
 
+// With no display SDL may settle on a driver that draws nowhere; a game
+// window nobody can see is no window, unless SDL_VIDEODRIVER asked for it.
+bool IsInvisibleFallback(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return requested == nullptr || name != requested;
+}
+
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -239,6 +249,11 @@ bool SdlPlatform::Impl::Open(std::string& error) {
     return false;
   }
   videoOpen = true;
+  if (IsInvisibleFallback(SDL_GetCurrentVideoDriver())) {
+    error = "no display found: neither DISPLAY nor WAYLAND_DISPLAY names a usable one";
+    Close();
+    return false;
+  }
 
   const int32_t scale = options.scale > 0 ? options.scale : ChooseDefaultScale();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -12,6 +12,7 @@ picture, and closing the window ending the game with status 0 in two seconds.
 Never sleeps for a fixed time: every step polls for its effect.
 
 Usage: window_test.py --voq PATH [--scale N | --expect-scale N] [--fullscreen] [--replayed]
+       window_test.py --voq PATH --no-display
 """
 
 import argparse
@@ -535,6 +536,26 @@ class WindowTest:
         self.note(f"all {len(self.hashes_on_screen)} pictures show frames of the game exactly")
 
 
+def check_no_display(voq):
+    """Without any display the game says so, suggests --headless and exits 1
+    instead of running a window nobody can see."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    with tempfile.TemporaryDirectory() as workdir:
+        ranking = os.path.join(workdir, "voqropsc.dat")
+        subprocess.run([voq, "--headless", "--frames", "1", "--mute", "--ranking", ranking],
+                       env=env, capture_output=True, timeout=30, check=True)
+        try:
+            done = subprocess.run([voq, "--mute", "--ranking", ranking], env=env,
+                                  capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("without a display the game kept running")
+    lines = [l for l in done.stderr.splitlines() if l.startswith("voq: ")]
+    if done.returncode != 1 or not lines or "--headless" not in lines[-1]:
+        raise Failure(f"without a display: status {done.returncode}, stderr {done.stderr!r}")
+    print(f"  without a display: status 1, '{lines[-1]}'")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--voq", required=True, help="the game executable")
@@ -544,7 +565,17 @@ def main():
     parser.add_argument("--fullscreen", action="store_true", help="start full screen")
     parser.add_argument("--replayed", action="store_true",
                         help="drive the game from an input log instead of the pointer")
+    parser.add_argument("--no-display", action="store_true",
+                        help="run with no display at all and expect a clear refusal")
     args = parser.parse_args()
+    if args.no_display:
+        try:
+            check_no_display(os.path.abspath(args.voq))
+        except Failure as failure:
+            print(f"window test FAILED: {failure}")
+            return 1
+        print("window test passed")
+        return 0
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wmctrl", "import"):
         if shutil.which(tool) is None:
             print(f"window test: {tool} is missing (tools/install-deps.sh installs it)")
