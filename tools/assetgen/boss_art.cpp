@@ -65,11 +65,11 @@ void DrawDeckGun(ShipCanvas& c, double x, double y) {
 Image DrawBoss() {
   ShipCanvas c(96, 96);
   // The hull: a wide stern at the top, broad wings, a prow between the engines.
-  c.FillPolygon({{24, 2.5},
-                 {72, 2.5},
+  c.FillPolygon({{24, 3},
+                 {72, 3},
                  {79, 11},
                  {92, 22},
-                 {93.5, 44},
+                 {93, 44},
                  {85, 55},
                  {82, 66},
                  {56, 72},
@@ -77,7 +77,7 @@ Image DrawBoss() {
                  {40, 72},
                  {14, 66},
                  {11, 55},
-                 {2.5, 44},
+                 {3, 44},
                  {4, 22},
                  {17, 11}},
                 kCamo, 6, Profile::Bevel, 4);

@@ -122,17 +122,20 @@ Image DrawWarpRing(int frame) {
   const double c = Centre(kSize);
   LightImage img(kSize, kSize);
   const double t = frame / 11.0;
-  const double radius = 0.8 + 13.2 * std::pow(t, 0.85);
-  const double width = 1.6 - 0.5 * t;
+  const double radius = 0.8 + 11.7 * std::pow(t, 0.85);
+  const double width = 1.5 - 0.35 * t;
   // Green, through teal, to blue.
   const double r = 0.15 * t, g = 1.0 - 0.6 * t * t, b = std::clamp(0.25 + 1.4 * t, 0.0, 1.0);
-  const double strength = 1.15 - 0.45 * t;
+  const double strength = 1.15 - 0.4 * t;
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const double d = Distance(x, y, c);
-      const double ring = Gauss(d - radius, width) + 0.12 * Gauss(d, radius * 0.7 + 0.5);
+      // While small the ring is filled with a little light; open rings are hollow
+      // (the plain detail setting copies them, and must not paint dark discs).
+      const double fill = 0.12 * std::max(0.0, 1.0 - 2.5 * t) * Gauss(d, radius * 0.7 + 0.5);
+      const double ring = Gauss(d - radius, width) + fill;
       const double hot = Gauss(d - radius, width * 0.45) * 0.35;
-      const double k = ring * strength * Window(d, 15.9);
+      const double k = ring * strength * std::clamp((15.5 - d) / 1.5, 0.0, 1.0);
       img.Add(x, y, r * k + hot * k, g * k + hot * k, b * k + hot * k);
     }
   }

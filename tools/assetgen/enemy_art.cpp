@@ -27,8 +27,8 @@ Image DrawScout() {
 // Kind 2: an arrowhead with twin engines at its notched tail.
 Image DrawArrowhead() {
   ShipCanvas c(16, 16);
-  c.FillPolygon({{1.5, 1.5}, {5.5, 3.5}, {8, 2.5}, {10.5, 3.5}, {14.5, 1.5}, {8, 14.5}}, kSteel, 3,
-                Profile::Bevel, 2.2);
+  c.FillPolygon({{2, 2}, {5.5, 4}, {8, 3}, {10.5, 4}, {14, 2}, {8, 14}}, kSteel, 3, Profile::Bevel,
+                2.2);
   c.Groove(8, 4, 8, 12, 0.8);
   c.FillEllipse(8, 8.5, 1.4, 2.2, kCanopyTeal, 3.2, Profile::Dome);
   c.Emit(5, 3, kEngineBlue);
@@ -39,10 +39,10 @@ Image DrawArrowhead() {
 // Kind 3: a white delta fighter with a red canopy near the nose.
 Image DrawFighter() {
   ShipCanvas c(16, 16);
-  c.FillPolygon({{8, 3}, {14.5, 10}, {14.5, 12.5}, {8, 10.5}, {1.5, 12.5}, {1.5, 10}}, kWhiteHull,
-                2, Profile::Bevel, 1.5);
-  c.FillPolygon({{5, 1.5}, {11, 1.5}, {9.5, 4}, {6.5, 4}}, kWhiteHull, 2, Profile::Bevel, 1);
-  c.FillCapsule(8, 2.5, 8, 13.5, 2.1, kWhiteHull, 3.4);
+  c.FillPolygon({{8, 3}, {14, 10}, {14, 12.5}, {8, 10.5}, {2, 12.5}, {2, 10}}, kWhiteHull, 2,
+                Profile::Bevel, 1.5);
+  c.FillPolygon({{5, 2}, {11, 2}, {9.5, 4.5}, {6.5, 4.5}}, kWhiteHull, 2, Profile::Bevel, 1);
+  c.FillCapsule(8, 4, 8, 12, 2, kWhiteHull, 3.4);
   c.FillEllipse(8, 10, 1.3, 2.4, kCanopyRed, 4, Profile::Dome);
   c.ShadeLine(3, 11, 5, 10, -1);
   c.ShadeLine(13, 11, 11, 10, -1);
@@ -52,11 +52,11 @@ Image DrawFighter() {
 // Kind 4: a bulky armoured hulk, plates bolted over a dark frame, vents on top.
 Image DrawHulk() {
   ShipCanvas c(48, 32);
-  c.FillRect(14, 1.5, 34, 9, kGunmetal, 2, Profile::Bevel);
-  c.FillPolygon({{6, 7}, {42, 7}, {45.5, 12}, {45.5, 24}, {40, 30}, {8, 30}, {2.5, 24}, {2.5, 12}},
+  c.FillRect(14, 2, 34, 9, kGunmetal, 2, Profile::Bevel);
+  c.FillPolygon({{6, 7}, {42, 7}, {45, 12}, {45, 24}, {40, 29}, {8, 29}, {3, 24}, {3, 12}},
                 kDarkSteel, 3, Profile::Bevel, 2);
-  c.FillRect(3.5, 11, 10, 25, kSteel, 4.2, Profile::Bevel, 1.5);
-  c.FillRect(38, 11, 44.5, 25, kSteel, 4.2, Profile::Bevel, 1.5);
+  c.FillRect(4, 11, 10, 25, kSteel, 4.2, Profile::Bevel, 1.5);
+  c.FillRect(38, 11, 44, 25, kSteel, 4.2, Profile::Bevel, 1.5);
   c.FillPolygon({{12, 9}, {36, 9}, {36, 22}, {31, 27}, {17, 27}, {12, 22}}, kSteel, 5,
                 Profile::Bevel, 2.2);
   for (int i = 0; i < 4; ++i) {
@@ -129,17 +129,12 @@ Image DrawMaw() {
 Image DrawTwinHull() {
   ShipCanvas c(64, 32);
   c.FillRect(14, 10, 50, 21, kDarkSteel, 2.5, Profile::Bevel, 1.5);
-  for (double x0 : {2.5, 44.5}) {
-    c.FillPolygon({{x0 + 3, 1.5},
-                   {x0 + 14, 1.5},
-                   {x0 + 17, 6},
-                   {x0 + 17, 22},
-                   {x0 + 8.5, 30.5},
-                   {x0, 22},
-                   {x0, 6}},
-                  kSteel, 5, Profile::Bevel, 3);
+  for (double x0 : {3.0, 44.0}) {
+    c.FillPolygon(
+        {{x0 + 3, 2}, {x0 + 14, 2}, {x0 + 17, 6}, {x0 + 17, 22}, {x0 + 8.5, 30}, {x0, 22}, {x0, 6}},
+        kSteel, 5, Profile::Bevel, 3);
     c.Groove(x0 + 8.5, 5, x0 + 8.5, 25, 1.2);
-    c.FillRect(x0 + 4, 1.5, x0 + 13, 4.5, kGunmetal, 3, Profile::Bevel, 1);
+    c.FillRect(x0 + 4, 2, x0 + 13, 5, kGunmetal, 3, Profile::Bevel, 1);
     c.Emit(static_cast<int>(x0) + 6, 2, kEngineBlue);
     c.Emit(static_cast<int>(x0) + 11, 2, kEngineBlue);
   }
@@ -155,9 +150,8 @@ Image DrawTwinHull() {
 // Kind 7: a lattice tower of girders, a warning lamp at every joint.
 Image DrawLatticeTower() {
   ShipCanvas c(32, 80);
-  c.FillRect(4, 1.5, 28, 8, kGunmetal, 3, Profile::Bevel, 1.5);
-  c.FillRect(4, 72, 28, 78.5, kGunmetal, 3, Profile::Bevel, 1.5);
-  c.FillPolygon({{9, 78}, {23, 78}, {16, 78.5}}, kGunmetal, 3, Profile::Flat);
+  c.FillRect(4, 2, 28, 8, kGunmetal, 3, Profile::Bevel, 1.5);
+  c.FillRect(4, 72, 28, 78, kGunmetal, 3, Profile::Bevel, 1.5);
   const double left = 6.5, right = 25.5;
   for (int i = 0; i < 6; ++i) {
     const double y0 = 8 + i * 10.7, y1 = y0 + 10.7;
@@ -215,8 +209,7 @@ Image DrawBlockColumn() {
     double X0, Y0, X1, Y1;
   };
   constexpr Block kBlocks[] = {
-      {4, 1.5, 28, 12},    {2.5, 12, 25.5, 24},   {5.5, 24, 29.5, 37},
-      {2.5, 37, 26.5, 50}, {6.5, 50, 25.5, 62.5},
+      {4, 2, 28, 12}, {3, 12, 26, 24}, {6, 24, 29, 37}, {3, 37, 27, 50}, {6, 50, 26, 62},
   };
   int i = 0;
   for (const Block& b : kBlocks) {
@@ -233,15 +226,15 @@ Image DrawBlockColumn() {
 Image DrawStation() {
   ShipCanvas c(64, 64);
   c.FillCapsule(6, 33, 58, 33, 1.6, kGunmetal, 2);
-  for (double x0 : {2.5, 44.5}) {
+  for (double x0 : {3.0, 44.0}) {
     c.FillRect(x0, 22, x0 + 17, 44, kBluePanel, 2.5, Profile::Bevel, 1.2);
     for (int k = 1; k < 4; ++k)
       c.Groove(x0 + k * 4.25, 23, x0 + k * 4.25, 43, 1.0);
     c.Groove(x0 + 1, 33, x0 + 16, 33, 1.0);
   }
-  c.FillCapsule(32, 4, 32, 60, 5.5, kWhiteHull, 5);
-  c.FillRect(27.5, 2, 36.5, 6, kGunmetal, 4, Profile::Bevel, 1);
-  c.FillRect(27.5, 58, 36.5, 62, kGunmetal, 4, Profile::Bevel, 1);
+  c.FillCapsule(32, 8, 32, 56, 5.5, kWhiteHull, 5);
+  c.FillRect(28, 2, 36, 6, kGunmetal, 4, Profile::Bevel, 1);
+  c.FillRect(28, 58, 36, 62, kGunmetal, 4, Profile::Bevel, 1);
   c.FillEllipse(32, 33, 14, 13.5, kWhiteHull, 8, Profile::Dome);
   c.FillEllipse(32, 33, 8.5, 8, kWhiteHull, 9.5, Profile::Bevel);
   c.RecolorEllipse(32, 33, 14, 13.5, kWhiteHull);
@@ -270,17 +263,17 @@ Image DrawRocketCluster() {
     for (double y : {30.0, 70.0})
       c.RecolorPolygon({{x - 5, y}, {x + 5, y}, {x + 5, y + 5}, {x - 5, y + 5}}, kCanopyRed);
   }
-  c.FillPolygon({{11, 1.5}, {21, 1.5}, {19.5, 8}, {12.5, 8}}, kGunmetal, 4, Profile::Bevel, 1.2);
+  c.FillPolygon({{11, 2}, {21, 2}, {19.5, 8}, {12.5, 8}}, kGunmetal, 4, Profile::Bevel, 1.2);
   c.FillCapsule(16, 10, 16, 146, 5.8, kWhiteHull, 7);
-  c.FillPolygon({{10.2, 144}, {21.8, 144}, {19.5, 152}, {16, 158.5}, {12.5, 152}}, kCanopyRed, 7,
+  c.FillPolygon({{10.2, 144}, {21.8, 144}, {19.5, 152}, {16, 157.5}, {12.5, 152}}, kCanopyRed, 7,
                 Profile::Dome, 2.5);
   for (double y : {20.0, 60.0, 100.0})
     c.RecolorPolygon({{9, y}, {23, y}, {23, y + 6}, {9, y + 6}}, kCanopyRed);
   for (double y : {40.0, 80.0, 120.0})
     c.Groove(10.5, y, 21.5, y, 1.2);
   // Fins where the three bodies are strapped.
-  c.FillPolygon({{1.5, 12}, {4, 10}, {4, 24}, {1.5, 28}}, kSteel, 3, Profile::Bevel, 1);
-  c.FillPolygon({{30.5, 12}, {28, 10}, {28, 24}, {30.5, 28}}, kSteel, 3, Profile::Bevel, 1);
+  c.FillPolygon({{2, 12}, {4, 10}, {4, 24}, {2, 28}}, kSteel, 3, Profile::Bevel, 1);
+  c.FillPolygon({{30, 12}, {28, 10}, {28, 24}, {30, 28}}, kSteel, 3, Profile::Bevel, 1);
   c.Emit(16, 2, kLampAmber);
   c.Emit(15, 2, kCoreOrange);
   c.Emit(17, 2, kCoreOrange);

@@ -20,19 +20,19 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 }
 
 bool InsideRing(double x, double y) {
-  const double d = std::hypot((x - 16.0) / 11.5, (y - 16.0) / 12.5);
+  const double d = std::hypot((x - 16.0) / 11.0, (y - 16.0) / 12.0);
   return d <= 1.0 && d >= 0.5;
 }
 
 bool InsideLetter(int letter, double x, double y) {
   switch (letter) {
     case 0:
-      return SegmentDistance(x, y, 6.0, 5.0, 16.0, 27.0) < 3.3 ||
-             SegmentDistance(x, y, 26.0, 5.0, 16.0, 27.0) < 3.3;
+      return SegmentDistance(x, y, 7.0, 6.5, 16.0, 25.5) < 3.1 ||
+             SegmentDistance(x, y, 25.0, 6.5, 16.0, 25.5) < 3.1;
     case 1:
       return InsideRing(x, y);
     default:
-      return InsideRing(x, y) || SegmentDistance(x, y, 18.0, 20.0, 26.5, 28.5) < 2.6;
+      return InsideRing(x, y) || SegmentDistance(x, y, 18.0, 20.0, 25.0, 27.0) < 2.6;
   }
 }
 
@@ -70,7 +70,7 @@ Image DrawLogoLetter(int letter) {
       const double r = 0.95 - 0.8 * v;
       const double g = 1.0 - 0.55 * v * v;
       const double b = 1.0 - 0.1 * v;
-      const double halo = coverage < 1.0 ? 0.35 * std::exp(-nearest * 1.1) : 0.0;
+      const double halo = coverage < 1.0 ? 0.35 * std::exp(-nearest * 1.6) : 0.0;
       img.Add(x, y, coverage * r + halo * 0.2, coverage * g + halo * 0.5, coverage * b + halo);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace voq::assetgen {
 
@@ -45,6 +46,38 @@ int ShadeFor(double relative) {
   if (relative < 0.10) return 2;
   if (relative < 0.27) return 3;
   return 4;
+}
+
+// Where shapes meet at a sharp angle a lone transparent pixel can be left
+// inside the outline; it would show the stars through the hull as a pinhole.
+// Such specks become outline; real openings are much larger.
+void CloseSmallGaps(Image& img) {
+  constexpr int kSmallestOpening = 6;
+  const int w = img.Width(), h = img.Height();
+  std::vector<int> seen(static_cast<size_t>(w) * h, 0);
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[static_cast<size_t>(start)] || img.At(start % w, start / w) != kBlack) continue;
+    std::vector<int> region, todo = {start};
+    bool open = false;
+    seen[static_cast<size_t>(start)] = 1;
+    while (!todo.empty()) {
+      const int i = todo.back();
+      todo.pop_back();
+      region.push_back(i);
+      const int x = i % w, y = i / w;
+      open |= x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const auto j = static_cast<size_t>(ny * w + nx);
+        if (seen[j] || img.At(nx, ny) != kBlack) continue;
+        seen[j] = 1;
+        todo.push_back(ny * w + nx);
+      }
+    }
+    if (open || static_cast<int>(region.size()) >= kSmallestOpening) continue;
+    for (int i : region)
+      img.At(i % w, i / w) = kNearBlack;
+  }
 }
 
 }  // namespace
@@ -263,6 +296,7 @@ Image ShipCanvas::Render() const {
       out.At(x, y) = colour == kBlack ? kNearBlack : colour;
     }
   }
+  CloseSmallGaps(out);
   return out;
 }
 
