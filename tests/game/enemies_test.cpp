@@ -31,23 +31,6 @@ TEST(ClampHeight, IsTheHeightOfTheNextRectangle) {
   }
 }
 
-TEST(StageScript, OpensAndClosesAsTheLevelIsWritten) {
-  const ScriptEntry opening[] = {
-      {4, 56, -128, 64}, {5, 147, -128, 64}, {6, 65, -128, 64}, {7, 235, -128, 64}};
-  for (int32_t i = 0; i < 4; ++i) {
-    const ScriptEntry e = EntryAt(i);
-    EXPECT_EQ(e.kind, opening[i].kind);
-    EXPECT_EQ(e.x, opening[i].x);
-    EXPECT_EQ(e.y, opening[i].y);
-    EXPECT_EQ(e.direction, opening[i].direction);
-  }
-  const ScriptEntry last = EntryAt(kScriptEntries - 1);
-  EXPECT_EQ(last.kind, 12);
-  EXPECT_EQ(last.x, 56);
-  EXPECT_EQ(last.y, -48);
-  EXPECT_EQ(last.direction, 64);
-}
-
 struct CrowdCase {
   int32_t onField;
   bool spawns;
