@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "front/title.h"
 #include "run.h"
 
 namespace voq::front {
 namespace {
+
+// The five settings in table order, to compare in one go.
+std::array<int32_t, 5> Fields(const render::DisplaySettings& d) {
+  return {d.BackgroundMode, d.ParticleMode, d.SpriteMode, d.TrailSetting, d.ParticleAmount};
+}
 
 struct PresetCase {
   const char* name;
@@ -19,12 +27,7 @@ TEST_P(DisplayPresetTable, ReplacesEverySettingAtOnce) {
   auto run = MakeRun();
   run->render.Display = {8, 1, 1, 16, 4};  // the start-up values
   ApplyDisplayPreset(*run, c.preset);
-  const render::DisplaySettings& d = run->render.Display;
-  EXPECT_EQ(d.BackgroundMode, c.expected.BackgroundMode);
-  EXPECT_EQ(d.ParticleMode, c.expected.ParticleMode);
-  EXPECT_EQ(d.SpriteMode, c.expected.SpriteMode);
-  EXPECT_EQ(d.TrailSetting, c.expected.TrailSetting);
-  EXPECT_EQ(d.ParticleAmount, c.expected.ParticleAmount);
+  EXPECT_EQ(Fields(run->render.Display), Fields(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

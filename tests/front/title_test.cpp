@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -218,6 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"ExitGameEndsTheProgram", kExitGameY, false, true, 3, kStepAct, false}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
 
+// The five settings in table order, to compare in one go.
+std::array<int32_t, 5> Fields(const render::DisplaySettings& d) {
+  return {d.BackgroundMode, d.ParticleMode, d.SpriteMode, d.TrailSetting, d.ParticleAmount};
+}
+
 enum Keys { kNone = 0, kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 
 struct PresetCase {
@@ -254,12 +260,7 @@ TEST_P(TitlePreset, TheKeyHeldWhenTheActionRunsPicksTheDisplaySettings) {
   EXPECT_EQ(run().render.Display.TrailSetting, 16);  // nothing changes before the action
   HoldKeys(c.heldOnTheActingFrame);
   RunFrames(1);
-  const render::DisplaySettings& d = run().render.Display;
-  EXPECT_EQ(d.BackgroundMode, c.expected.BackgroundMode);
-  EXPECT_EQ(d.ParticleMode, c.expected.ParticleMode);
-  EXPECT_EQ(d.SpriteMode, c.expected.SpriteMode);
-  EXPECT_EQ(d.TrailSetting, c.expected.TrailSetting);
-  EXPECT_EQ(d.ParticleAmount, c.expected.ParticleAmount);
+  EXPECT_EQ(Fields(run().render.Display), Fields(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
