@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "front/intro.h"
 #include "game/game.h"
 #include "present/effects.h"
 #include "render/blit.h"
@@ -141,8 +142,10 @@ static_assert(LogoArtIsWellFormed());
 constexpr std::array<std::array<uint8_t, kTitleLogoColumns>, kTitleLogoRows> TitleLogoBitmap =
     BuildLogo();
 
-constexpr std::string_view TitleCredit = "made by the tarnwhistle works, 2002";
+// The same studio as the intro and the staff roll.
+constexpr std::string_view TitleCredit = "produced by voqworks studio in 2002";
 static_assert(TitleCredit.size() == 35 && TitleCredit.ends_with("2002"));
+static_assert(TitleCredit.find(kMakerCredit) != std::string_view::npos);
 
 namespace {
 
