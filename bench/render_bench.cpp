@@ -159,6 +159,23 @@ void BM_CopyFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
 }
 
+// The same copy as a loop of 64-bit words: on some machines the C library's
+// memcpy takes a slow path for a buffer of this size, and this shows what
+// moving the bytes through the cache costs.
+void BM_CopyFrameByWords(benchmark::State& state) {
+  constexpr size_t kWords = kBackBufferBytes / sizeof(uint64_t);
+  auto from = std::make_unique<uint64_t[]>(kWords);
+  auto to = std::make_unique<uint64_t[]>(kWords);
+  for (auto _ : state) {
+    for (size_t i = 0; i < kWords; ++i) {
+      to[i] = from[i];
+      benchmark::DoNotOptimize(to[i]);  // keeps the loop from becoming a memcpy call
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
+}
+
 BENCHMARK(BM_BlitMasked32);
 BENCHMARK(BM_BlitAdd32);
 BENCHMARK(BM_BlitAddMaskRGBGlyph);
@@ -185,6 +202,7 @@ BENCHMARK(BM_ScreenFilter)
     ->Arg(99)
     ->Arg(133);
 BENCHMARK(BM_CopyFrame);
+BENCHMARK(BM_CopyFrameByWords);
 
 }  // namespace
 }  // namespace voq::render
