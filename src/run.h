@@ -47,6 +47,8 @@ struct Run {
 };
 
 // A fresh, zeroed run on the heap (it is close to a megabyte).
-inline std::unique_ptr<Run> MakeRun() { return std::make_unique<Run>(); }
+inline std::unique_ptr<Run> MakeRun() {
+  return std::make_unique<Run>();
+}
 
 }  // namespace voq

@@ -8,7 +8,8 @@
 namespace voq::front {
 
 inline constexpr int32_t kGlowColumns = 81;  // column 80 is a sink for out-of-range pointers
-inline constexpr int32_t kGlowRows = 61;     // row 22 is a sink; rows 22..39 take unseen pattern pixels
+inline constexpr int32_t kGlowRows =
+    61;  // row 22 is a sink; rows 22..39 take unseen pattern pixels
 
 struct GlowCell {
   int32_t R, G, B;

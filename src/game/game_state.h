@@ -19,12 +19,12 @@ inline constexpr int32_t kLayerBonusSlots = 8;
 inline constexpr int32_t kFreeKind = -1;
 
 struct ObjectRecord {
-  int32_t X, Y;    // top-left of the sprite, sub-pixels
-  int32_t Angle;   // 0..4095
-  int32_t Speed;   // sub-pixels per frame
-  int32_t Kind;    // -1 free
-  int32_t Frame;   // animation counter
-  int32_t Hp;      // hit points (enemies)
+  int32_t X, Y;   // top-left of the sprite, sub-pixels
+  int32_t Angle;  // 0..4095
+  int32_t Speed;  // sub-pixels per frame
+  int32_t Kind;   // -1 free
+  int32_t Frame;  // animation counter
+  int32_t Hp;     // hit points (enemies)
 };
 
 struct ImpactRecord {
@@ -32,23 +32,23 @@ struct ImpactRecord {
   int32_t Progress;  // sub-pixels fallen since it left the field
   int32_t Speed;
   int32_t Damage;
-  int32_t Kind;      // -1 free
+  int32_t Kind;  // -1 free
 };
 
 struct GameState {
-  int32_t GameTime;          // frames in the current phase (normal phase, then each boss stage)
-  int32_t EnemyCount;        // occupied enemy slots at the last wave step
-  int32_t ScriptPos;         // read index into StageScript, 0..3243
-  int32_t SpeedRow, HpRow;   // row offsets 0, 12, ..., 60 into SpeedTable / HpTable
-  int32_t GameScore;         // internal units; shown ten times larger
-  int32_t Combo;             // 0..1000, added to every kill
-  int32_t ComboTimer;        // frames the combo survives without a hit, 0..64
+  int32_t GameTime;         // frames in the current phase (normal phase, then each boss stage)
+  int32_t EnemyCount;       // occupied enemy slots at the last wave step
+  int32_t ScriptPos;        // read index into StageScript, 0..3243
+  int32_t SpeedRow, HpRow;  // row offsets 0, 12, ..., 60 into SpeedTable / HpTable
+  int32_t GameScore;        // internal units; shown ten times larger
+  int32_t Combo;            // 0..1000, added to every kill
+  int32_t ComboTimer;       // frames the combo survives without a hit, 0..64
   int32_t MaxCombo;
-  int32_t HebPower;          // HEB charge, at most 2048; one HEB costs 1536
-  int32_t Shield;            // 80 at the start; 0 ends the game
-  int32_t ShieldFlash;       // shield-hit glow countdown
+  int32_t HebPower;     // HEB charge, at most 2048; one HEB costs 1536
+  int32_t Shield;       // 80 at the start; 0 ends the game
+  int32_t ShieldFlash;  // shield-hit glow countdown
   bool BossPhase;
-  int32_t BossStage;         // 0..10
+  int32_t BossStage;  // 0..10
   int32_t BossStep, BossTurn, BossRetreat, BossLevel, BossStageTimer;
   int32_t BossWarningTimer;  // warning banner countdown, drawn by the playfield
   bool BossRainUnlocked, BossBarrageUnlocked;
@@ -60,7 +60,7 @@ struct GameState {
   int32_t Kills;
   int32_t ShotsFired, ShotsMissed, HebFired, HebMissed;
   std::array<int32_t, kLayerBonusSlots> LayerBonusCount;  // kills at x2, x4, ..., x16
-  int32_t ShotCooldown;      // frames toward the next shot while the left button is held
+  int32_t ShotCooldown;  // frames toward the next shot while the left button is held
 
   std::array<ObjectRecord, kShotSlots> Shots;
   std::array<ObjectRecord, kEnemySlots> Enemies;

@@ -14,7 +14,9 @@ struct Rng {
 
 static_assert(std::is_trivially_copyable_v<Rng>);
 
-inline void SeedRandom(Rng& rng, uint32_t seed) { rng.State = seed; }
+inline void SeedRandom(Rng& rng, uint32_t seed) {
+  rng.State = seed;
+}
 
 // Uniform integer in 0 .. n - 1; 0 when n <= 0. A 32-bit linear congruential
 // step (wrapping on purpose in unsigned arithmetic) scaled by n.

@@ -24,9 +24,13 @@ bool& KeyFlag(InputState& input, ArrowKey key) {
 
 }  // namespace
 
-void FormKeyDown(Run& run, ArrowKey key) { KeyFlag(run.shell.Input, key) = true; }
+void FormKeyDown(Run& run, ArrowKey key) {
+  KeyFlag(run.shell.Input, key) = true;
+}
 
-void FormKeyUp(Run& run, ArrowKey key) { KeyFlag(run.shell.Input, key) = false; }
+void FormKeyUp(Run& run, ArrowKey key) {
+  KeyFlag(run.shell.Input, key) = false;
+}
 
 void FormMouseMove(Run& run, int32_t x, int32_t y) {
   run.shell.Input.MouseX = x - kPointerOffsetX;

@@ -24,13 +24,13 @@ struct InputState {
 };
 
 struct ShellState {
-  bool LoopPending;    // true until the loop starts
-  bool Playing;        // the loop runs the gameplay steps instead of a scene
-  bool QuitRequested;  // ends the loop after the current frame
+  bool LoopPending;      // true until the loop starts
+  bool Playing;          // the loop runs the gameplay steps instead of a scene
+  bool QuitRequested;    // ends the loop after the current frame
   int32_t FrameCounter;  // 0..65535
   int32_t SceneId;
-  int32_t SceneTick;   // the dispatcher raises it before a scene step: a scene's first call sees 1
-  int32_t SceneStep;   // free for the scenes; every scene change sets it to 0
+  int32_t SceneTick;  // the dispatcher raises it before a scene step: a scene's first call sees 1
+  int32_t SceneStep;  // free for the scenes; every scene change sets it to 0
   InputState Input;
 };
 

@@ -13,7 +13,9 @@ constexpr int32_t kTitleMusic = 9;
 constexpr int32_t kRankingMusic = 10;
 constexpr int32_t kLastEffectIndex = 99;
 
-bool HasFile(const Run& run, int32_t slot) { return !run.musicFiles[slot].empty(); }
+bool HasFile(const Run& run, int32_t slot) {
+  return !run.musicFiles[slot].empty();
+}
 
 void PlayBossMusic(Run& run, Platform& platform, int32_t number) {
   if (HasFile(run, number)) {

@@ -24,8 +24,10 @@ TEST_P(MusicRules, FollowTheFileFallbacks) {
   testing::FakePlatform platform;
   run->platform = &platform;
   run->musicFiles[0] = "DUMMY";
-  for (int slot : c.filesPresent) run->musicFiles[slot] = "/game/m" + std::to_string(slot);
-  for (int request : c.requests) PlayMusic(*run, request);
+  for (int slot : c.filesPresent)
+    run->musicFiles[slot] = "/game/m" + std::to_string(slot);
+  for (int request : c.requests)
+    PlayMusic(*run, request);
   EXPECT_EQ(platform.log, c.expected);
 }
 

@@ -18,7 +18,7 @@ class FakePlatform : public shell::Platform {
   std::vector<std::string> log;  // sound and message requests in order
   std::set<std::string> files;   // paths that exist
   std::string exeDir = "/game/";
-  uint64_t workPerFrame = 0;     // virtual time each pump adds, to model a frame's work
+  uint64_t workPerFrame = 0;  // virtual time each pump adds, to model a frame's work
 
   uint64_t NowMicros() override { return now; }
   void SleepUntil(uint64_t micros) override {
@@ -37,7 +37,9 @@ class FakePlatform : public shell::Platform {
                   (loop ? " loop" : " once"));
   }
   void StopMusic() override { log.push_back("music stop"); }
-  void ShowMessage(std::string_view text) override { log.push_back("message " + std::string(text)); }
+  void ShowMessage(std::string_view text) override {
+    log.push_back("message " + std::string(text));
+  }
   std::string ExecutableDir() override { return exeDir; }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
 };
