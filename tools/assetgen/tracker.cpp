@@ -278,7 +278,7 @@ struct Voice {
         return F1.Low(raw, cutoff, 0.2, fs) * 0.6 * Adsr(t, length, 0.025, 0.25, 0.8, r);
       }
       case Timbre::Bell: {
-        const double mod = O1.Sine(f * 3.5, fs) * (2.2 * Decay(t, 0.25) + 0.3);
+        const double mod = O1.Sine(f * 4.0, fs) * (2.0 * Decay(t, 0.25) + 0.3);
         const double carrier = std::sin(2 * kPi * Phase + mod);
         Phase += f / fs;
         Phase -= std::floor(Phase);

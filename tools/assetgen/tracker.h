@@ -19,7 +19,7 @@ enum class Timbre {
   Pluck,  // thin pulse, quick decay: arpeggios
   Pad,    // three detuned saws, slow swell, dark
   Brass,  // saws whose filter opens on each note like a horn's "bwah"
-  Bell,   // two-operator FM, long ring
+  Bell,   // two-operator FM on a harmonic ratio: glassy, in tune with the chords
   Kick,   // falling sine with a click
   Snare,  // noise band and a short tone
   HatClosed,
