@@ -75,11 +75,19 @@ void UpdateEffectTable(Run& run) {
 
 // ---- particles ----
 
+// The first free slot, 0 .. 1022. The search starts where every slot below is
+// known to be alive, which gives the same slot as a search from 0.
 Particle* FindFreeParticle(Run& run) {
-  for (int32_t i = 0; i < kParticleSpawnSlots; ++i) {
-    Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
-    if (p.Life <= 0) return &p;
+  EffectsState& fx = run.fx;
+  const int32_t start = std::clamp(fx.ParticleSearchStart, 0, kParticleSpawnSlots);
+  for (int32_t i = start; i < kParticleSpawnSlots; ++i) {
+    Particle& p = fx.ParticleTable[static_cast<size_t>(i)];
+    if (p.Life <= 0) {
+      fx.ParticleSearchStart = i;
+      return &p;
+    }
   }
+  fx.ParticleSearchStart = kParticleSpawnSlots;
   return nullptr;
 }
 
@@ -113,9 +121,13 @@ void UpdateParticle(Particle& p) {
 
 void UpdateParticleTable(Run& run) {
   if (!IsParticleSystemOn(run)) return;
-  for (Particle& p : run.fx.ParticleTable) {
+  int32_t firstFree = kParticleSpawnSlots;
+  for (int32_t i = 0; i < kParticleSlots; ++i) {
+    Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
     if (p.Life > 0) UpdateParticle(p);
+    if (p.Life <= 0 && i < firstFree) firstFree = i;
   }
+  run.fx.ParticleSearchStart = firstFree;
 }
 
 // Mode 3: one additive streak fading to black along TrailLength frames of flight.
@@ -257,6 +269,7 @@ void ClearEffects(Run& run) {
 void ClearParticles(Run& run) {
   for (Particle& p : run.fx.ParticleTable)
     p.Life = kFree;
+  run.fx.ParticleSearchStart = 0;
 }
 
 void ClearFloatingTexts(Run& run) {

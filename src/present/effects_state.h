@@ -41,8 +41,8 @@ struct Particle {
 };
 
 struct FloatingText {
-  int32_t X, Y;   // whole pixels, top-left of the text
-  int32_t Timer;  // shown while >= 0
+  int32_t X, Y;                               // whole pixels, top-left of the text
+  int32_t Timer;                              // shown while >= 0
   std::array<char, kFloatingTextChars> Text;  // NUL-terminated, e.g. "x16"
 };
 
@@ -50,6 +50,10 @@ struct EffectsState {
   std::array<EffectSlot, kEffectSlots> EffectTable;
   std::array<Particle, kParticleSlots> ParticleTable;
   std::array<FloatingText, kFloatingTextSlots> FloatingTextTable;
+  // Every particle slot below this one is alive, so a spawn searches from here
+  // and a full table costs one look instead of a thousand. Spawns, deaths and
+  // ClearParticles keep it; anything that frees particles goes through those.
+  int32_t ParticleSearchStart;
   std::array<int32_t, kStars> StarX, StarY, StarSpeed;  // the star field, pixels
 };
 

@@ -76,6 +76,30 @@ TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
   EXPECT_EQ(run->rng.State, before.State) << "a dropped spawn draws no random numbers";
 }
 
+// However full the table has been, a spawn takes the lowest free slot.
+TEST(SpawnParticle, TakesTheLowestFreeSlotAfterTheTableFilled) {
+  auto run = MakeFrameRun();
+  const auto spawn = [&](int32_t life) {
+    SpawnParticle(*run, 6400, 6400, 0, 0, 9, 9, 9, 9, 9, 9, 0, 1, 0, life);
+  };
+  for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
+    spawn(100);
+  spawn(100);  // dropped
+  run->fx.ParticleTable[700].Life = 1;
+  run->fx.ParticleTable[500].Life = 1;
+  RunFrames(*run, 1);
+  spawn(77);
+  EXPECT_EQ(run->fx.ParticleTable[500].Life, 77);
+  spawn(0);  // a particle spawned dead leaves its slot free
+  spawn(66);
+  EXPECT_EQ(run->fx.ParticleTable[700].Life, 66);
+
+  ClearParticles(*run);
+  spawn(55);
+  EXPECT_EQ(run->fx.ParticleTable[0].Life, 55);
+  EXPECT_EQ(run->fx.ParticleTable[1].Life, -1);
+}
+
 TEST(SpawnParticle, TakesGivenValuesAndResolvesTheDefaultMarkers) {
   auto run = MakeFrameRun();
   run->render.Display.TrailSetting = 21;

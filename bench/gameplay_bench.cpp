@@ -1,0 +1,141 @@
+// Whole gameplay frames: every step from the clock to the status lines, on the
+// real sprite sheet. Each iteration replays the same frame from a snapshot, so
+// the figures compare settings and builds, not luck.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/game.h"
+#include "present/effects.h"
+#include "render/random.h"
+#include "run.h"
+#include "shell/autoplay.h"
+#include "shell/main_loop.h"
+
+namespace voq {
+namespace {
+
+constexpr uint32_t kSeed = 20240601;
+constexpr int32_t kWarmUpFrames = 1500;  // well into the scripted waves
+constexpr int32_t kBusyEnemies = 20;
+
+// The display settings of the title menu's presets.
+constexpr render::DisplaySettings kDefaultPreset = {0, 1, 1, 8, 2};
+constexpr render::DisplaySettings kHeaviestPreset = {0, 3, 1, 64, 6};
+
+// A game that the built-in player has played for a while.
+std::unique_ptr<Run> MakeMidGame(const render::DisplaySettings& display) {
+  auto run = MakeRun();
+  run->seed = kSeed;
+  shell::FormCreate(*run);
+  run->render.Display = display;
+  run->shell.Playing = true;
+  game::NewGame(*run);
+  shell::AutoplayState player{};
+  for (int32_t i = 0; i < kWarmUpFrames && run->shell.Playing; ++i) {
+    shell::DriveAutoplay(*run, player);
+    shell::RunFrame(*run);
+  }
+  return run;
+}
+
+// Twenty enemies spread over the field, an HEB that bursts on the first of them
+// this frame, and every particle slot alive with a trail.
+void MakeBusy(Run& run) {
+  constexpr std::array<int32_t, 6> kinds = {1, 3, 4, 5, 8, 10};
+  int32_t placed = 0;
+  for (auto& e : run.game.Enemies) {
+    if (placed == kBusyEnemies) e.Kind = -1;
+    if (e.Kind != -1) ++placed;
+  }
+  for (int32_t slot = 0; placed < kBusyEnemies && slot < game::kBossSlot; ++slot) {
+    game::ObjectRecord& e = run.game.Enemies[static_cast<size_t>(slot)];
+    if (e.Kind != -1) continue;
+    const int32_t kind = kinds[static_cast<size_t>(placed) % kinds.size()];
+    e = {(16 + 48 * (placed % 5)) * 64, (40 + 50 * (placed / 5)) * 64, 1024, 16, kind, 0, 500};
+    ++placed;
+  }
+  const game::ObjectRecord& target = run.game.Enemies[0];
+  run.game.Shots[game::kHebSlot] = {target.X, target.Y, 3072, 0, 40, 0, 0};
+
+  const int32_t trail = run.render.Display.TrailSetting / 2;
+  for (int32_t i = 0; i < present::kParticleSpawnSlots; ++i) {
+    present::Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
+    p = present::Particle{};
+    p.X = (8 + render::Random(run.rng, 304)) * 64;
+    p.Y = (8 + render::Random(run.rng, 304)) * 64;
+    p.Angle = render::Random(run.rng, 4096);
+    p.Speed = 64 + render::Random(run.rng, 128);
+    p.Life = 100;
+    p.Gravity = 4;
+    p.TrailLength = trail;
+    p.StartColor = {255, 255, 0};
+    p.EndColor = {255, 0, 0};
+    p.FadeFrames = p.FadeLeft = 64;
+    p.DimStep = 4;
+  }
+}
+
+// Replays one frame from the snapshot; the copy back is not timed.
+void RunFrameFrom(benchmark::State& state, const Run& snapshot) {
+  auto run = MakeRun();
+  *run = snapshot;
+  for (auto _ : state) {
+    shell::RunFrame(*run);
+    benchmark::DoNotOptimize(run->render.BackBuffer.data());
+    state.PauseTiming();
+    *run = snapshot;
+    state.ResumeTiming();
+  }
+}
+
+void CountLive(benchmark::State& state, const Run& run) {
+  int32_t enemies = 0, effects = 0, particles = 0;
+  for (const auto& e : run.game.Enemies)
+    enemies += e.Kind != -1 ? 1 : 0;
+  for (const auto& e : run.fx.EffectTable)
+    effects += e.Kind != -1 ? 1 : 0;
+  for (const auto& p : run.fx.ParticleTable)
+    particles += p.Life > 0 ? 1 : 0;
+  state.counters["enemies"] = enemies;
+  state.counters["effects"] = effects;
+  state.counters["particles"] = particles;
+}
+
+void BM_MidGameFrame(benchmark::State& state, render::DisplaySettings display) {
+  const auto snapshot = MakeMidGame(display);
+  if (!snapshot->shell.Playing) {
+    state.SkipWithError("the warm-up game ended early");
+    return;
+  }
+  CountLive(state, *snapshot);
+  RunFrameFrom(state, *snapshot);
+}
+
+void BM_BusyFrame(benchmark::State& state, render::DisplaySettings display) {
+  auto snapshot = MakeMidGame(display);
+  if (!snapshot->shell.Playing) {
+    state.SkipWithError("the warm-up game ended early");
+    return;
+  }
+  MakeBusy(*snapshot);
+  CountLive(state, *snapshot);
+  auto check = MakeRun();
+  *check = *snapshot;
+  shell::RunFrame(*check);
+  if (check->game.HebBlastTimer != 31) {
+    state.SkipWithError("the HEB did not burst in the measured frame");
+    return;
+  }
+  RunFrameFrom(state, *snapshot);
+}
+
+BENCHMARK_CAPTURE(BM_MidGameFrame, default_preset, kDefaultPreset)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MidGameFrame, heaviest_preset, kHeaviestPreset)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrame, default_preset, kDefaultPreset)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrame, heaviest_preset, kHeaviestPreset)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace voq
