@@ -8,7 +8,9 @@
 #include "game/hits.h"
 #include "game/impacts.h"
 #include "game/weapons.h"
+#include "present/boss_destruction.h"
 #include "present/effects.h"
+#include "present/ending.h"
 #include "present/hud.h"
 #include "present/playfield.h"
 #include "present/reports.h"
@@ -16,15 +18,15 @@
 namespace voq::shell {
 
 const std::array<StepFn, kSceneCount> SceneSteps = {
-    nullptr,                      // 0: no scene
-    front::IntroStep,             // 1: intro
-    nullptr,                      // 2: no scene
-    front::TitleStep,             // 3: title menu
-    front::RankingViewStep,       // 4: ranking view
-    present::GameOverReportStep,  // 5: game-over report
-    nullptr,                      // 6: ending
-    nullptr,                      // 7: boss destruction
-    present::AllClearReportStep,  // 8: all-clear report
+    nullptr,                       // 0: no scene
+    front::IntroStep,              // 1: intro
+    nullptr,                       // 2: no scene
+    front::TitleStep,              // 3: title menu
+    front::RankingViewStep,        // 4: ranking view
+    present::GameOverReportStep,   // 5: game-over report
+    present::EndingStep,           // 6: ending
+    present::BossDestructionStep,  // 7: boss destruction
+    present::AllClearReportStep,   // 8: all-clear report
 };
 
 const std::array<StepFn, kGameplayStepCount> GameplaySteps = {

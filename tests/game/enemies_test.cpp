@@ -151,7 +151,7 @@ TEST_F(EnemiesTest, BossPhaseMovesEnemiesButSpawnsNothing) {
   PlaceEnemy(2, 1, 100, 100, 1, 1024, 64);
   UpdateEnemies(*run);
   EXPECT_EQ(game().Enemies[2].Y, 100 * 64 + 64);
-  EXPECT_EQ(CountEnemies(), 1);
+  EXPECT_EQ(CountEnemies(), 2);  // the enemy and the boss, which the boss step places in slot 63
   EXPECT_EQ(game().EnemyCount, 7);
   EXPECT_EQ(game().ScriptPos, 100);
 }

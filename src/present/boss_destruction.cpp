@@ -1,0 +1,175 @@
+#include "present/boss_destruction.h"
+
+#include "game/destruction.h"
+#include "game/enemies.h"
+#include "game/game.h"
+#include "present/effects.h"
+#include "present/playfield.h"
+#include "render/angle.h"
+#include "render/blit.h"
+#include "render/random.h"
+#include "render/screen_filter.h"
+#include "run.h"
+#include "shell/sound.h"
+
+namespace voq::present {
+
+namespace {
+
+// The timeline, in scene ticks.
+constexpr int32_t kSceneTicks = 350;
+constexpr int32_t kShudderUntil = 180;  // sparks and wreckage on ticks 1..179
+constexpr int32_t kGlowFrom = 100;      // the glow swells on ticks 101..199
+constexpr int32_t kBurstTick = 200;
+constexpr int32_t kFlashUntil = 210;  // the flash on ticks 201..209
+constexpr int32_t kVanishTick = 208;
+constexpr int32_t kAfterglowUntil = 338;  // the afterglow on ticks 211..337
+
+// The boss waits at its home, pixel (120, 12).
+constexpr int32_t kHomeX = 7680, kHomeY = 768;
+constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;  // the middle of its hull
+constexpr int32_t kUntouchableHp = 9999;
+
+constexpr int32_t kSparkEffect = 9;
+constexpr int32_t kFireEffect = 10;
+constexpr int32_t kDoubleScale = 512;
+
+// The burst: double-size explosions fanning out around pixel (160..172, 60..68).
+constexpr int32_t kBurstExplosions = 225;
+constexpr int32_t kBurstX = 10240, kBurstY = 3840;
+constexpr int32_t kBurstFan = 170;  // angle step between neighbouring explosions
+constexpr int32_t kBurstSparks = 1001;
+
+// The glow: the soft white ball, sprite entry 39, near pixel (168, 68).
+constexpr int32_t kGlowSprite = 39;
+constexpr int32_t kGlowX = 9728, kGlowY = 3328;
+constexpr int32_t kNaturalScale = 256;
+constexpr int32_t kStreakX = 160, kStreakY = 64;
+constexpr int32_t kBandRow = 64;  // the flash and the afterglow centre on this row
+
+constexpr int32_t kFilterClear = 0;
+constexpr int32_t kSfxDestroy1 = 5;
+constexpr int32_t kSfxDestroy5 = 9;
+constexpr int32_t kSfxDestroyBoss = 10;
+
+game::ObjectRecord& BossOf(Run& run) {
+  return run.game.Enemies[game::kBossSlot];
+}
+
+// Everything the fight left behind goes; only the boss stays, at home.
+void SetTheStage(Run& run) {
+  game::GameState& g = run.game;
+  for (game::ObjectRecord& enemy : g.Enemies)
+    enemy.Kind = game::kFreeKind;
+  for (game::ObjectRecord& shot : g.Shots)
+    shot.Kind = game::kFreeKind;
+  ClearEffects(run);
+  for (game::ImpactRecord& impact : g.Impacts)
+    impact.Kind = game::kFreeKind;
+  ClearParticles(run);
+  ClearFloatingTexts(run);
+  g.ImpactNext = 0;
+  game::ObjectRecord& boss = BossOf(run);
+  boss.Kind = game::kBossKind;
+  boss.X = kHomeX;
+  boss.Y = kHomeY;
+  boss.Frame = 0;
+  boss.Hp = kUntouchableHp;
+}
+
+// The boss shudders: a spark falls from its middle and wreckage flies off it.
+void Shudder(Run& run) {
+  game::ObjectRecord& boss = BossOf(run);
+  render::Rng& rng = run.rng;
+  const int32_t sparkAngle = render::JitterAngle(rng, 1024, 256);
+  const int32_t sparkSpeed = 400 + render::Random(rng, 300);
+  SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, sparkAngle, sparkSpeed, -2);
+  // Nothing moves the boss here; its course only steers the wreckage.
+  boss.Angle = render::JitterAngle(rng, render::DirectionTo(kHomeX, kHomeY, boss.X, boss.Y), 64);
+  boss.Speed = 16 + render::Random(rng, 32);
+  game::DestroyEffect(run, boss.X, boss.Y, boss.Kind, boss.Angle, boss.Speed);
+  shell::PlaySfx(run, kSfxDestroy1 + render::Random(rng, 3));
+}
+
+void Burst(Run& run) {
+  render::Rng& rng = run.rng;
+  for (int32_t i = 0; i < kBurstExplosions; ++i) {
+    const int32_t angle = render::JitterAngle(rng, kBurstFan * i, 150);
+    const int32_t speed = 32 + render::Random(rng, 128);
+    const int32_t frame = -render::Random(rng, 16);  // staggered starts
+    const int32_t y = kBurstY + render::Random(rng, 512);
+    const int32_t x = kBurstX + render::Random(rng, 768);
+    SpawnScaledEffect(run, kFireEffect, x, y, angle, speed, frame, kDoubleScale, kDoubleScale);
+  }
+  for (int32_t i = 0; i < kBurstSparks; ++i) {
+    const int32_t spread = 200 + render::Random(rng, 200);
+    const int32_t y = kBurstY + render::Random(rng, 512);
+    const int32_t x = kBurstX + render::Random(rng, 512);
+    const int32_t angle = render::RandomAngle(rng);
+    SpawnSpark(run, x, y, angle, spread);
+  }
+  shell::PlaySfx(run, kSfxDestroyBoss);
+  shell::PlaySfx(run, kSfxDestroy5);
+}
+
+void Vanish(Run& run) {
+  BossOf(run).Kind = game::kFreeKind;
+  shell::PlaySfx(run, kSfxDestroyBoss);
+}
+
+// A white ball swells at the top while a streak grows out to both sides.
+void DrawSwellingGlow(Run& run, int32_t t) {
+  render::RenderState& r = run.render;
+  const int32_t s = kNaturalScale + 20 * (t - kGlowFrom);
+  render::DrawEffectSprite(r, kGlowX, kGlowY, kGlowSprite, 0, s, s);
+  render::DrawGradientLine(r, kStreakX, kStreakY, t + 120, kStreakY, 255, 255, 255, 0, 0, 0, true);
+  render::DrawGradientLine(r, kStreakX, kStreakY, 200 - t, kStreakY, 255, 255, 255, 0, 0, 0, true);
+}
+
+// The ball flickers at random sizes inside bands of light that open around row 64.
+void DrawFlash(Run& run, int32_t t) {
+  render::RenderState& r = run.render;
+  const int32_t k = t - kBurstTick;
+  const int32_t a = kNaturalScale + 22 * (t - 150) + render::Random(run.rng, 1024);
+  const int32_t b = kNaturalScale + 22 * (t - 150) + render::Random(run.rng, 1024);
+  render::DrawEffectSprite(r, kGlowX, kGlowY, kGlowSprite, 0, a, b);
+  const int32_t w = render::kScreenWidth;
+  for (int32_t n = 1; n <= 4; ++n)
+    render::ShadeRect(r, 0, kBandRow - n * k, w, 2 * n * k, 64, 64, 64, true);
+  render::ShadeRect(r, 0, kBandRow, w, 2, 128, 128, 128, true);
+}
+
+// A thin band of light that dies away.
+void DrawAfterglow(Run& run, int32_t t) {
+  render::RenderState& r = run.render;
+  const int32_t m = kAfterglowUntil - t;
+  const int32_t c = m / 2;
+  const int32_t w = render::kScreenWidth;
+  render::ShadeRect(r, 0, kBandRow - 2, w, 6, c, c, c, true);
+  render::ShadeRect(r, 0, kBandRow - 1, w, 4, c, c, c, true);
+  render::ShadeRect(r, 0, kBandRow, w, 2, m, m, m, true);
+}
+
+}  // namespace
+
+void BossDestructionStep(Run& run) {
+  const int32_t t = run.shell.SceneTick;
+  if (t > kSceneTicks) {
+    shell::ChangeScene(run.shell, shell::kSceneEnding);
+    return;
+  }
+  if (t == 1) SetTheStage(run);
+  if (t < kShudderUntil) Shudder(run);
+  if (t == kBurstTick) Burst(run);
+  if (t == kVanishTick) Vanish(run);
+  // The world behind keeps moving: the clock, the effects, the playfield.
+  game::AdvanceGameClock(run);
+  UpdateEffects(run);
+  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  DrawPlayfield(run);
+  if (t > kGlowFrom && t < kBurstTick) DrawSwellingGlow(run, t);
+  if (t > kBurstTick && t < kFlashUntil) DrawFlash(run, t);
+  if (t > kFlashUntil && t < kAfterglowUntil) DrawAfterglow(run, t);
+}
+
+}  // namespace voq::present
