@@ -54,10 +54,19 @@ void DrawCannon(ShipCanvas& c) {
   c.Emit(11, 86, kLampRed);
 }
 
+// A twin-barrelled turret on the wing, its guns trained forward (down).
 void DrawDeckGun(ShipCanvas& c, double x, double y) {
-  c.FillCapsule(x - 1.5, y, x - 1.5, y + 8, 1.0, kGunmetal, 7);
-  c.FillCapsule(x + 1.5, y, x + 1.5, y + 8, 1.0, kGunmetal, 7);
-  c.FillEllipse(x, y, 4, 3.6, kCamo, 8, Profile::Dome);
+  c.FillEllipse(x, y, 5.5, 5, kCamoDark, 8, Profile::Dome);
+  c.FillCapsule(x - 1.6, y + 1, x - 1.6, y + 10, 1.1, kGunmetal, 9.5);
+  c.FillCapsule(x + 1.6, y + 1, x + 1.6, y + 10, 1.1, kGunmetal, 9.5);
+  c.FillEllipse(x, y - 0.5, 3.6, 3.2, kGunmetal, 10.5, Profile::Dome);
+  c.ShadePixel(static_cast<int>(x) - 1, static_cast<int>(y) - 2, 1);
+}
+
+// Cooling vents: short slots pressed into the armour.
+void DrawVents(ShipCanvas& c, double x, double y, int count) {
+  for (int i = 0; i < count; ++i)
+    c.Groove(x, y + i * 3, x + 7, y + i * 3, 1.6);
 }
 
 }  // namespace
@@ -107,14 +116,16 @@ Image DrawBoss() {
   c.Groove(10, 46, 28, 48, 1.5);
   c.Groove(86, 46, 68, 48, 1.5);
   c.Groove(36, 58, 60, 58, 1.2);
-  DrawDeckGun(c, 20, 32);
-  DrawDeckGun(c, 76, 32);
+  DrawVents(c, 9, 27, 4);
+  DrawVents(c, 80, 27, 4);
+  DrawDeckGun(c, 20, 31);
+  DrawDeckGun(c, 76, 31);
   DrawEngineNacelle(c, kLeftEngine);
   DrawEngineNacelle(c, kRightEngine);
   DrawCannon(c);
   // Running lights at the wing tips, a beacon on the prow.
-  c.Emit(4, 33, kLampRed);
-  c.Emit(91, 33, kLampGreen);
+  c.Emit(6, 38, kLampRed);
+  c.Emit(89, 38, kLampGreen);
   c.Emit(48, 84, kLampRed);
   return c.Render();
 }
