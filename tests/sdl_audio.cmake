@@ -1,5 +1,5 @@
 # The sound layer on SDL's disk audio driver (tests/sdl_audio), and the game
-# itself playing sound with a corrupt music file beside it.
+# itself playing sound with a corrupt music file beside it, and muted.
 if(TARGET voq_platform)
   file(GLOB VOQ_SDL_AUDIO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl_audio/*.cpp)
   add_executable(voq_tests_sdl_audio ${VOQ_SDL_AUDIO_TEST_SOURCES})
@@ -12,7 +12,7 @@ endif()
 if(TARGET voq)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
-    foreach(case corrupt_first_stage_file corrupt_later_stage_file)
+    foreach(case corrupt_first_stage_file corrupt_later_stage_file mute)
       add_test(NAME sound.game_${case}
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/sdl_audio/game_sound_test.py
                        --voq $<TARGET_FILE:voq> --case ${case})

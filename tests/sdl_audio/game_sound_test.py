@@ -10,6 +10,7 @@ Cases:
                             normally
   corrupt_later_stage_file  a corrupt "musivoq2.wav": the boss phase starts
                             with the built-in boss track, as the rules say
+  mute                      --mute opens no audio device at all
 
 Usage: game_sound_test.py --voq PATH --case NAME
 """
@@ -44,7 +45,7 @@ def output_peak(path):
     return max(abs(v) for v in struct.unpack(f"<{count}h", raw[: count * 2]))
 
 
-def run_game(voq, corrupt_name, fire):
+def run_game(voq, corrupt_name, fire, mute=False):
     with tempfile.TemporaryDirectory(prefix="voq-game-sound-") as tmp:
         extra_args = []
         if fire:
@@ -63,10 +64,15 @@ def run_game(voq, corrupt_name, fire):
                     "SDL_DISKAUDIOFILE": mix})
         args = [game, "--start", "boss", "--seed", "1", "--frames", str(FRAMES),
                 "--ranking", os.path.join(tmp, "ranking.dat")] + extra_args
+        if mute:
+            args.append("--mute")
         result = subprocess.run(args, cwd=tmp, env=env, capture_output=True, text=True,
                                 timeout=90)
         check(result.returncode == 0,
               f"voq exited {result.returncode}: {result.stderr.strip()}")
+        if mute:
+            check(not os.path.exists(mix), "--mute opened the audio device")
+            return 0
         check(os.path.exists(mix), "no audio device was opened")
         return output_peak(mix)
 
@@ -85,9 +91,14 @@ def corrupt_later_stage_file(voq):
     check(peak > AUDIBLE, f"the built-in boss track did not play (peak {peak})")
 
 
+def mute(voq):
+    run_game(voq, "musivoq2.wav", fire=True, mute=True)
+
+
 CASES = {
     "corrupt_first_stage_file": corrupt_first_stage_file,
     "corrupt_later_stage_file": corrupt_later_stage_file,
+    "mute": mute,
 }
 
 
