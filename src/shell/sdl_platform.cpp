@@ -1,6 +1,7 @@
 #include "shell/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +31,9 @@ constexpr int32_t kMaxDefaultScale = 3;
 // before the window (and so its decorations) exists.
 constexpr int32_t kDecorationAllowance = 48;
 // The kernel's sleep may overshoot by a timer slice; the last stretch before a
-// deadline is spent yielding instead, so frames start on time.
+// deadline is spent watching the clock instead, so frames start on time. It
+// does not yield: on a busy machine a yield hands the processor to others for
+// milliseconds, which is what the spin is there to avoid.
 constexpr uint64_t kSpinMicros = 1000;
 constexpr uint64_t kMicrosPerSecond = 1000000;
 constexpr int32_t kFramePitch = render::kScreenWidth * 3;
@@ -187,6 +190,26 @@ bool IsInvisibleFallback(const char* driver) {
   return requested == nullptr || name != requested;
 }
 
+// OpenGL drawn by the CPU (llvmpipe and the like: virtual displays, machines
+// without a GPU driver) spends most of a core on each frame's scaling, where
+// SDL's own software renderer costs a few per cent. Asked for by name through
+// SDL_RENDER_DRIVER, it stays.
+bool IsCpuRasterisedGl(SDL_Renderer* renderer) {
+  if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view glRenderer(reinterpret_cast<const char*>(name));
+  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (glRenderer.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -282,6 +305,12 @@ bool SdlPlatform::Impl::Open(std::string& error) {
 
 bool SdlPlatform::Impl::CreateRenderer(std::string& error) {
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer != nullptr && IsCpuRasterisedGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // Straight to the window through the display server, not through GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     error = std::string("no usable renderer: ") + SDL_GetError();
@@ -499,8 +528,6 @@ void SdlPlatform::SleepUntil(uint64_t micros) {
     const uint64_t remaining = micros - now;
     if (remaining > kSpinMicros) {
       std::this_thread::sleep_for(std::chrono::microseconds(remaining - kSpinMicros));
-    } else {
-      std::this_thread::yield();
     }
   }
 }
