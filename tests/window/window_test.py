@@ -132,6 +132,15 @@ class VirtualDisplay:
                 proc.wait()
 
 
+def write_ranking_file(voq, path, env):
+    """A first start without a ranking file shows a message box; a quick
+    headless run writes a valid file so the windowed run starts clean."""
+    done = subprocess.run([voq, "--headless", "--frames", "1", "--mute", "--ranking", path],
+                          env=env, capture_output=True, text=True, timeout=30)
+    if done.returncode != 0 or not os.path.isfile(path):
+        raise Failure(f"the headless run did not write {path}: {done.stderr.strip()}")
+
+
 class Game:
     """One run of the game in the window, with its state dump and its messages."""
 
@@ -142,10 +151,7 @@ class Game:
         self.workdir = workdir
         self.stderr_lines = []
         self.ready = threading.Event()
-        # A first start without a ranking file shows a message box; a quick
-        # headless run writes a valid file so the windowed run starts clean.
-        subprocess.run([voq, "--headless", "--frames", "1", "--mute", "--ranking", self.ranking],
-                       env=display.env, capture_output=True, timeout=30, check=True)
+        write_ranking_file(voq, self.ranking, display.env)
         env = dict(display.env, VOQ_READY="1", VOQ_PACING_REPORT="1")
         self.proc = subprocess.Popen(
             [voq, "--mute", "--seed", "7", "--ranking", self.ranking, "--dump", self.dump_path]
@@ -349,10 +355,8 @@ class WindowTest:
     def __init__(self, args):
         self.args = args
         self.hashes_on_screen = []
-        self.report = []
 
     def note(self, text):
-        self.report.append(text)
         print(f"  {text}", flush=True)
 
     def run(self):
@@ -543,8 +547,7 @@ def check_no_display(voq):
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     with tempfile.TemporaryDirectory() as workdir:
         ranking = os.path.join(workdir, "voqropsc.dat")
-        subprocess.run([voq, "--headless", "--frames", "1", "--mute", "--ranking", ranking],
-                       env=env, capture_output=True, timeout=30, check=True)
+        write_ranking_file(voq, ranking, env)
         try:
             done = subprocess.run([voq, "--mute", "--ranking", ranking], env=env,
                                   capture_output=True, text=True, timeout=10)
