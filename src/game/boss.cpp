@@ -472,8 +472,9 @@ void Dash(Run& run) {
   }
 }
 
-// Particles converge on the muzzle from above: two blue-to-cyan, one green-to-white,
-// one red-to-magenta from closer in and faster. Each arrives as its life ends.
+// Particles rise into the muzzle from a wide arc below it: two blue-to-cyan, one
+// green-to-white, one red-to-magenta from a narrower arc and faster. Each arrives as
+// its life ends.
 void SpawnChargingParticle(Run& run, int32_t mx, int32_t my) {
   const int32_t phase = run.game.GameTime % 4;
   const bool close = phase == 3;
