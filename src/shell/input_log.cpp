@@ -61,7 +61,8 @@ bool ParseInRange(std::string_view text, Int lo, Int hi, Int& out) {
   return ec == std::errc() && ptr == end && out >= lo && out <= hi;
 }
 
-std::string Quoted(std::string_view field, std::string_view expects, std::string_view name) {
+// "x '1e3' is not an integer from -32768 to 32767"
+std::string FieldError(std::string_view name, std::string_view field, std::string_view expects) {
   std::string what(name);
   what += " '";
   what += field;
@@ -75,20 +76,20 @@ std::string ParseEntry(const std::array<std::string_view, kFieldCount>& f, Input
   int32_t buttons = 0;
   int32_t keys = 0;
   if (!ParseInRange<int64_t>(f[0], 1, std::numeric_limits<int64_t>::max(), e.Frame)) {
-    return Quoted(f[0], "a positive integer", "frame");
+    return FieldError("frame", f[0], "a positive integer");
   }
   constexpr std::string_view kCoordinate = "an integer from -32768 to 32767";
   if (!ParseInRange(f[1], kLogCoordinateMin, kLogCoordinateMax, e.State.X)) {
-    return Quoted(f[1], kCoordinate, "x");
+    return FieldError("x", f[1], kCoordinate);
   }
   if (!ParseInRange(f[2], kLogCoordinateMin, kLogCoordinateMax, e.State.Y)) {
-    return Quoted(f[2], kCoordinate, "y");
+    return FieldError("y", f[2], kCoordinate);
   }
   if (!ParseInRange<int32_t>(f[3], 0, kLogButtonsMax, buttons)) {
-    return Quoted(f[3], "an integer from 0 to 3", "buttons");
+    return FieldError("buttons", f[3], "an integer from 0 to 3");
   }
   if (!ParseInRange<int32_t>(f[4], 0, kLogKeysMax, keys)) {
-    return Quoted(f[4], "an integer from 0 to 15", "keys");
+    return FieldError("keys", f[4], "an integer from 0 to 15");
   }
   e.State.Buttons = static_cast<uint8_t>(buttons);
   e.State.Keys = static_cast<uint8_t>(keys);
@@ -155,21 +156,21 @@ size_t FormatInputLogLine(const InputLogEntry& entry, std::span<char, kLogLineCa
 
 bool ReadInputLog(const std::string& path, std::vector<InputLogEntry>& entries,
                   std::string& error) {
-  std::string text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  bool readFailed = file == nullptr;
-  if (file != nullptr) {
-    std::array<char, 65536> chunk;
-    size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-      text.append(chunk.data(), got);
-    readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-  }
-  if (readFailed) {
-    error = "voq: --replay: cannot read '" + path + "': " + std::strerror(errno);
+  auto fail = [&](int cause) {
+    error = "voq: --replay: cannot read '" + path + "': " + std::strerror(cause);
     return false;
+  };
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return fail(errno);
+  std::string text;
+  std::array<char, 65536> chunk;
+  size_t got = 0;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+    text.append(chunk.data(), got);
   }
+  const int cause = std::ferror(file) != 0 ? errno : 0;
+  std::fclose(file);
+  if (cause != 0) return fail(cause);
   return ParseInputLog(text, path, entries, error);
 }
 
@@ -229,6 +230,7 @@ void InputRecorder::RecordFrame(const InputState& input, int64_t frame) {
   std::array<char, kLogLineCapacity> line;
   const size_t size = FormatInputLogLine({frame, sample}, line);
   std::fwrite(line.data(), 1, size, file_.Stream());
+  std::fflush(file_.Stream());  // lines are rare; a run killed mid-way keeps its log
 }
 
 }  // namespace voq::shell

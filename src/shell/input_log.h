@@ -87,8 +87,8 @@ struct InputReplay {
 void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame);
 
 // Writes a run's input as a log: the first frame and every frame whose input
-// differs from the frame before. Lines go out as they happen, so a run that
-// is interrupted keeps the log up to its last frame.
+// differs from the frame before. Each line reaches the file as it happens, so
+// a run that is killed keeps the log up to its last change.
 class InputRecorder {
  public:
   // Creates the file and writes the column header and the comment line

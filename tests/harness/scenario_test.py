@@ -143,7 +143,7 @@ def case_bad_options(voq, work):
     for args, expected in cases:
         # Outputs asked for alongside the bad option must not appear either.
         outputs = ["--record", "rec.log"] + ([] if "--dump" in args else ["--dump", "d.jsonl"])
-        result = run_voq(voq, args + outputs, work, timeout=30)
+        result = run_voq(voq, outputs + args, work, timeout=30)
         check(result.returncode == 2, f"{args}: exit {result.returncode}, expected 2")
         lines = result.stderr.splitlines()
         check(len(lines) == 1 and lines[0].startswith(expected),

@@ -1,6 +1,7 @@
 #include "shell/headless_platform.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,7 @@ TEST(HeadlessPlatform, FindsItsOwnDirectoryAndRegularFilesOnly) {
   EXPECT_TRUE(std::filesystem::is_directory(dir)) << dir;
 
   const auto temp = std::filesystem::temp_directory_path();
-  const std::string file = (temp / "voq_headless_exists.wav").string();
+  const std::string file = (temp / ("voq_exists." + std::to_string(getpid()) + ".wav")).string();
   std::ofstream(file) << "x";
   EXPECT_TRUE(platform.FileExists(file));
   EXPECT_FALSE(platform.FileExists(temp.string()));  // a directory is not a music file

@@ -1,6 +1,7 @@
 #include "shell/input_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -140,8 +141,9 @@ TEST(InputRecorder, RecordingReplaysToTheSameInputEveryFrame) {
   };
   constexpr int64_t kFrames = 20;
   auto clearsRight = [](int64_t frame) { return frame == 6 || frame == 12; };
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "voq_recorder_test.log").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("voq_recorder_test." + std::to_string(getpid()) + ".log"))
+                               .string();  // several test programs may run at once
 
   auto live = MakeRun();
   std::vector<InputSample> seen;

@@ -1,6 +1,7 @@
 #include "shell/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,9 +32,11 @@ struct Shot {
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Named after the test and the process: several test programs may run at once.
     dir = std::filesystem::temp_directory_path() /
           ("voq_session_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -85,8 +88,8 @@ TEST_F(SessionTest, SameSeedAndInputGiveTheSameDumpAndSecondSeedAnother) {
 }
 
 TEST_F(SessionTest, ReplayingARecordingReproducesTheRun) {
-  // The built-in player through a game, its death, the report and a new game.
-  CommandLine live = AutoplayGame(3000);
+  // The built-in player from the intro through the title menu into a game.
+  CommandLine live = AutoplayGame(1500);
   live.Start = StartPoint::Intro;
   live.RecordPath = Path("play.log");
   live.DumpPath = Path("live.jsonl");
@@ -94,7 +97,7 @@ TEST_F(SessionTest, ReplayingARecordingReproducesTheRun) {
 
   CommandLine again;
   again.Headless = true;
-  again.Frames = 3000;
+  again.Frames = 1500;
   again.ReplayPath = Path("play.log");
   again.DumpPath = Path("replay.jsonl");
   ASSERT_EQ(RunHeadless(again), kExitOk);

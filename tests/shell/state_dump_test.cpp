@@ -1,6 +1,7 @@
 #include "shell/state_dump.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -87,8 +88,9 @@ TEST(FormatStateDump, CountsOccupiedSlotsAndReadsTheBossFromSlot63) {
 }
 
 TEST(StateDumpWriter, WritesEveryKthFrame) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "voq_dump_test.jsonl").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("voq_dump_test." + std::to_string(getpid()) + ".jsonl"))
+                               .string();  // several test programs may run at once
   auto run = FreeRun();
   {
     StateDumpWriter writer;
