@@ -14,14 +14,14 @@ constexpr double kMicrosPerMs = 1000.0;
 PacingReport::PacingReport() : buckets_(kPacingBuckets, 0) {}
 
 void PacingReport::MarkFrameStart(uint64_t nowMicros) {
-  if (started_) {
+  ++marks_;
+  if (marks_ > kPacingWarmUpMarks) {
     const uint64_t period = nowMicros >= last_ ? nowMicros - last_ : 0;
     const size_t bucket = std::min<uint64_t>(period / kPacingBucketMicros, kPacingBuckets - 1);
     ++buckets_[bucket];
     totalMicros_ += period;
     ++periods_;
   }
-  started_ = true;
   last_ = nowMicros;
 }
 

@@ -12,8 +12,12 @@ namespace voq::shell {
 inline constexpr uint64_t kPacingBucketMicros = 10;  // resolution of median and percentile
 inline constexpr size_t kPacingBuckets = 100000;     // up to one second; longer ones share the last
 
+// The period from the first frame to the second is left out: it holds the
+// window's first appearance, not the rhythm.
+inline constexpr int64_t kPacingWarmUpMarks = 2;
+
 struct PacingSummary {
-  int64_t Periods;  // frame starts minus one
+  int64_t Periods;  // frame starts minus two
   double MeanMs, MedianMs, P99Ms;
 };
 
@@ -33,7 +37,7 @@ class PacingReport {
   std::vector<uint32_t> buckets_;
   uint64_t totalMicros_ = 0;
   int64_t periods_ = 0;
-  bool started_ = false;
+  int64_t marks_ = 0;
   uint64_t last_ = 0;
 };
 

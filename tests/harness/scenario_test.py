@@ -230,7 +230,7 @@ def case_screenshot(voq, work):
 def case_pacing_report(voq, work):
     result = run_ok(voq, ["--headless", "--frames", "100", "--ranking", "r.dat"], work,
                     env={"VOQ_PACING_REPORT": "1"})
-    check("voq: pacing over 99 frame periods: mean 20.000 ms, median 20.00 ms, p99 20.00 ms"
+    check("voq: pacing over 98 frame periods: mean 20.000 ms, median 20.00 ms, p99 20.00 ms"
           in result.stderr, f"stderr {result.stderr!r}")
 
 

@@ -10,6 +10,7 @@ TEST(PacingReport, SummarizesPeriodsBetweenFrameStarts) {
   EXPECT_EQ(report.Summarize().Periods, 0);  // no frame, no period: all zero, nothing divides
   uint64_t now = 5'000'000;
   report.MarkFrameStart(now);
+  report.MarkFrameStart(now += 3'000);  // the first period, the window showing, is left out
   // 98 steady frames, one slow frame and one very long stall.
   for (int i = 0; i < 98; ++i)
     report.MarkFrameStart(now += 20'000);
@@ -28,6 +29,7 @@ TEST(PacingReport, PercentileResolvesTenMicroseconds) {
   PacingReport report;
   uint64_t now = 0;
   report.MarkFrameStart(now);
+  report.MarkFrameStart(now += 20'000);
   for (int i = 0; i < 50; ++i)
     report.MarkFrameStart(now += 19'996);
   for (int i = 0; i < 50; ++i)
