@@ -1,0 +1,130 @@
+// The heaviest frames of the boss fight and of its end: the barrage at its
+// thickest, the burst of the destruction scene and the frame after it, and the
+// staff roll's sparks. Each iteration replays one frame from a snapshot.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "game/boss.h"
+#include "game/game.h"
+#include "present/ending.h"
+#include "run.h"
+#include "shell/main_loop.h"
+#include "shell/shell_state.h"
+
+namespace voq {
+namespace {
+
+constexpr uint32_t kSeed = 20240601;
+
+// The display settings of the default and the heaviest title presets.
+constexpr render::DisplaySettings kDefaultPreset = {0, 1, 1, 8, 2};
+constexpr render::DisplaySettings kHeaviestPreset = {0, 3, 1, 64, 6};
+
+std::unique_ptr<Run> MakeStartedRun(const render::DisplaySettings& display) {
+  auto run = MakeRun();
+  run->seed = kSeed;
+  shell::FormCreate(*run);
+  game::NewGame(*run);
+  run->render.Display = display;
+  return run;
+}
+
+void RunFrames(Run& run, int32_t frames) {
+  for (int32_t i = 0; i < frames; ++i)
+    shell::RunFrame(run);
+}
+
+void CountLive(benchmark::State& state, const Run& run) {
+  int32_t enemies = 0, effects = 0, particles = 0;
+  for (const auto& e : run.game.Enemies)
+    enemies += e.Kind != -1 ? 1 : 0;
+  for (const auto& e : run.fx.EffectTable)
+    effects += e.Kind != -1 ? 1 : 0;
+  for (const auto& p : run.fx.ParticleTable)
+    particles += p.Life > 0 ? 1 : 0;
+  state.counters["enemies"] = enemies;
+  state.counters["effects"] = effects;
+  state.counters["particles"] = particles;
+}
+
+// Replays the snapshot's next frame; the copy back is not timed.
+void RunFrameFrom(benchmark::State& state, const Run& snapshot) {
+  CountLive(state, snapshot);
+  auto run = MakeRun();
+  *run = snapshot;
+  for (auto _ : state) {
+    shell::RunFrame(*run);
+    benchmark::DoNotOptimize(run->render.BackBuffer.data());
+    state.PauseTiming();
+    *run = snapshot;
+    state.ResumeTiming();
+  }
+}
+
+// The destruction scene of a won game, stopped before tick `tick`.
+std::unique_ptr<Run> MakeDestructionBefore(const render::DisplaySettings& display, int32_t tick) {
+  auto run = MakeStartedRun(display);
+  run->game.BossPhase = true;
+  shell::ChangeScene(run->shell, shell::kSceneBossDestruction);
+  RunFrames(*run, tick - 1);
+  return run;
+}
+
+void BM_DestructionBurst(benchmark::State& state, render::DisplaySettings display) {
+  RunFrameFrom(state, *MakeDestructionBefore(display, 200));
+}
+
+void BM_DestructionAfterBurst(benchmark::State& state, render::DisplaySettings display) {
+  RunFrameFrom(state, *MakeDestructionBefore(display, 201));
+}
+
+// The fifth barrage cycle in mid-stream, with nobody at the gun and a shield that
+// cannot run out, so the frame is the boss's alone.
+void BM_BarrageFrame(benchmark::State& state, render::DisplaySettings display) {
+  auto run = MakeStartedRun(display);
+  run->shell.Playing = true;
+  game::GameState& g = run->game;
+  g.GameTime = 6000;
+  shell::RunFrame(*run);  // the boss phase begins
+  g.BossBarrageUnlocked = true;
+  g.BossStage = 8;
+  g.BossRetreat = 1;  // the next frame starts the barrage
+  g.Shield = 100000;
+  shell::RunFrame(*run);
+  g.BossStep = 5;
+  RunFrames(*run, 600);  // charged and streaming
+  if (g.BossStage != 9 || !run->shell.Playing) {
+    state.SkipWithError("the barrage did not start");
+    return;
+  }
+  RunFrameFrom(state, *run);
+}
+
+// The staff roll as its longest line crosses row 256 and throws off its sparks.
+void BM_EndingSparksFrame(benchmark::State& state, render::DisplaySettings display) {
+  auto run = MakeStartedRun(display);
+  shell::ChangeScene(run->shell, shell::kSceneEnding);
+  constexpr int32_t kLongestLine = 14;
+  RunFrames(*run, present::CreditStart[kLongestLine] + 311 - 253 - 1);
+  RunFrameFrom(state, *run);
+}
+
+BENCHMARK_CAPTURE(BM_DestructionBurst, default_preset, kDefaultPreset)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DestructionBurst, heaviest_preset, kHeaviestPreset)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DestructionAfterBurst, default_preset, kDefaultPreset)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DestructionAfterBurst, heaviest_preset, kHeaviestPreset)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BarrageFrame, default_preset, kDefaultPreset)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BarrageFrame, heaviest_preset, kHeaviestPreset)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EndingSparksFrame, default_preset, kDefaultPreset)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EndingSparksFrame, heaviest_preset, kHeaviestPreset)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace voq
