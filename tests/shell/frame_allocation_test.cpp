@@ -77,7 +77,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 namespace voq::shell {
 namespace {
 
-// Runs the session's own hooks and notes each frame that allocated.
+// Runs the session's own hooks and notes the frames that allocated.
 class CountingHooks : public LoopHooks {
  public:
   explicit CountingHooks(Session& session) : session_(session) {}
@@ -88,16 +88,24 @@ class CountingHooks : public LoopHooks {
   void AfterFrame(Run& run, int64_t frame) override {
     session_.AfterFrame(run, frame);
     const bool firstTick = !run.shell.Playing && run.shell.SceneTick <= 1;
-    if (allocations != before_ && !firstTick) {
-      offenders << " frame " << frame << " (scene " << run.shell.SceneId << " tick "
-                << run.shell.SceneTick << (run.shell.Playing ? ", playing)" : ")");
+    if (allocations == before_ || firstTick) return;
+    if (++offending_ <= kListed) {
+      listed_ << " frame " << frame << " (scene " << run.shell.SceneId << " tick "
+              << run.shell.SceneTick << (run.shell.Playing ? ", playing)" : ")");
     }
   }
-  std::ostringstream offenders;
+  // Empty when no frame allocated; else how many did, and the first few.
+  std::string Offenders() const {
+    if (offending_ == 0) return {};
+    return std::to_string(offending_) + " frames allocated, first:" + listed_.str();
+  }
 
  private:
+  static constexpr int64_t kListed = 5;
   Session& session_;
   int64_t before_ = 0;
+  int64_t offending_ = 0;
+  std::ostringstream listed_;
 };
 
 TEST(HeadlessRun, AllocatesNothingPerFrame) {
@@ -118,7 +126,7 @@ TEST(HeadlessRun, AllocatesNothingPerFrame) {
     ApplyStartOptions(run, start, options.Preset);
     CountingHooks hooks(session);
     RunMainLoop(run, platform, hooks);
-    EXPECT_EQ(hooks.offenders.str(), "") << "start " << StartPointName(start);
+    EXPECT_EQ(hooks.Offenders(), "") << "start " << StartPointName(start);
   }
 }
 
