@@ -64,16 +64,26 @@ Bytes StoredZlib(const Bytes& raw) {
   return z;
 }
 
+// The PNG around rows already prefixed with their filter byte.
+Bytes EncodeFilteredRows(int width, int height, uint8_t colourType, const Bytes& raw) {
+  Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  Bytes header;
+  PutBe32(header, static_cast<uint32_t>(width));
+  PutBe32(header, static_cast<uint32_t>(height));
+  // 8 bits a channel, deflate, no filter, no interlace
+  header.insert(header.end(), {8, colourType, 0, 0, 0});
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", StoredZlib(raw));
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
+constexpr uint8_t kColourRgb = 2;
+constexpr uint8_t kColourRgba = 6;
+
 }  // namespace
 
 Bytes EncodePng(const Image& image) {
-  Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  Bytes header;
-  PutBe32(header, static_cast<uint32_t>(image.Width()));
-  PutBe32(header, static_cast<uint32_t>(image.Height()));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-  PutChunk(out, "IHDR", header);
-
   Bytes raw;
   raw.reserve(static_cast<size_t>(image.Height()) * (1 + 3 * image.Width()));
   for (int y = 0; y < image.Height(); ++y) {
@@ -83,9 +93,19 @@ Bytes EncodePng(const Image& image) {
       raw.insert(raw.end(), {c.R, c.G, c.B});
     }
   }
-  PutChunk(out, "IDAT", StoredZlib(raw));
-  PutChunk(out, "IEND", {});
-  return out;
+  return EncodeFilteredRows(image.Width(), image.Height(), kColourRgb, raw);
+}
+
+Bytes EncodePngRgba(int width, int height, const Bytes& rgba) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  Bytes raw;
+  raw.reserve(static_cast<size_t>(height) * (1 + stride));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // filter type: none
+    const auto row = rgba.begin() + static_cast<ptrdiff_t>(y * stride);
+    raw.insert(raw.end(), row, row + static_cast<ptrdiff_t>(stride));
+  }
+  return EncodeFilteredRows(width, height, kColourRgba, raw);
 }
 
 }  // namespace voq::assetgen

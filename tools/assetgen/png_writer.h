@@ -8,5 +8,7 @@
 namespace voq::assetgen {
 
 Bytes EncodePng(const Image& image);
+// 8-bit R, G, B, A pixels, rows top-down: pictures with soft edges.
+Bytes EncodePngRgba(int width, int height, const Bytes& rgba);
 
 }  // namespace voq::assetgen
