@@ -4,6 +4,7 @@
 //   voq_assetgen --embed OUT.cpp          the C++ source the game embeds
 //   voq_assetgen --write-dir DIR          the files: sprites.bmp, <name>.wav
 //   voq_assetgen --contact-sheet OUT.png  the sheet upright, enlarged, labelled
+//   voq_assetgen --icons DIR              the desktop icon: DIR/<size>x<size>/apps/*.png
 //
 // Options combine; at least one is needed.
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "assetgen/bmp_writer.h"
 #include "assetgen/contact_sheet.h"
 #include "assetgen/embed.h"
+#include "assetgen/icons.h"
 #include "assetgen/music.h"
 #include "assetgen/png_writer.h"
 #include "assetgen/sheet.h"
@@ -27,7 +29,7 @@ using namespace voq::assetgen;
 constexpr const char* kMusicNames[] = {"MUSICBOSSDEF", "MUSICTITLE", "MUSICRANKING"};
 
 struct Options {
-  std::string Embed, WriteDir, ContactSheet;
+  std::string Embed, WriteDir, ContactSheet, Icons;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -39,11 +41,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.WriteDir = argv[++i];
     } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
       o.ContactSheet = argv[++i];
+    } else if (std::strcmp(argv[i], "--icons") == 0 && hasValue) {
+      o.Icons = argv[++i];
     } else {
       return false;
     }
   }
-  return !o.Embed.empty() || !o.WriteDir.empty() || !o.ContactSheet.empty();
+  return !o.Embed.empty() || !o.WriteDir.empty() || !o.ContactSheet.empty() || !o.Icons.empty();
 }
 
 bool Write(const std::string& path, const Bytes& bytes) {
@@ -83,13 +87,14 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: voq_assetgen [--embed OUT.cpp] [--write-dir DIR] "
-                 "[--contact-sheet OUT.png]\n");
+                 "[--contact-sheet OUT.png] [--icons DIR]\n");
     return 2;
   }
   const Image sheet = BuildSpriteSheet();
   if (!o.ContactSheet.empty() && !Write(o.ContactSheet, EncodePng(DrawContactSheet(sheet)))) {
     return 1;
   }
+  if (!o.Icons.empty() && !WriteIcons(o.Icons, sheet)) return 1;
   if (o.Embed.empty() && o.WriteDir.empty()) return 0;
   const AssetSet assets = MakeAssets(sheet);
   if (!o.WriteDir.empty() && !WriteFiles(o.WriteDir, sheet, assets)) return 1;
