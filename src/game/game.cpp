@@ -26,20 +26,6 @@ constexpr int32_t kBossPhaseRow = 36;
 constexpr int32_t kFramesPerRow = 1199;  // not 1200: the sixth row gets the last six frames
 constexpr int32_t kRowLength = 12;
 
-void FreeObjectTables(Run& run) {
-  GameState& game = run.game;
-  for (ObjectRecord& enemy : game.Enemies)
-    enemy.Kind = kFreeKind;
-  for (ObjectRecord& shot : game.Shots)
-    shot.Kind = kFreeKind;
-  present::ClearEffects(run);
-  present::ClearParticles(run);
-  present::ClearFloatingTexts(run);
-  game.ImpactNext = 0;
-  for (ImpactRecord& impact : game.Impacts)
-    impact.Kind = kFreeKind;
-}
-
 void ResetCounters(GameState& game) {
   game.ShotCooldown = 0;
   game.GameTime = 0;
@@ -100,6 +86,20 @@ void BeginBossPhase(Run& run) {
 }
 
 }  // namespace
+
+void FreeObjectTables(Run& run) {
+  GameState& game = run.game;
+  for (ObjectRecord& enemy : game.Enemies)
+    enemy.Kind = kFreeKind;
+  for (ObjectRecord& shot : game.Shots)
+    shot.Kind = kFreeKind;
+  present::ClearEffects(run);
+  present::ClearParticles(run);
+  present::ClearFloatingTexts(run);
+  game.ImpactNext = 0;
+  for (ImpactRecord& impact : game.Impacts)
+    impact.Kind = kFreeKind;
+}
 
 void NewGame(Run& run) {
   FreeObjectTables(run);

@@ -7,6 +7,10 @@ struct Run;
 
 namespace voq::game {
 
+// Marks every slot of the object, impact and effect tables free. A fresh run's
+// zeroed tables would otherwise read as occupied by kind 0.
+void FreeObjectTables(Run& run);
+
 // Frees every table, sets the variables of a fresh game and places the first
 // four script entries. Does not touch Playing, the scene or the music.
 void NewGame(Run& run);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "front/ranking.h"
+#include "game/game.h"
 #include "render/sprite_sheet.h"
 #include "run.h"
 #include "shell/assets.h"
@@ -34,6 +35,7 @@ void FormCreate(Run& run) {
   run.shell.LoopPending = true;
   run.shell.Playing = false;
   front::InitGameTables(run);
+  game::FreeObjectTables(run);
   std::fill(run.render.BackBuffer.begin(), run.render.BackBuffer.end(), uint8_t{0});
   render::LoadSpriteSheet(run.render, assets::SpriteSheetPixels().Data);
   BuildMusicTable(run);

@@ -100,3 +100,43 @@ TEST(DecidePacing, NormalFrameOverrunAndStall) {
 
 }  // namespace
 }  // namespace voq::shell
+
+namespace voq::shell {
+namespace {
+
+TEST(FormCreate, LeavesEveryTableFreeAndTheFrameBlack) {
+  auto run = MakeRun();
+  testing::FakePlatform platform;
+  run->platform = &platform;
+  FormCreate(*run);
+  for (const auto& enemy : run->game.Enemies)
+    EXPECT_EQ(enemy.Kind, -1);
+  for (const auto& shot : run->game.Shots)
+    EXPECT_EQ(shot.Kind, -1);
+  for (const auto& effect : run->fx.EffectTable)
+    EXPECT_EQ(effect.Kind, -1);
+  for (const auto& particle : run->fx.ParticleTable)
+    EXPECT_LE(particle.Life, 0);
+  for (const auto& impact : run->game.Impacts)
+    EXPECT_EQ(impact.Kind, -1);
+  for (uint8_t byte : run->render.BackBuffer)
+    ASSERT_EQ(byte, 0);
+  EXPECT_EQ(run->musicFiles[0], "DUMMY");
+  for (int slot = 1; slot < kMusicSlots; ++slot)
+    EXPECT_EQ(run->musicFiles[slot], "") << slot;
+}
+
+TEST(FormCreate, FindsTheOptionalMusicBesideTheExecutable) {
+  auto run = MakeRun();
+  testing::FakePlatform platform;
+  platform.exeDir = "/opt/voq";  // no trailing separator: one is added
+  platform.files = {"/opt/voq/musivoq2.wav", "/opt/voq/musivoqE.wav"};
+  run->platform = &platform;
+  FormCreate(*run);
+  EXPECT_EQ(run->musicFiles[1], "");
+  EXPECT_EQ(run->musicFiles[2], "/opt/voq/musivoq2.wav");
+  EXPECT_EQ(run->musicFiles[8], "/opt/voq/musivoqE.wav");
+}
+
+}  // namespace
+}  // namespace voq::shell
