@@ -2,9 +2,14 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
+SOAK_ASAN := build/soak-asan
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
+SOAK_FRAMES ?= 1000000
+SOAK_ASAN_FRAMES ?= 200000
 
-.PHONY: all deps run build build-asan test format format-check bench clean
+.PHONY: all deps run build build-asan test format format-check bench install uninstall soak clean
 
 all: build
 
@@ -34,6 +39,29 @@ test: deps format-check build-asan build
 
 bench: build
 	./$(RELEASE)/voq_bench --benchmark_counters_tabular=true
+
+# The game, its desktop entry, icons, metainfo, manual page and README under
+# PREFIX; DESTDIR=DIR stages the whole tree below DIR, as packagers do.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+# Removes what the last install wrote (give it the same DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(RELEASE) --target uninstall
+
+# The long soak of the built-in player: a million headless frames in the
+# release build, then 200 000 under the sanitizers, each game after game
+# with the ranking rewritten and resident memory watched. Under the
+# sanitizers freed blocks wait in a quarantine before reuse, so there memory
+# may rise by what the run frees; the larger slack allows for that.
+$(SOAK_ASAN)/CMakeCache.txt:
+	cmake -S . -B $(SOAK_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_SANITIZE=ON
+
+soak: build $(SOAK_ASAN)/CMakeCache.txt
+	cmake --build $(SOAK_ASAN) -j $(JOBS) --target voq
+	python3 tests/soak/soak.py --voq $(RELEASE)/voq --frames $(SOAK_FRAMES) --min-games 20
+	python3 tests/soak/soak.py --voq $(SOAK_ASAN)/voq --frames $(SOAK_ASAN_FRAMES) --min-games 3 \
+	  --rss-slack-kb 16384
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
-          xvfb xauth xdotool x11-utils openbox wmctrl imagemagick python3)
+          xvfb xauth xdotool x11-utils openbox wmctrl imagemagick python3
+          desktop-file-utils appstream groff-base)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The installed game, staged below a temporary DESTDIR as a packager would.
+
+Installs the build, then checks what a desktop and a distribution expect:
+exactly the files the game should bring, a desktop entry and an AppStream
+metainfo file that their validators accept and that agree with each other and
+with the program, the icon in every theme size, a manual page that formats
+without warnings and documents every option, and an installed program that
+runs from anywhere. Finally the uninstall removes every file again.
+
+The staged install writes its own manifest (install_manifest_Unspecified.txt),
+so the build's install_manifest.txt from a real `make install` is left alone.
+
+Usage: install_test.py --build DIR --source DIR
+"""
+
+import argparse
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+PREFIX = "/usr"
+APP_ID = "io.github.voq.Voq"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 96, 128, 256)
+EXPECTED_FILES = {
+    "bin/voq",
+    f"share/applications/{APP_ID}.desktop",
+    f"share/metainfo/{APP_ID}.metainfo.xml",
+    "share/man/man6/voq.6",
+    "share/doc/voq/README.md",
+} | {f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES}
+# Every option the game takes; --help and the manual page must each describe all.
+OPTIONS = ("--scale", "--fullscreen", "--mute", "--seed", "--ranking", "--start", "--preset",
+           "--autoplay", "--replay", "--record", "--headless", "--frames", "--dump",
+           "--dump-every", "--shot", "--help", "--version")
+MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "ENVIRONMENT",
+                "EXIT STATUS")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(args, env=None, cwd=None):
+    done = subprocess.run(args, capture_output=True, text=True, env=env, cwd=cwd, timeout=120)
+    return done.returncode, done.stdout, done.stderr
+
+
+def files_below(root):
+    found = set()
+    for folder, _, names in os.walk(root):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def read_png_header(path):
+    """Width, height, bit depth and colour type, with every chunk's CRC checked."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG file")
+    pos, header, idat = 8, None, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        check(zlib.crc32(kind + body) == crc, f"{path}: bad CRC in {kind!r}")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour = header[:4]
+    return width, height, depth, colour, zlib.decompress(idat)
+
+
+def rgba_alpha(raw, width, x, y):
+    """Alpha of one pixel of unfiltered 8-bit RGBA rows (the generator writes filter 0)."""
+    stride = 1 + width * 4
+    check(raw[y * stride] == 0, "icon rows are expected unfiltered")
+    return raw[y * stride + 1 + x * 4 + 3]
+
+
+class InstallTest:
+    def __init__(self, build, source, stage):
+        self.build = build
+        self.source = source
+        self.stage = stage
+        self.root = os.path.join(stage, PREFIX.lstrip("/"))
+        self.env = dict(os.environ, DESTDIR=stage)
+        self.manifest = os.path.join(build, "install_manifest_Unspecified.txt")
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def install(self):
+        status, out, err = run(["cmake", "--install", self.build, "--prefix", PREFIX,
+                                "--component", "Unspecified"], env=self.env)
+        check(status == 0, f"the install failed: {err.strip() or out.strip()}")
+        found = files_below(self.stage)
+        expected = {os.path.join(PREFIX.lstrip("/"), f) for f in EXPECTED_FILES}
+        check(found == expected, f"installed files differ: missing {sorted(expected - found)}, "
+                                 f"unexpected {sorted(found - expected)}")
+        print(f"  installed {len(found)} files below DESTDIR{PREFIX}")
+
+    def check_program(self):
+        voq = self.path("bin/voq")
+        check(os.access(voq, os.X_OK), "bin/voq is not executable")
+        with tempfile.TemporaryDirectory() as elsewhere:
+            status, out, _ = run([voq, "--version"], cwd=elsewhere)
+            check(status == 0 and re.fullmatch(r"voq \d+\.\d+\.\d+\n", out),
+                  f"installed voq --version: {out!r}")
+            self.version = out.split()[1]
+            status, self.help_text, _ = run([voq, "--help"], cwd=elsewhere)
+            check(status == 0, "installed voq --help failed")
+            # Nothing beside it: the art and sound are inside the program.
+            status, _, err = run([voq, "--headless", "--frames", "60", "--ranking", "r.dat"],
+                                 cwd=elsewhere)
+            check(status == 0, f"the installed game did not run headless: {err.strip()}")
+        for option in OPTIONS:
+            described = re.search(rf"^\s+{re.escape(option)}(?![\w-])[^\n]*\S\s+\S", self.help_text,
+                                  re.MULTILINE)
+            check(described is not None, f"--help does not describe {option}")
+        print(f"  voq {self.version} runs from anywhere; --help describes all "
+              f"{len(OPTIONS)} options")
+
+    def check_desktop_entry(self):
+        entry = self.path(f"share/applications/{APP_ID}.desktop")
+        status, out, err = run(["desktop-file-validate", entry])
+        check(status == 0 and not (out + err).strip(),
+              f"desktop-file-validate: {(out + err).strip()}")
+        with open(entry) as f:
+            keys = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        check(keys.get("Icon") == APP_ID, f"desktop entry Icon={keys.get('Icon')}")
+        check(keys.get("Exec", "").split()[0] == "voq", f"desktop entry Exec={keys.get('Exec')}")
+        check("Game" in keys.get("Categories", "").split(";"), "the entry is not in Game")
+        print("  desktop-file-validate: no complaints")
+
+    def check_metainfo(self):
+        metainfo = self.path(f"share/metainfo/{APP_ID}.metainfo.xml")
+        status, out, err = run(["appstreamcli", "validate", "--no-net", "--no-color", metainfo])
+        complaints = [line for line in (out + err).splitlines() if re.match(r"[EWI]: ", line)]
+        check(status == 0 and not complaints, f"appstreamcli validate: {(out + err).strip()}")
+        component = ElementTree.parse(metainfo).getroot()
+        check(component.findtext("id") == APP_ID, f"metainfo id {component.findtext('id')}")
+        check(component.findtext("launchable") == f"{APP_ID}.desktop",
+              "the metainfo does not launch the desktop entry")
+        check(component.findtext("provides/binary") == "voq", "the metainfo provides no binary")
+        release = component.find("releases/release")
+        check(release is not None and release.get("version") == self.version,
+              f"the metainfo's release is not {self.version}")
+        print(f"  appstreamcli validate: {(out + err).strip().splitlines()[-1].strip()}")
+
+    def check_manual(self):
+        page = self.path("share/man/man6/voq.6")
+        status, out, err = run(["groff", "-t", "-man", "-Tutf8", "-ww", "-z", page])
+        check(status == 0 and not err.strip(), f"the manual page has warnings: {err.strip()}")
+        with open(page) as f:
+            source = f.read()
+        check(re.search(rf'^\.TH VOQ 6 "[0-9-]+" "voq {re.escape(self.version)}"', source,
+                        re.MULTILINE), "the manual page's title line lacks the version")
+        status, text, _ = run(["groff", "-t", "-man", "-Tutf8", "-P", "-cbou", page])
+        for section in MAN_SECTIONS:
+            check(re.search(rf"^{section}$", text, re.MULTILINE), f"no {section} section")
+        for option in OPTIONS:
+            check(re.search(rf"^\s+{re.escape(option)}(?![\w-])", text, re.MULTILINE),
+                  f"the manual page does not describe {option}")
+        print(f"  the manual page formats without warnings and describes all {len(OPTIONS)} "
+              "options")
+
+    def check_icons(self):
+        for size in ICON_SIZES:
+            icon = self.path(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")
+            width, height, depth, colour, raw = read_png_header(icon)
+            check((width, height, depth, colour) == (size, size, 8, 6),
+                  f"{size}x{size} icon is {width}x{height}, depth {depth}, colour type {colour}")
+            # A round badge: clear corners, a solid middle.
+            corner = rgba_alpha(raw, width, 0, 0)
+            middle = rgba_alpha(raw, width, size // 2, size // 2)
+            check(corner == 0 and middle == 255,
+                  f"{size}x{size} icon: corner alpha {corner}, middle alpha {middle}")
+        print(f"  icons at {', '.join(map(str, ICON_SIZES))}: RGBA, round, clear corners")
+
+    def uninstall(self):
+        command = ["cmake", f"-DVOQ_MANIFEST={self.manifest}", "-DVOQ_OWN_FOLDER=share/doc/voq",
+                   "-P", os.path.join(self.source, "cmake", "uninstall.cmake")]
+        status, out, err = run(command, env=self.env)
+        check(status == 0, f"the uninstall failed: {err.strip()}")
+        left = files_below(self.stage)
+        check(not left, f"the uninstall left {sorted(left)}")
+        check(not os.path.exists(self.path("share/doc/voq")), "the uninstall left share/doc/voq")
+        # A second uninstall finds nothing to do and says so, without failing.
+        status, out, err = run(command, env=self.env)
+        check(status == 0 and "Already gone" in out + err, "a second uninstall failed")
+        print("  the uninstall removed every installed file")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the configured and built build folder")
+    parser.add_argument("--source", required=True, help="the source tree")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="voq-install-") as stage:
+        test = InstallTest(os.path.abspath(args.build), os.path.abspath(args.source), stage)
+        try:
+            test.install()
+            test.check_program()
+            test.check_desktop_entry()
+            test.check_metainfo()
+            test.check_manual()
+            test.check_icons()
+            test.uninstall()
+        except Failure as failure:
+            print(f"install test FAILED: {failure}")
+            return 1
+        finally:
+            if os.path.exists(test.manifest):
+                os.remove(test.manifest)
+    print("install test passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
