@@ -16,10 +16,9 @@ namespace voq::game {
 
 namespace {
 
-// --- Launching ---
-
 constexpr int32_t kLaunchSlots = kBossSlot;  // slots 0..62; the boss's own is never handed out
 constexpr int32_t kSpriteRectOffset = 4;
+constexpr int32_t kWarpInRing = 11;  // effect kind
 constexpr int32_t kJets = 2;
 constexpr int32_t kParticlesPerJet = 4;
 
@@ -30,7 +29,37 @@ int32_t FirstLaunchSlot(const GameState& game) {
   return -1;
 }
 
-// --- The boss's stages ---
+}  // namespace
+
+void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
+                int32_t hp) {
+  GameState& game = run.game;
+  const int32_t slot = FirstLaunchSlot(game);
+  if (slot < 0) return;
+  ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
+  const render::SpriteRect& rect =
+      render::SpriteRects[static_cast<size_t>(kind + kSpriteRectOffset)];
+  enemy.X = x - rect.W * 32;
+  enemy.Y = y - rect.H * 32;
+  enemy.Kind = kind;
+  enemy.Angle = angle;
+  enemy.Frame = 0;
+  enemy.Speed =
+      speed == kTableValue ? SpeedTable[static_cast<size_t>(kind + game.SpeedRow - 1)] : speed;
+  enemy.Hp = hp == kTableValue ? HpTable[static_cast<size_t>(kind + game.HpRow - 1)] : hp;
+  // The warp-in ring drifts backward at the speed as asked for, -1 included.
+  present::SpawnEffect(run, kWarpInRing, x, y, render::AddAngle(angle, 2047), speed, 0);
+  for (int32_t jet = 0; jet < kJets; ++jet) {
+    const int32_t jetAngle = render::JitterAngle(run.rng, angle, 16);
+    for (int32_t i = 0; i < kParticlesPerJet; ++i) {
+      const int32_t jetSpeed = render::Random(run.rng, 32) + 32 * i;
+      present::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
+                             present::kDefaultMarker, present::kDefaultMarker);
+    }
+  }
+}
+
+namespace {
 
 constexpr int32_t kStageSetUp = 0;
 constexpr int32_t kStageWarning = 1;
@@ -132,15 +161,14 @@ constexpr int32_t kSideWaveSpread = 256;
 
 // The dash's course by the 80-pixel cell the boss is in, row by row: always back
 // toward the middle of the field.
-constexpr std::array<int32_t, kDashCells* kDashCells> kDashAngles = {
+constexpr int32_t kDashCellCount = kDashCells * kDashCells;
+constexpr std::array<int32_t, kDashCellCount> kDashAngles = {
     512,  1024, 1024, 1536,  //
     0,    3072, 3072, 2048,  //
     3584, 3072, 3072, 2560,  //
     3584, 3072, 3072, 2560,  //
 };
 constexpr int32_t kDashSpread = 800;
-
-// --- Stage changes ---
 
 void FireMissile(Run& run, int32_t kind, int32_t angle, int32_t speed) {
   const ObjectRecord& boss = BossOf(run);
@@ -568,34 +596,6 @@ void RunStageStep(Run& run) {
 }
 
 }  // namespace
-
-void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
-                int32_t hp) {
-  GameState& game = run.game;
-  const int32_t slot = FirstLaunchSlot(game);
-  if (slot < 0) return;
-  ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
-  const render::SpriteRect& rect =
-      render::SpriteRects[static_cast<size_t>(kind + kSpriteRectOffset)];
-  enemy.X = x - rect.W * 32;
-  enemy.Y = y - rect.H * 32;
-  enemy.Kind = kind;
-  enemy.Angle = angle;
-  enemy.Frame = 0;
-  enemy.Speed =
-      speed == kTableValue ? SpeedTable[static_cast<size_t>(kind + game.SpeedRow - 1)] : speed;
-  enemy.Hp = hp == kTableValue ? HpTable[static_cast<size_t>(kind + game.HpRow - 1)] : hp;
-  // The warp-in ring drifts backward at the speed as asked for, -1 included.
-  present::SpawnEffect(run, kRingEffect, x, y, render::AddAngle(angle, 2047), speed, 0);
-  for (int32_t jet = 0; jet < kJets; ++jet) {
-    const int32_t jetAngle = render::JitterAngle(run.rng, angle, 16);
-    for (int32_t i = 0; i < kParticlesPerJet; ++i) {
-      const int32_t jetSpeed = render::Random(run.rng, 32) + 32 * i;
-      present::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
-                             present::kDefaultMarker, present::kDefaultMarker);
-    }
-  }
-}
 
 void UpdateBoss(Run& run) {
   WriteEngineFlame(run);
