@@ -1,125 +1,170 @@
 #include "shell/autoplay.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
 
 #include "render/angle.h"
-#include "render/sprite_rects.h"
 #include "run.h"
+#include "shell/autoplay_gunner.h"
 #include "shell/input_handlers.h"
 
 namespace voq::shell {
 
 namespace {
 
-constexpr int32_t kSubPixels = 64;
-constexpr int32_t kEnemySpriteOffset = 4;  // enemy kind k is drawn with sprite rectangle k + 4
-constexpr int32_t kLastEnemyKind = 12;
-constexpr int32_t kGunX = 168;  // centre of a shot as it leaves the gun, playfield pixels
-constexpr int32_t kGunY = 328;
-constexpr int32_t kShotPixelsPerFrame = 5;
-constexpr int32_t kHebCost = 1536;
-constexpr int32_t kCrowdedField = 6;  // enemies on the field worth an HEB
 constexpr int32_t kTitleMenuStep = 2;
-constexpr int32_t kScoreAttackY = 100;  // any pointer row up to 152 selects "score attack"
-constexpr int32_t kRankingExitY = 280;  // rows from 272 select the ranking view's way back
+// The pointer on the "score attack" caption (pointer rows up to 167 select it).
+constexpr int32_t kScoreAttackX = 272;
+constexpr int32_t kScoreAttackY = 163;
+constexpr int32_t kScoreAttackLastRow = 167;
+constexpr int32_t kMenuStrollTicks = 150;  // the menu is shown off this long before the click
+// The ranking view's bottom row, "exit", selected from pointer row 280 down.
+constexpr int32_t kRankingExitX = 296;
+constexpr int32_t kRankingExitY = 300;
+constexpr int32_t kRankingFirstRow = 280;
+constexpr int32_t kRankingWatchTicks = 300;
+// Each report is read to its end: the skip hint shows from these ticks on.
+constexpr int32_t kGameOverHintTick = 406;
+constexpr int32_t kAllClearHintTick = 106;
+constexpr int32_t kReadingTicks = 100;
+constexpr int32_t kEndingRollTicks = 1852;  // the staff roll; glows are painted along it
+constexpr int32_t kFieldCentre = 160;
+constexpr int32_t kGlide = 4;          // the pointer covers a quarter of the way each frame
+constexpr int32_t kGlideLimit = 24;    // pixels a frame at most
+constexpr int32_t kArrivedWithin = 1;  // pixels
 
-// Where the player wants the pointer (client pixels) and which buttons held.
+// Where the player wants the pointer (playfield pixels) and which buttons held,
+// and whether the pointer glides there like a hand or jumps like an aimed gun.
 struct Intent {
   int32_t X, Y;
   bool Left, Right;
+  bool Jump;
 };
 
-struct Point {
-  int32_t X, Y;  // playfield pixels
+int32_t ClientX(int32_t fieldX) {
+  return fieldX + kPlayfieldLeft;
+}
+
+int32_t ClientY(int32_t fieldY) {
+  return fieldY + kPlayfieldTop;
+}
+
+// A point swinging on a slow figure around (cx, cy): the game's own sine
+// table, so the stroll is the same on every machine.
+struct Swing {
+  int32_t X, Y;
 };
 
-Point ToClient(Point p) {
-  return {p.X + kPlayfieldLeft, p.Y + kPlayfieldTop};
+Swing SwingAt(int32_t tick, int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
+  const render::Step a = render::AngleStep(tick * 23, rx);
+  const render::Step b = render::AngleStep(tick * 37, ry);
+  return {cx + a.Dx, cy + b.Dy};
 }
 
-bool IsOnField(Point p) {
-  return p.X >= 0 && p.X < render::kScreenWidth && p.Y >= 0 && p.Y < render::kScreenHeight;
+int32_t GlideStep(int32_t from, int32_t to) {
+  const int32_t gap = to - from;
+  if (gap == 0) return from;
+  const int32_t step = std::clamp(gap / kGlide, -kGlideLimit, kGlideLimit);
+  if (step == 0) return from + (gap > 0 ? 1 : -1);
+  return from + step;
 }
 
-Point CentreOf(const game::ObjectRecord& enemy) {
-  const render::SpriteRect& r = render::SpriteRects[enemy.Kind + kEnemySpriteOffset];
-  return {enemy.X / kSubPixels + r.W / 2, enemy.Y / kSubPixels + r.H / 2};
+Intent Hold(const AutoplayState& state) {
+  return {state.PointerX - kPlayfieldLeft, state.PointerY - kPlayfieldTop, false, false, false};
 }
 
-// Where the enemy will be when a shot fired now reaches it, if it keeps its course.
-Point LeadTarget(const game::ObjectRecord& enemy) {
-  const Point now = CentreOf(enemy);
-  const render::Step step = render::AngleStep(enemy.Angle, enemy.Speed);
-  Point aim = now;
-  for (int32_t pass = 0; pass < 2; ++pass) {
-    const int64_t dx = aim.X - kGunX;
-    const int64_t dy = aim.Y - kGunY;
-    const int32_t frames = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) /
-                           kShotPixelsPerFrame;
-    aim = {now.X + step.Dx * frames / kSubPixels, now.Y + step.Dy * frames / kSubPixels};
+bool IsNear(const AutoplayState& state, int32_t fieldX, int32_t fieldY) {
+  return std::abs(state.PointerX - ClientX(fieldX)) <= kArrivedWithin &&
+         std::abs(state.PointerY - ClientY(fieldY)) <= kArrivedWithin;
+}
+
+// The menu is shown off for a while (the pointer strolls through the glow
+// band and leaves a trail), then the pointer settles on "score attack" and clicks.
+Intent PlayTitle(const Run& run, const AutoplayState& state) {
+  const ShellState& s = run.shell;
+  if (s.SceneStep != kTitleMenuStep)
+    return {state.PointerX - kPlayfieldLeft, state.PointerY - kPlayfieldTop, s.Input.MouseLeft,
+            false, false};
+  if (s.SceneTick < kMenuStrollTicks) {
+    const Swing p = SwingAt(s.SceneTick, kFieldCentre, 76, 120, 36);
+    return {p.X, p.Y, false, false, false};
   }
-  return IsOnField(aim) ? aim : now;
+  const bool onRow = s.Input.MouseY + 8 <= kScoreAttackLastRow;
+  const bool click = onRow && IsNear(state, kScoreAttackX, kScoreAttackY);
+  return {kScoreAttackX, kScoreAttackY, click, false, false};
+}
+
+Intent PlayRankingView(const Run& run, const AutoplayState& state) {
+  const ShellState& s = run.shell;
+  if (s.SceneTick < kRankingWatchTicks) {
+    const Swing p = SwingAt(s.SceneTick, kFieldCentre, 150, 110, 90);
+    return {p.X, p.Y, false, false, false};
+  }
+  const bool onRow = s.Input.MouseY + 8 >= kRankingFirstRow;
+  const bool click = onRow && IsNear(state, kRankingExitX, kRankingExitY);
+  return {kRankingExitX, kRankingExitY, click, false, false};
+}
+
+Intent ReadReport(const Run& run, const AutoplayState& state, int32_t hintTick) {
+  Intent intent = Hold(state);
+  intent.Right = run.shell.SceneTick >= hintTick + kReadingTicks;
+  return intent;
+}
+
+// Glows painted with the held button along the rising credits, in strokes.
+Intent PaintEnding(const Run& run) {
+  const int32_t t = run.shell.SceneTick;
+  const Swing p = SwingAt(t, kFieldCentre, 170, 130, 110);
+  constexpr int32_t kStroke = 64;
+  const bool painting = t <= kEndingRollTicks && (t / kStroke) % 3 == 1;
+  return {p.X, p.Y, painting, false, false};
 }
 
 Intent PlayGame(const Run& run) {
-  const game::GameState& g = run.game;
-  const game::ObjectRecord* target = nullptr;
-  int32_t lowest = -1;
-  int32_t onField = 0;
-  for (const game::ObjectRecord& enemy : g.Enemies) {
-    if (enemy.Kind < 1 || enemy.Kind > kLastEnemyKind) continue;
-    const Point centre = CentreOf(enemy);
-    if (!IsOnField(centre)) continue;
-    ++onField;
-    if (centre.Y > lowest) {
-      lowest = centre.Y;
-      target = &enemy;
-    }
-  }
-  if (target == nullptr) {
-    // Nothing to shoot: let go of the button so the HEB charges.
-    const Point rest = ToClient({render::kScreenWidth / 2, render::kScreenHeight / 2});
-    return {rest.X, rest.Y, false, false};
-  }
-  const Point aim = ToClient(LeadTarget(*target));
-  const bool heb = g.HebPower > kHebCost && onField >= kCrowdedField;
-  return {aim.X, aim.Y, true, heb};
+  const GunnerOrders orders = PlanGunnery(run);
+  // The pointer's cell is the pointer minus 8 on each axis.
+  return {orders.CellX + 8, orders.CellY + 8, orders.Fire, orders.Heb, true};
 }
 
 Intent PlayScene(const Run& run, const AutoplayState& state) {
-  const ShellState& s = run.shell;
-  const int32_t centreX = ToClient({render::kScreenWidth / 2, 0}).X;
-  switch (s.SceneId) {
-    case kSceneIntro:
-    case kSceneGameOverReport:
-    case kSceneEnding:
-    case kSceneAllClearReport:
-      return {state.PointerX, state.PointerY, false, true};  // the right button skips these
-    case kSceneTitle: {
-      const bool menuShown = s.SceneStep == kTitleMenuStep;
-      return {centreX, ToClient({0, kScoreAttackY}).Y, menuShown, false};
-    }
+  switch (run.shell.SceneId) {
+    case kSceneTitle:
+      return PlayTitle(run, state);
     case kSceneRankingView:
-      return {centreX, ToClient({0, kRankingExitY}).Y, true, false};
-    default:
-      return {state.PointerX, state.PointerY, false, false};
+      return PlayRankingView(run, state);
+    case kSceneGameOverReport:
+      return ReadReport(run, state, kGameOverHintTick);
+    case kSceneAllClearReport:
+      return ReadReport(run, state, kAllClearHintTick);
+    case kSceneEnding:
+      return PaintEnding(run);
+    default:  // the intro and the boss's destruction are watched
+      return Hold(state);
   }
 }
 
 }  // namespace
 
 void DriveAutoplay(Run& run, AutoplayState& state) {
-  const Intent intent = run.shell.Playing ? PlayGame(run) : PlayScene(run, state);
-  if (!state.Started || intent.X != state.PointerX || intent.Y != state.PointerY) {
-    FormMouseMove(run, intent.X, intent.Y);
+  if (!state.Started) {
+    state.PointerX = ClientX(kFieldCentre);
+    state.PointerY = ClientY(kFieldCentre);
   }
+  const Intent intent = run.shell.Playing ? PlayGame(run) : PlayScene(run, state);
+  int32_t x = std::clamp(ClientX(intent.X), 0, kClientWidth - 1);
+  int32_t y = std::clamp(ClientY(intent.Y), 0, kClientHeight - 1);
+  if (!intent.Jump) {
+    x = GlideStep(state.PointerX, x);
+    y = GlideStep(state.PointerY, y);
+  }
+  if (!state.Started || x != state.PointerX || y != state.PointerY) FormMouseMove(run, x, y);
   // Compared with what the game sees, not with what was pressed before: a
   // scene that clears a held button gets it pressed again, as a player would.
   const InputState& input = run.shell.Input;
   if (input.MouseLeft != intent.Left || input.MouseRight != intent.Right) {
     FormMouseButtons(run, intent.Left, intent.Right);
   }
-  state = {true, intent.X, intent.Y, intent.Left, intent.Right};
+  state = {true, x, y, intent.Left, intent.Right};
 }
 
 }  // namespace voq::shell

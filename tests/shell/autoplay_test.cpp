@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "run.h"
+#include "shell/autoplay_gunner.h"
 #include "shell/input_handlers.h"
+#include "shell/main_loop.h"
+#include "shell/start_options.h"
+#include "support/fake_platform.h"
 
 namespace voq::shell {
 namespace {
@@ -11,95 +15,139 @@ namespace {
 class AutoplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto& e : run->game.Enemies)
-      e.Kind = game::kFreeKind;
+    run->platform = &platform;
+    FormCreate(*run);
+    StartLoop(*run);
   }
-  void Scene(int32_t id, int32_t step) {
+
+  void Scene(int32_t id, int32_t step, int32_t tick) {
     run->shell.Playing = false;
     run->shell.SceneId = id;
     run->shell.SceneStep = step;
+    run->shell.SceneTick = tick;
   }
+
   const InputState& Input() const { return run->shell.Input; }
+  int32_t PointerRow() const { return Input().MouseY + 8; }  // playfield pixels
+
+  // The real loop: the player's input, then the frame.
+  void Frame() {
+    DriveAutoplay(*run, state);
+    RunFrame(*run);
+  }
 
   std::unique_ptr<voq::Run> run = MakeRun();
+  testing::FakePlatform platform;
   AutoplayState state{};
 };
 
-TEST_F(AutoplayTest, SkipsIntroReportsAndEndingWithTheRightButton) {
-  for (const int32_t scene :
-       {kSceneIntro, kSceneGameOverReport, kSceneEnding, kSceneAllClearReport}) {
-    Scene(scene, 0);
+TEST_F(AutoplayTest, WatchesTheIntroAndTheBossDestructionWithoutTouchingAButton) {
+  for (const int32_t scene : {kSceneIntro, kSceneBossDestruction}) {
+    for (int32_t tick = 0; tick <= 400; ++tick) {
+      Scene(scene, 0, tick);
+      DriveAutoplay(*run, state);
+      ASSERT_FALSE(Input().MouseLeft || Input().MouseRight) << scene << " tick " << tick;
+    }
+  }
+}
+
+TEST_F(AutoplayTest, ReadsEachReportToItsEndThenLeavesWithTheRightButton) {
+  struct Case {
+    int32_t scene, hintTick;  // the tick from which the skip hint is shown
+  };
+  for (const Case c : {Case{kSceneGameOverReport, 406}, Case{kSceneAllClearReport, 106}}) {
+    Scene(c.scene, 0, c.hintTick + 99);
     DriveAutoplay(*run, state);
-    EXPECT_TRUE(Input().MouseRight) << scene;
-    EXPECT_FALSE(Input().MouseLeft) << scene;
+    EXPECT_FALSE(Input().MouseRight) << c.scene;
+    Scene(c.scene, 0, c.hintTick + 100);
+    DriveAutoplay(*run, state);
+    EXPECT_TRUE(Input().MouseRight) << c.scene;
+    EXPECT_FALSE(Input().MouseLeft) << c.scene;
   }
 }
 
 TEST_F(AutoplayTest, PressesTheButtonAgainWhenAReportClearsIt) {
-  Scene(kSceneAllClearReport, 0);
+  Scene(kSceneAllClearReport, 0, 300);
   DriveAutoplay(*run, state);
-  run->shell.Input.MouseRight = false;  // the report ignores buttons held over from the fight
-  DriveAutoplay(*run, state);
-  EXPECT_TRUE(Input().MouseRight);
-}
-
-TEST_F(AutoplayTest, ChoosesScoreAttackOnceTheTitleMenuIsShown) {
-  Scene(kSceneTitle, 1);  // still fading in
-  DriveAutoplay(*run, state);
-  EXPECT_FALSE(Input().MouseLeft);
-  Scene(kSceneTitle, 2);
-  DriveAutoplay(*run, state);
-  EXPECT_TRUE(Input().MouseLeft);
-  EXPECT_LE(Input().MouseY, 152);  // the rows that select "score attack"
-  EXPECT_GE(Input().MouseY, 0);
-}
-
-TEST_F(AutoplayTest, LeavesTheRankingViewByItsBottomRow) {
-  Scene(kSceneRankingView, 0);
-  DriveAutoplay(*run, state);
-  EXPECT_TRUE(Input().MouseLeft);
-  EXPECT_GE(Input().MouseY / 8, 34);
-}
-
-TEST_F(AutoplayTest, AimsAtTheLowestEnemyOnTheFieldAndFires) {
-  run->shell.Playing = true;
-  run->game.HebPower = 1280;
-  // Standing still (speed 0), so no lead: 16x16 kinds 1 at (100,50) and (200,150)
-  // pixels, and one below the field that is already out of reach.
-  run->game.Enemies[0] = {100 * 64, 50 * 64, 1024, 0, 1, 0, 1};
-  run->game.Enemies[5] = {200 * 64, 150 * 64, 1024, 0, 1, 0, 1};
-  run->game.Enemies[9] = {50 * 64, 330 * 64, 1024, 0, 1, 0, 1};
-  DriveAutoplay(*run, state);
-  // A shot flies toward the 16x16 cell whose top-left is the pointer minus 8.
-  EXPECT_EQ(Input().MouseX, 200);
-  EXPECT_EQ(Input().MouseY, 150);
-  EXPECT_TRUE(Input().MouseLeft);
-  EXPECT_FALSE(Input().MouseRight);  // three enemies, no HEB charge: no HEB
-}
-
-TEST_F(AutoplayTest, LeadsAMovingEnemy) {
-  run->shell.Playing = true;
-  run->game.Enemies[0] = {152 * 64, 100 * 64, 1024, 64, 1, 0, 1};  // one pixel a frame down
-  DriveAutoplay(*run, state);
-  EXPECT_EQ(Input().MouseX, 152);
-  EXPECT_GT(Input().MouseY, 100 + 20);  // some 40 frames of shot flight ahead
-}
-
-TEST_F(AutoplayTest, FiresTheHebIntoACrowdWhenCharged) {
-  run->shell.Playing = true;
-  run->game.HebPower = 1600;
-  for (int32_t i = 0; i < 6; ++i)
-    run->game.Enemies[i] = {i * 40 * 64, 60 * 64, 0, 0, 2, 0, 1};
+  run->shell.Input.MouseRight = false;  // as the report does with a button held over from the fight
   DriveAutoplay(*run, state);
   EXPECT_TRUE(Input().MouseRight);
 }
 
-TEST_F(AutoplayTest, LetsGoWhenNothingIsThereToCharge) {
-  run->shell.Playing = true;
-  run->shell.Input.MouseLeft = true;
-  DriveAutoplay(*run, state);
-  EXPECT_FALSE(Input().MouseLeft);
-  EXPECT_FALSE(Input().MouseRight);
+TEST_F(AutoplayTest, ShowsTheTitleMenuOffThenClicksScoreAttackWithThePointerOnIt) {
+  ApplyStartOptions(*run, StartPoint::Title, front::DisplayPreset::None);
+  int32_t frames = 0;
+  int32_t menuFrames = 0;
+  bool pressed = false;
+  while (!run->shell.Playing && frames < 600) {
+    Frame();
+    ++frames;
+    if (run->shell.SceneStep == 2) ++menuFrames;
+    if (Input().MouseLeft && !pressed) {
+      pressed = true;
+      EXPECT_LE(PointerRow(), 167);  // on the "score attack" row
+      EXPECT_GE(PointerRow(), 160);
+      EXPECT_GE(Input().MouseX + 8, 224);  // over its caption
+      EXPECT_GE(menuFrames, 150);
+    }
+  }
+  EXPECT_TRUE(run->shell.Playing);
+  EXPECT_LT(frames, 300);
+}
+
+TEST_F(AutoplayTest, StrollsThroughTheGlowBandWhileTheMenuIsShown) {
+  int32_t lowest = 320, highest = 0;
+  for (int32_t tick = 0; tick < 150; ++tick) {
+    Scene(kSceneTitle, 2, tick);
+    DriveAutoplay(*run, state);
+    EXPECT_FALSE(Input().MouseLeft);
+    if (tick < 40) continue;  // still gliding in from where the pointer was
+    lowest = std::min(lowest, PointerRow());
+    highest = std::max(highest, PointerRow());
+  }
+  EXPECT_GE(lowest, 32);  // the band's rows 32 .. 127
+  EXPECT_LE(highest, 127);
+  EXPECT_GT(highest - lowest, 40);
+}
+
+TEST_F(AutoplayTest, LeavesTheRankingViewByItsBottomRowAfterTheFireworks) {
+  Scene(kSceneRankingView, 0, 0);
+  int32_t clickTick = -1;
+  for (int32_t tick = 1; tick < 400 && clickTick < 0; ++tick) {
+    run->shell.SceneTick = tick;
+    DriveAutoplay(*run, state);
+    if (Input().MouseLeft) clickTick = tick;
+  }
+  EXPECT_GE(clickTick, 300);
+  EXPECT_GE(Input().MouseY / 8, 34);  // the rows that select "exit"
+}
+
+TEST_F(AutoplayTest, PaintsGlowsAlongTheStaffRollAndWatchesItToTheEnd) {
+  int32_t painted = 0;
+  for (int32_t tick = 1; tick <= 2200; ++tick) {
+    Scene(kSceneEnding, 0, tick);
+    DriveAutoplay(*run, state);
+    ASSERT_FALSE(Input().MouseRight) << tick;
+    if (Input().MouseLeft) {
+      ++painted;
+      EXPECT_LE(tick, 1852) << "the glows only show during the roll";
+    }
+  }
+  EXPECT_GT(painted, 300);
+}
+
+TEST_F(AutoplayTest, PlaysAGameByTheGunnersOrdersWithThePointerOnItsCell) {
+  ApplyStartOptions(*run, StartPoint::Game, front::DisplayPreset::None);
+  for (int32_t i = 0; i < 1000; ++i) {
+    const GunnerOrders orders = PlanGunnery(*run);
+    DriveAutoplay(*run, state);
+    ASSERT_EQ(Input().MouseX, orders.CellX) << i;
+    ASSERT_EQ(Input().MouseY, orders.CellY) << i;
+    ASSERT_EQ(Input().MouseLeft, orders.Fire) << i;
+    ASSERT_EQ(Input().MouseRight, orders.Heb) << i;
+    RunFrame(*run);
+  }
+  EXPECT_GT(run->game.Kills, 0);
 }
 
 }  // namespace
