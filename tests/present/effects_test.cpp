@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -345,7 +347,9 @@ TEST(UpdateEffects, ParticleWithOneFrameLeftIsFreed) {
 TEST(SpawnFloatingText, ReusesTheFirstSpentSlotElseOverwritesTheLast) {
   auto run = MakeFrameRun();
   for (int32_t i = 0; i < kFloatingTextSlots; ++i) {
-    SpawnFloatingText(*run, i, 0, "x" + std::to_string(i));
+    char text[8];
+    std::snprintf(text, sizeof text, "x%d", i);
+    SpawnFloatingText(*run, i, 0, text);
   }
   EXPECT_STREQ(run->fx.FloatingTextTable[31].Text.data(), "x31");
   SpawnFloatingText(*run, 99, 98, "x16");
