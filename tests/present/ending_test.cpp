@@ -106,6 +106,22 @@ TEST_F(EndingTest, LinesRiseOnePixelATickAndFadeAtBothEnds) {
   }
 }
 
+TEST_F(EndingTest, FirstLineEntersAtTick120AtTheBottom) {
+  const auto litRows = [&](int32_t from, int32_t to) {
+    int32_t lit = 0;
+    for (int32_t y = from; y <= to; ++y) {
+      for (int32_t x = 0; x < 320; ++x)
+        lit += PixelAt(*run, x, y) != testing::kBlack;
+    }
+    return lit;
+  };
+  Tick(119);
+  EXPECT_EQ(litRows(0, 319), 0);
+  Tick(120);
+  EXPECT_GT(litRows(310, 319), 0);
+  EXPECT_EQ(litRows(0, 308), 0);
+}
+
 TEST_F(EndingTest, ALineThrowsOffSparksOnlyWhileItCrossesRow256) {
   struct Case {
     int32_t row, particleMode;
