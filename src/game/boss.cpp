@@ -74,17 +74,15 @@ constexpr int32_t kStageBarrage = 9;
 constexpr int32_t kStageFinal = 10;
 
 // Fixed points, sub-pixels: absolute, or from the boss's top-left.
-constexpr int32_t kHomeX = 7680, kHomeY = 768;        // pixel (120, 12)
 constexpr int32_t kEntryX = 7168, kEntryY = -10240;   // pixel (112, -160), out of sight
 constexpr int32_t kDiveStartY = -5120;                // pixel row -80
 constexpr int32_t kMuzzleDx = 640, kMuzzleDy = 5632;  // pixel (10, 88)
 constexpr int32_t kFlameDx = 896, kFlameGap = 2240, kFlameDy = 3904;  // (14, 61) and (49, 61)
-constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;                   // (55, 32)
+constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;  // (55, 32), the middle of the hull
 
 constexpr int32_t kDown = 1024, kLeft = 2048, kUp = 3072, kRight = 0;
 
 constexpr int32_t kStageHp = 80;
-constexpr int32_t kUntouchableHp = 9999;  // reset every frame: shots hit but never bring it down
 constexpr int32_t kRetreatFrames = 60;
 constexpr int32_t kStageFrames = 4000;
 constexpr int32_t kPauseFrames = 2000;
@@ -175,17 +173,10 @@ void FireMissile(Run& run, int32_t kind, int32_t angle, int32_t speed) {
   SpawnEnemy(run, kind, boss.X + kMuzzleDx, boss.Y + kMuzzleDy, angle, speed, kTableValue);
 }
 
-void SpawnFallingSpark(Run& run) {
-  const ObjectRecord& boss = BossOf(run);
-  const int32_t angle = render::JitterAngle(run.rng, kDown, 256);
-  const int32_t speed = 400 + render::Random(run.rng, 300);
-  present::SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
-}
-
 void SteerHome(Run& run, int32_t speed) {
   ObjectRecord& boss = BossOf(run);
   boss.Angle =
-      render::JitterAngle(run.rng, render::DirectionTo(kHomeX, kHomeY, boss.X, boss.Y), 64);
+      render::JitterAngle(run.rng, render::DirectionTo(kBossHomeX, kBossHomeY, boss.X, boss.Y), 64);
   boss.Speed = speed;
 }
 
@@ -194,8 +185,8 @@ void BeginNextStage(Run& run) {
   GameState& game = run.game;
   ObjectRecord& boss = BossOf(run);
   boss.Kind = kBossKind;
-  boss.X = kHomeX;
-  boss.Y = kHomeY;
+  boss.X = kBossHomeX;
+  boss.Y = kBossHomeY;
   boss.Frame = 0;
   boss.Hp = kStageHp;
   game.BossStage += 1;
@@ -248,8 +239,8 @@ void BeginNextStage(Run& run) {
 bool RunRetreat(Run& run) {
   GameState& game = run.game;
   if (game.BossRetreat <= 0) return false;
-  BossOf(run).Hp = kUntouchableHp;
-  SpawnFallingSpark(run);
+  BossOf(run).Hp = kBossUntouchableHp;
+  SpawnBossSpark(run);
   SteerHome(run, game.BossRetreat * 7 + 8);
   game.BossRetreat -= 1;
   if (game.BossRetreat == 0) BeginNextStage(run);
@@ -545,8 +536,8 @@ void FinishFight(Run& run) {
   ObjectRecord& boss = BossOf(run);
   boss.Angle = kDown;
   boss.Speed = 0;
-  boss.Hp = kUntouchableHp;
-  SpawnFallingSpark(run);
+  boss.Hp = kBossUntouchableHp;
+  SpawnBossSpark(run);
   SteerHome(run, 8);
   DestroyEffect(run, boss.X, boss.Y, kBossKind, boss.Angle, boss.Speed);
   game.GameScore += kFinalBonus + game.Shield * kShieldBonus + game.HebPower * kHebBonus +
@@ -596,6 +587,13 @@ void RunStageStep(Run& run) {
 }
 
 }  // namespace
+
+void SpawnBossSpark(Run& run) {
+  const ObjectRecord& boss = BossOf(run);
+  const int32_t angle = render::JitterAngle(run.rng, kDown, 256);
+  const int32_t speed = 400 + render::Random(run.rng, 300);
+  present::SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
+}
 
 void UpdateBoss(Run& run) {
   WriteEngineFlame(run);

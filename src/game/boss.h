@@ -11,7 +11,15 @@ namespace voq::game {
 
 inline constexpr int32_t kTableValue = -1;  // speed or hit points from the tables
 
+// Where the boss waits between stages and meets its end: pixel (120, 12).
+inline constexpr int32_t kBossHomeX = 7680, kBossHomeY = 768;
+// Hit points it is given every frame while shots must not bring it down.
+inline constexpr int32_t kBossUntouchableHp = 9999;
+
 void UpdateBoss(Run& run);
+
+// A spark falling from the middle of the boss's hull, as it does while it is hurt.
+void SpawnBossSpark(Run& run);
 
 // An enemy centred on (x, y) in the first free slot 0..62, with its warp-in ring and jets.
 void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,

@@ -1,5 +1,6 @@
 #include "present/boss_destruction.h"
 
+#include "game/boss.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "game/game.h"
@@ -25,12 +26,6 @@ constexpr int32_t kFlashUntil = 210;  // the flash on ticks 201..209
 constexpr int32_t kVanishTick = 208;
 constexpr int32_t kAfterglowUntil = 338;  // the afterglow on ticks 211..337
 
-// The boss waits at its home, pixel (120, 12).
-constexpr int32_t kHomeX = 7680, kHomeY = 768;
-constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;  // the middle of its hull
-constexpr int32_t kUntouchableHp = 9999;
-
-constexpr int32_t kSparkEffect = 9;
 constexpr int32_t kFireEffect = 10;
 constexpr int32_t kDoubleScale = 512;
 
@@ -71,21 +66,20 @@ void SetTheStage(Run& run) {
   g.ImpactNext = 0;
   game::ObjectRecord& boss = BossOf(run);
   boss.Kind = game::kBossKind;
-  boss.X = kHomeX;
-  boss.Y = kHomeY;
+  boss.X = game::kBossHomeX;
+  boss.Y = game::kBossHomeY;
   boss.Frame = 0;
-  boss.Hp = kUntouchableHp;
+  boss.Hp = game::kBossUntouchableHp;
 }
 
 // The boss shudders: a spark falls from its middle and wreckage flies off it.
 void Shudder(Run& run) {
   game::ObjectRecord& boss = BossOf(run);
   render::Rng& rng = run.rng;
-  const int32_t sparkAngle = render::JitterAngle(rng, 1024, 256);
-  const int32_t sparkSpeed = 400 + render::Random(rng, 300);
-  SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, sparkAngle, sparkSpeed, -2);
+  game::SpawnBossSpark(run);
   // Nothing moves the boss here; its course only steers the wreckage.
-  boss.Angle = render::JitterAngle(rng, render::DirectionTo(kHomeX, kHomeY, boss.X, boss.Y), 64);
+  const int32_t home = render::DirectionTo(game::kBossHomeX, game::kBossHomeY, boss.X, boss.Y);
+  boss.Angle = render::JitterAngle(rng, home, 64);
   boss.Speed = 16 + render::Random(rng, 32);
   game::DestroyEffect(run, boss.X, boss.Y, boss.Kind, boss.Angle, boss.Speed);
   shell::PlaySfx(run, kSfxDestroy1 + render::Random(rng, 3));
