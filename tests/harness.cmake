@@ -17,10 +17,18 @@ if(TARGET voq)
   endif()
 endif()
 
+# Its corpus starts from the replays kept beside the scenario test.
 find_program(VOQ_CLANGXX clang++)
 if(VOQ_CLANGXX)
+  file(GLOB logs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/harness/*.log)
+  set(VOQ_INPUT_LOG_SEEDS "")
+  foreach(log ${logs})
+    list(APPEND VOQ_INPUT_LOG_SEEDS --seed ${log})
+  endforeach()
   add_test(NAME fuzz.input_log
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/harness/run_input_log_fuzz.sh ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR}/fuzz-input-log 20)
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/fuzz-input-log 20 input_log_fuzz ${VOQ_INPUT_LOG_SEEDS}
+                   -- src/shell/input_log.cpp src/shell/output_file.cpp
+                   src/shell/input_handlers.cpp src/shell/sound.cpp)
   set_tests_properties(fuzz.input_log PROPERTIES TIMEOUT 240)
 endif()

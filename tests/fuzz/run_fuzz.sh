@@ -1,35 +1,53 @@
 #!/usr/bin/env bash
-# Builds the ranking file reader's libFuzzer target with clang++ and runs it
-# for a bounded time. Usage: run_fuzz.sh SOURCE_DIR WORK_DIR [SECONDS]
+# Builds one libFuzzer target with clang++ and runs it for a bounded time.
+#
+# Usage: run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS NAME [--seed FILE]...
+#                    [--seed-program FILE] -- SOURCE...
+#
+# The target is SOURCE_DIR/fuzz/NAME.cpp, linked with the game's SOURCEs
+# (paths below SOURCE_DIR). Its corpus in WORK_DIR/corpus starts from each
+# --seed FILE, and from what a --seed-program (a C++ file built with the same
+# SOURCEs) writes to stdout: input the game itself accepts, for the fuzzer to
+# work outwards from.
 set -euo pipefail
 
+usage() {
+  echo "usage: run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS NAME [--seed FILE]..." \
+    "[--seed-program FILE] -- SOURCE..." >&2
+  exit 2
+}
+
+[ $# -ge 4 ] || usage
 src=$1
 work=$2
-seconds=${3:-20}
+seconds=$3
+name=$4
+shift 4
+
+seeds=()
+seed_program=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --seed) [ $# -ge 2 ] || usage; seeds+=("$2"); shift 2 ;;
+    --seed-program) [ $# -ge 2 ] || usage; seed_program=$2; shift 2 ;;
+    --) shift; break ;;
+    *) usage ;;
+  esac
+done
+[ $# -ge 1 ] || usage
+sources=()
+for s in "$@"; do sources+=("$src/$s"); done
 
 mkdir -p "$work/corpus"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$src/src" "$src/fuzz/ranking_fuzz.cpp" "$src/src/front/ranking_file.cpp" \
-  -o "$work/ranking_fuzz"
+  -I"$src/src" "$src/fuzz/$name.cpp" "${sources[@]}" -o "$work/$name"
 
-# Seed the corpus with a file the game itself writes, so the fuzzer starts
-# from accepted input and works outwards from there.
-if [ ! -e "$work/corpus/valid" ]; then
-  clang++ -std=c++20 -O1 -I"$src/src" -x c++ - "$src/src/front/ranking_file.cpp" \
-    -o "$work/make_seed" <<'CPP'
-#include <cstdio>
-#include "front/ranking_file.h"
-int main() {
-  voq::render::Rng rng;
-  voq::render::SeedRandom(rng, 1);
-  voq::front::RankingFileText text;
-  voq::front::EncodeRankingFile(rng, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000},
-                                text);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-CPP
-  "$work/make_seed" > "$work/corpus/valid"
+for seed in "${seeds[@]}"; do
+  cp "$seed" "$work/corpus/"
+done
+if [ -n "$seed_program" ] && [ ! -e "$work/corpus/program_seed" ]; then
+  clang++ -std=c++20 -O1 -I"$src/src" "$seed_program" "${sources[@]}" -o "$work/${name}_seed"
+  "$work/${name}_seed" > "$work/corpus/program_seed"
 fi
 
-exec "$work/ranking_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  "$work/corpus"
+exec "$work/$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work/corpus"
