@@ -419,9 +419,89 @@ void DrawLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, in
            [&](int64_t x, int64_t y, int64_t) { PlotPixel(r, x, y, rd, g, b, additive); });
 }
 
+namespace {
+
+// Coordinates within this distance of the screen take the short walk below.
+constexpr int32_t kNearScreen = 4096;
+
+bool NearScreen(int32_t v) {
+  return v >= -kNearScreen && v <= kNearScreen;
+}
+
+// One colour channel of a gradient along a walk of n steps, starting at point 0:
+// value (start * (n - i) + end * i) div n, kept as a whole part and a remainder.
+struct ShortRamp {
+  int32_t Value, Remainder, StepQuotient, StepRemainder, N;
+
+  ShortRamp(uint8_t start, uint8_t end, int32_t n)
+      : Value(start), Remainder(0), StepQuotient(0), StepRemainder(0), N(n) {
+    const int32_t delta = int32_t{end} - start;
+    StepQuotient = delta / n;
+    StepRemainder = delta % n;
+    if (StepRemainder < 0) {  // floor division: the remainder stays in 0 .. n - 1
+      StepRemainder += n;
+      StepQuotient -= 1;
+    }
+  }
+
+  void Advance() {
+    Value += StepQuotient;
+    Remainder += StepRemainder;
+    if (Remainder >= N) {
+      Remainder -= N;
+      Value += 1;
+    }
+  }
+};
+
+// The particle streaks: short lines near the screen, walked in 32-bit steps
+// with the same stepping as WalkLine.
+void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                           const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
+  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int32_t stepX = x1 < x0 ? -1 : 1;
+  const int32_t stepY = y1 < y0 ? -1 : 1;
+  const bool xMajor = dx > dy;
+  const int32_t major = xMajor ? dx : dy;
+  const int32_t minor = xMajor ? dy : dx;
+  ShortRamp red(from[0], to[0], major), green(from[1], to[1], major), blue(from[2], to[2], major);
+  int32_t x = x0, y = y0, err = 0;
+  for (int32_t i = 0; i <= major; ++i) {
+    if (xMajor) {
+      x += stepX;
+      err += minor;
+      if (err > major) {
+        err -= major;
+        y += stepY;
+      }
+    } else {
+      y += stepY;
+      err += minor;
+      if (err > major) {
+        err -= major;
+        x += stepX;
+      }
+    }
+    PlotPixel(r, x, y, static_cast<uint8_t>(red.Value), static_cast<uint8_t>(green.Value),
+              static_cast<uint8_t>(blue.Value), additive);
+    red.Advance();
+    green.Advance();
+    blue.Advance();
+  }
+}
+
+}  // namespace
+
 void DrawGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r0,
                       int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1, bool additive) {
   if (x0 == x1 && y0 == y1) return;
+  if (NearScreen(x0) && NearScreen(y0) && NearScreen(x1) && NearScreen(y1)) {
+    const uint8_t from[3] = {ColourByte(r0), ColourByte(g0), ColourByte(b0)};
+    const uint8_t to[3] = {ColourByte(r1), ColourByte(g1), ColourByte(b1)};
+    DrawShortGradientLine(r, x0, y0, x1, y1, from, to, additive);
+    return;
+  }
   const int64_t dx = std::abs(int64_t{x1} - x0);
   const int64_t dy = std::abs(int64_t{y1} - y0);
   const int64_t n = std::max(dx, dy);  // the major length: the ends get exactly their colours
