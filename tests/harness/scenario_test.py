@@ -6,28 +6,19 @@ ends by itself. Standard library only.
 Usage: scenario_test.py --voq PATH --case NAME
 """
 
-import argparse
 import json
 import os
 import re
-import struct
 import subprocess
 import sys
-import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from voq_test_util import (Failure, check, fnv1a64, read_png_rgb,  # noqa: E402
+                           run_case_from_command_line)
+
 NAVY = (0, 0, 128)
 TIMEOUT = 240
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def run_voq(voq, args, cwd, env=None, timeout=TIMEOUT):
@@ -55,66 +46,17 @@ def read_dump(path):
         return [json.loads(line) for line in f]
 
 
-def fnv1a64(data):
-    h = 0xcbf29ce484222325
-    for b in data:
-        h ^= b
-        h = (h * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
-    return f"{h:016x}"
+def pixel(rgb, width, x, y):
+    at = (y * width + x) * 3
+    return tuple(rgb[at:at + 3])
 
 
-def decode_png(path):
-    """Returns (width, height, rows of RGB bytes) of an 8-bit RGB PNG."""
-    data = read_bytes(path)
-    check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
-    check(depth == 8 and colour == 2, f"{path}: expected 8-bit RGB, got {depth}/{colour}")
-    raw = zlib.decompress(idat)
-    stride = width * 3
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + b) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line))
-        prev = line
-    return width, height, rows
-
-
-def pixel(rows, x, y):
-    return tuple(rows[y][x * 3:x * 3 + 3])
-
-
-def playfield_as_frame_buffer(rows):
+def playfield_as_frame_buffer(rgb, width):
     """The 320x320 playfield of a window picture, back in the frame buffer's B, G, R order."""
     out = bytearray()
     for y in range(40, 360):
-        row = rows[y]
         for x in range(80, 400):
-            r, g, b = row[x * 3:x * 3 + 3]
+            r, g, b = pixel(rgb, width, x, y)
             out += bytes((b, g, r))
     return bytes(out)
 
@@ -217,13 +159,14 @@ def case_screenshot(voq, work):
     shot = os.path.join(work, "t.png")
     run_ok(voq, ["--headless", "--seed", "3", "--start", "title", "--frames", "60", "--dump",
                  "d.jsonl", "--shot", f"60:{shot}", "--ranking", "r.dat"], work)
-    width, height, rows = decode_png(shot)
+    width, height, rgb = read_png_rgb(shot)
     check((width, height) == (480, 413), f"screenshot is {width}x{height}")
     for x, y in [(0, 0), (79, 200), (400, 200), (240, 39), (240, 360), (479, 412)]:
-        check(pixel(rows, x, y) == NAVY, f"border pixel ({x},{y}) is {pixel(rows, x, y)}")
+        colour = pixel(rgb, width, x, y)
+        check(colour == NAVY, f"border pixel ({x},{y}) is {colour}")
     last = read_dump(os.path.join(work, "d.jsonl"))[-1]
     check(last["frame"] == 60, "dump and run length disagree")
-    check(fnv1a64(playfield_as_frame_buffer(rows)) == last["fb"],
+    check(fnv1a64(playfield_as_frame_buffer(rgb, width)) == last["fb"],
           "the screenshot's playfield is not the frame the dump hashed")
 
 
@@ -247,18 +190,7 @@ CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.start
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--voq", required=True)
-    parser.add_argument("--case", required=True, choices=sorted(CASES))
-    args = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="voq-scenario-") as work:
-        try:
-            CASES[args.case](os.path.abspath(args.voq), work)
-        except Failure as failure:
-            print(f"FAIL {args.case}: {failure}", file=sys.stderr)
-            return 1
-    print(f"ok {args.case}")
-    return 0
+    return run_case_from_command_line(CASES, work_prefix="voq-scenario-")
 
 
 if __name__ == "__main__":

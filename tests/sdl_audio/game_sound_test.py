@@ -15,7 +15,6 @@ Cases:
 Usage: game_sound_test.py --voq PATH --case NAME
 """
 
-import argparse
 import os
 import shutil
 import struct
@@ -23,17 +22,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from voq_test_util import check, run_case_from_command_line  # noqa: E402
+
 FRAMES = 150  # three seconds at 50 frames a second
 AUDIBLE = 2000  # of 32767; our 8-bit sources' dither stays far below
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def output_peak(path):
@@ -103,17 +96,7 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--voq", required=True)
-    parser.add_argument("--case", required=True, choices=sorted(CASES))
-    args = parser.parse_args()
-    try:
-        CASES[args.case](os.path.abspath(args.voq))
-    except Failure as e:
-        print(f"FAIL {args.case}: {e}", file=sys.stderr)
-        return 1
-    print(f"ok {args.case}")
-    return 0
+    return run_case_from_command_line(CASES)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,9 @@ import sys
 import tempfile
 import threading
 import time
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from voq_test_util import Failure, fnv1a64, read_png_rgb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 1024
 CLIENT_W, CLIENT_H = 480, 413
@@ -37,10 +39,6 @@ CLOSE_LIMIT_SECONDS = 2.0
 POLL_SECONDS = 0.02
 REPLAY_POINTER = (248, 208)  # client position the input log holds the pointer at
 FRAMES_TO_SETTLE = 25  # a dump written in chunks shows this many frames well past an event
-
-
-class Failure(Exception):
-    pass
 
 
 def wait_for(predicate, timeout, what):
@@ -65,13 +63,6 @@ def settled(check, timeout=10):
             if time.monotonic() > deadline:
                 raise
         time.sleep(POLL_SECONDS)
-
-
-def fnv1a64(data):
-    h = 0xCBF29CE484222325
-    for b in data:
-        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-    return f"{h:016x}"
 
 
 class VirtualDisplay:
@@ -304,51 +295,6 @@ def check_letterbox(rgb, layout):
         right = row[(layout.left + CLIENT_W * s) * 3:]
         if left != BLACK * layout.left or right != BLACK * (len(right) // 3):
             raise Failure(f"the bars beside screen row {y} are not black")
-
-
-def read_png_rgb(path):
-    """Width, height and R, G, B bytes of an 8-bit RGB, non-interlaced PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise Failure(f"{path} is not a PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length = int.from_bytes(data[pos:pos + 4], "big")
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = body
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
-    if header[8] != 8 or header[9] != 2 or header[12] != 0:
-        raise Failure(f"{path}: expected 8-bit RGB without interlace")
-    raw = zlib.decompress(idat)
-    stride = width * 3
-    out = bytearray()
-    prev = bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + b) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        out += line
-        prev = line
-    return width, height, bytes(out)
 
 
 class WindowTest:
