@@ -256,6 +256,17 @@ void ForEachRectPixel(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h
   }
 }
 
+// An additive fill and a brightening shade are the same: each channel of the
+// colour is added, saturating at 255.
+void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t red,
+               uint8_t green, uint8_t blue) {
+  ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
+    p[0] = AddSaturated(p[0], blue);
+    p[1] = AddSaturated(p[1], green);
+    p[2] = AddSaturated(p[2], red);
+  });
+}
+
 }  // namespace
 
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
@@ -375,11 +386,7 @@ void FillRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_
               int32_t green, int32_t blue, bool additive) {
   const uint8_t b = ColourByte(blue), g = ColourByte(green), rd = ColourByte(red);
   if (additive) {
-    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
-      p[0] = AddSaturated(p[0], b);
-      p[1] = AddSaturated(p[1], g);
-      p[2] = AddSaturated(p[2], rd);
-    });
+    AddToRect(r, x, y, w, h, rd, g, b);
   } else {
     ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
       p[0] = b;
@@ -393,11 +400,7 @@ void ShadeRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32
                int32_t green, int32_t blue, bool brighten) {
   const uint8_t b = ColourByte(blue), g = ColourByte(green), rd = ColourByte(red);
   if (brighten) {
-    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
-      p[0] = AddSaturated(p[0], b);
-      p[1] = AddSaturated(p[1], g);
-      p[2] = AddSaturated(p[2], rd);
-    });
+    AddToRect(r, x, y, w, h, rd, g, b);
   } else {
     ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
       p[0] = SubtractSaturated(p[0], b);
