@@ -29,19 +29,16 @@ constexpr int32_t kRankingY = 200;
 constexpr int32_t kExitGameY = 230;
 
 // A title scene about to be entered, with a marker font and a fake platform.
-class Title : public ::testing::Test {
+class Title : public testing::MarkerFontSceneTest {
  protected:
   void SetUp() override { StartOver(); }
 
   void StartOver() {
-    run_ = testing::MakeFrameRun();
-    testing::InstallMarkerFont(*run_);
-    run_->platform = &platform_;
+    StartMarkerFontRun();
     run_->game.HighScore = 10000;
     shell::ChangeScene(run_->shell, shell::kSceneTitle);
   }
 
-  voq::Run& run() { return *run_; }
   shell::InputState& input() { return run_->shell.Input; }
 
   void RunFrames(int32_t frames) {
@@ -65,9 +62,6 @@ class Title : public ::testing::Test {
     RunFrames(33);
     ASSERT_EQ(run_->shell.SceneStep, kStepAct);
   }
-
-  std::unique_ptr<voq::Run> run_;
-  voq::testing::FakePlatform platform_;
 };
 
 TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {

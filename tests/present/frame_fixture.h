@@ -3,6 +3,8 @@
 // depends on the game's art.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "render/sprite_rects.h"
 #include "render/sprite_sheet.h"
 #include "run.h"
+#include "support/fake_platform.h"
 
 namespace voq::testing {
 
@@ -145,5 +148,22 @@ inline std::string ReadText(const Run& run, int32_t col, int32_t row, int32_t le
   }
   return s;
 }
+
+// The base of scene tests that read their texts back from the frame: a frame
+// run with the marker font, drawing for a platform that records requests.
+class MarkerFontSceneTest : public ::testing::Test {
+ protected:
+  // Puts a fresh run in place of the last one.
+  void StartMarkerFontRun() {
+    run_ = MakeFrameRun();
+    InstallMarkerFont(*run_);
+    run_->platform = &platform_;
+  }
+
+  voq::Run& run() { return *run_; }  // spelled out: Test has a Run() of its own
+
+  std::unique_ptr<voq::Run> run_;
+  FakePlatform platform_;
+};
 
 }  // namespace voq::testing

@@ -25,14 +25,12 @@ constexpr int32_t kGameOver = shell::kSceneGameOverReport;
 constexpr int32_t kAllClear = shell::kSceneAllClearReport;
 
 // A finished game with known statistics, about to enter one of the reports.
-class Report : public ::testing::Test {
+class Report : public testing::MarkerFontSceneTest {
  protected:
   void SetUp() override { StartOver(); }
 
   void StartOver() {
-    run_ = testing::MakeFrameRun();
-    testing::InstallMarkerFont(*run_);
-    run_->platform = &platform_;
+    StartMarkerFontRun();
     game::NewGame(*run_);
     game::GameState& g = run_->game;
     g.GameScore = 1234567;
@@ -65,11 +63,6 @@ class Report : public ::testing::Test {
     for (LightBar& bar : run_->report.LightBars)
       bar = {320, 0, 1};
   }
-
-  voq::Run& run() { return *run_; }
-
-  std::unique_ptr<voq::Run> run_;
-  voq::testing::FakePlatform platform_;
 };
 
 struct RevealCase {
