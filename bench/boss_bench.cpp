@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "frame_replay.h"
 #include "game/boss.h"
 #include "game/game.h"
 #include "present/ending.h"
@@ -16,15 +17,13 @@
 namespace voq {
 namespace {
 
-constexpr uint32_t kSeed = 20240601;
-
-// The display settings of the default and the heaviest title presets.
-constexpr render::DisplaySettings kDefaultPreset = {0, 1, 1, 8, 2};
-constexpr render::DisplaySettings kHeaviestPreset = {0, 3, 1, 64, 6};
+using bench::kDefaultPreset;
+using bench::kHeaviestPreset;
+using bench::RunFrameFrom;
 
 std::unique_ptr<Run> MakeStartedRun(const render::DisplaySettings& display) {
   auto run = MakeRun();
-  run->seed = kSeed;
+  run->seed = bench::kSeed;
   shell::FormCreate(*run);
   game::NewGame(*run);
   run->render.Display = display;
@@ -34,33 +33,6 @@ std::unique_ptr<Run> MakeStartedRun(const render::DisplaySettings& display) {
 void RunFrames(Run& run, int32_t frames) {
   for (int32_t i = 0; i < frames; ++i)
     shell::RunFrame(run);
-}
-
-void CountLive(benchmark::State& state, const Run& run) {
-  int32_t enemies = 0, effects = 0, particles = 0;
-  for (const auto& e : run.game.Enemies)
-    enemies += e.Kind != -1 ? 1 : 0;
-  for (const auto& e : run.fx.EffectTable)
-    effects += e.Kind != -1 ? 1 : 0;
-  for (const auto& p : run.fx.ParticleTable)
-    particles += p.Life > 0 ? 1 : 0;
-  state.counters["enemies"] = enemies;
-  state.counters["effects"] = effects;
-  state.counters["particles"] = particles;
-}
-
-// Replays the snapshot's next frame; the copy back is not timed.
-void RunFrameFrom(benchmark::State& state, const Run& snapshot) {
-  CountLive(state, snapshot);
-  auto run = MakeRun();
-  *run = snapshot;
-  for (auto _ : state) {
-    shell::RunFrame(*run);
-    benchmark::DoNotOptimize(run->render.BackBuffer.data());
-    state.PauseTiming();
-    *run = snapshot;
-    state.ResumeTiming();
-  }
 }
 
 // The destruction scene of a won game, stopped before tick `tick`.

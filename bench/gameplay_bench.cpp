@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "frame_replay.h"
 #include "game/game.h"
 #include "present/effects.h"
 #include "render/random.h"
@@ -17,18 +18,17 @@
 namespace voq {
 namespace {
 
-constexpr uint32_t kSeed = 20240601;
+using bench::kDefaultPreset;
+using bench::kHeaviestPreset;
+using bench::RunFrameFrom;
+
 constexpr int32_t kWarmUpFrames = 1500;  // well into the scripted waves
 constexpr int32_t kBusyEnemies = 20;
-
-// The display settings of the title menu's presets.
-constexpr render::DisplaySettings kDefaultPreset = {0, 1, 1, 8, 2};
-constexpr render::DisplaySettings kHeaviestPreset = {0, 3, 1, 64, 6};
 
 // A game that the built-in player has played for a while.
 std::unique_ptr<Run> MakeMidGame(const render::DisplaySettings& display) {
   auto run = MakeRun();
-  run->seed = kSeed;
+  run->seed = bench::kSeed;
   shell::FormCreate(*run);
   run->render.Display = display;
   run->shell.Playing = true;
@@ -78,39 +78,12 @@ void MakeBusy(Run& run) {
   }
 }
 
-// Replays one frame from the snapshot; the copy back is not timed.
-void RunFrameFrom(benchmark::State& state, const Run& snapshot) {
-  auto run = MakeRun();
-  *run = snapshot;
-  for (auto _ : state) {
-    shell::RunFrame(*run);
-    benchmark::DoNotOptimize(run->render.BackBuffer.data());
-    state.PauseTiming();
-    *run = snapshot;
-    state.ResumeTiming();
-  }
-}
-
-void CountLive(benchmark::State& state, const Run& run) {
-  int32_t enemies = 0, effects = 0, particles = 0;
-  for (const auto& e : run.game.Enemies)
-    enemies += e.Kind != -1 ? 1 : 0;
-  for (const auto& e : run.fx.EffectTable)
-    effects += e.Kind != -1 ? 1 : 0;
-  for (const auto& p : run.fx.ParticleTable)
-    particles += p.Life > 0 ? 1 : 0;
-  state.counters["enemies"] = enemies;
-  state.counters["effects"] = effects;
-  state.counters["particles"] = particles;
-}
-
 void BM_MidGameFrame(benchmark::State& state, render::DisplaySettings display) {
   const auto snapshot = MakeMidGame(display);
   if (!snapshot->shell.Playing) {
     state.SkipWithError("the warm-up game ended early");
     return;
   }
-  CountLive(state, *snapshot);
   RunFrameFrom(state, *snapshot);
 }
 
@@ -121,7 +94,6 @@ void BM_BusyFrame(benchmark::State& state, render::DisplaySettings display) {
     return;
   }
   MakeBusy(*snapshot);
-  CountLive(state, *snapshot);
   auto check = MakeRun();
   *check = *snapshot;
   shell::RunFrame(*check);
