@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/game.h"
 #include "shell/pacing.h"
 #include "support/fake_platform.h"
 
@@ -78,6 +82,53 @@ TEST(RunMainLoop, RunsAtFiftyFramesASecondAndStopsTheMusicAtTheEnd) {
   // Nine full periods lie between the first and the tenth frame's start, plus the tenth's work.
   EXPECT_EQ(platform.now, 9 * kFramePeriodMicros + 3000);
   EXPECT_EQ(platform.log.back(), "music stop");
+}
+
+// Notes each part of a frame as the loop reaches it.
+class OrderPlatform : public testing::FakePlatform {
+ public:
+  void PumpEvents(Run&) override { log.push_back("pump"); }
+  void PresentFrame(const uint8_t*) override { log.push_back("present"); }
+  void SleepUntil(uint64_t) override { log.push_back("sleep"); }
+};
+
+class OrderHooks : public LoopHooks {
+ public:
+  explicit OrderHooks(OrderPlatform& platform) : platform_(platform) {}
+  void BeforeFrame(Run& run, int64_t) override {
+    platform_.log.push_back("before tick " + std::to_string(run.shell.SceneTick));
+  }
+  void AfterFrame(Run& run, int64_t frame) override {
+    platform_.log.push_back("after tick " + std::to_string(run.shell.SceneTick));
+    if (frame == 2) run.shell.QuitRequested = true;
+  }
+
+ private:
+  OrderPlatform& platform_;
+};
+
+TEST(RunMainLoop, TakesInputThenRunsThePresentsAndPacesEachFrameAndQuitsWithoutSleeping) {
+  auto run = MakeRun();
+  OrderPlatform platform;
+  run->platform = &platform;
+  run->shell.SceneId = 2;  // no scene: only the tick moves
+  OrderHooks hooks(platform);
+  RunMainLoop(*run, platform, hooks);
+  EXPECT_EQ(platform.log, (std::vector<std::string>{
+                              "pump", "before tick 0", "present", "after tick 1", "sleep", "pump",
+                              "before tick 1", "present", "after tick 2", "music stop"}));
+}
+
+TEST(RunFrame, WhilePlayingRunsTheGameplayStepsAndNotTheScene) {
+  auto run = MakeRun();
+  FormCreate(*run);
+  game::NewGame(*run);
+  run->shell.Playing = true;
+  run->shell.SceneId = kSceneTitle;
+  run->shell.SceneTick = 5;
+  RunFrame(*run);
+  EXPECT_EQ(run->shell.SceneTick, 5);
+  EXPECT_EQ(run->game.GameTime, 1);
 }
 
 TEST(DecidePacing, NormalFrameOverrunAndStall) {
