@@ -233,6 +233,11 @@ struct SdlPlatform::Impl {
 
   bool leftHeld = false;  // button state as the events last reported it
   bool rightHeld = false;
+  // After a focus loss a release over another window never reaches us, and
+  // SDL then takes the next press of that button for a repeat and drops it.
+  // Until SDL's idea of the buttons agrees with the pointer's real state
+  // again, the real state is what the game gets.
+  bool buttonsUnsure = false;
   bool captured = false;
   bool announceReady = false;
   std::unique_ptr<WindowPicture> picture;  // made on the first screenshot
@@ -256,6 +261,9 @@ struct SdlPlatform::Impl {
   void HandleMotion(Run& run, const SDL_MouseMotionEvent& motion);
   void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
   void SetCapture(bool on);
+  void SetButtons(Run& run, bool left, bool right);
+  void LetGoOfButtons(Run& run);
+  void FollowRealButtons(Run& run);
   void ToggleFullscreen();
   void SaveScreenshot(const Run& run);
 };
@@ -419,7 +427,7 @@ void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event
       FormActivate(run);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      SetCapture(false);
+      LetGoOfButtons(run);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdateLayout();
@@ -483,6 +491,32 @@ void SdlPlatform::Impl::HandleButton(Run& run, const SDL_MouseButtonEvent& butto
   SetCapture(leftHeld || rightHeld);
 }
 
+void SdlPlatform::Impl::SetButtons(Run& run, bool left, bool right) {
+  if (left == leftHeld && right == rightHeld) return;
+  leftHeld = left;
+  rightHeld = right;
+  FormMouseButtons(run, leftHeld, rightHeld);
+  SetCapture(leftHeld || rightHeld);
+}
+
+// Another window has the player now: the gun stops firing and the pointer is
+// free for that window.
+void SdlPlatform::Impl::LetGoOfButtons(Run& run) {
+  SetCapture(false);
+  if (!options.deliverInput) return;
+  SetButtons(run, false, false);
+  buttonsUnsure = true;
+}
+
+void SdlPlatform::Impl::FollowRealButtons(Run& run) {
+  if (!buttonsUnsure || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
+  constexpr Uint32 kGameButtons = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK;
+  const Uint32 real = SDL_GetGlobalMouseState(nullptr, nullptr) & kGameButtons;
+  const Uint32 believed = SDL_GetMouseState(nullptr, nullptr) & kGameButtons;
+  SetButtons(run, (real & SDL_BUTTON_LMASK) != 0, (real & SDL_BUTTON_RMASK) != 0);
+  if (real == believed) buttonsUnsure = false;
+}
+
 void SdlPlatform::Impl::SetCapture(bool on) {
   if (on == captured || !videoOpen) return;
   if (SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0 || !on) captured = on;
@@ -537,6 +571,7 @@ void SdlPlatform::PumpEvents(Run& run) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0)
     impl_->HandleEvent(run, event);
+  impl_->FollowRealButtons(run);
 }
 
 void SdlPlatform::PresentFrame(const uint8_t* backBuffer) {
