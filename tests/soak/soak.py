@@ -173,7 +173,8 @@ class Soak:
         growth = self.rss_peak - self.rss_start
         check(growth <= self.args.rss_slack_kb,
               f"resident memory grew by {growth} kB after the warm-up "
-              f"({self.rss_start} kB at {self.samples[warm - 1][0]:.1f} s, peak {self.rss_peak} kB)")
+              f"({self.rss_start} kB at {self.samples[warm - 1][0]:.1f} s, "
+              f"peak {self.rss_peak} kB)")
 
     def write_samples(self, path):
         with open(path, "w") as f:
