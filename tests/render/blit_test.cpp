@@ -61,6 +61,21 @@ const ClipCase kClipCases[] = {
     {"FarAway", INT_MIN, INT_MAX, 0, 0, -1, -1},
 };
 
+// Checks that exactly the solid rectangle from (left, top) to (right, bottom)
+// was drawn; right < left asks for nothing at all.
+void ExpectSolidArea(const DrawnArea& area, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom) {
+  if (right < left) {
+    EXPECT_TRUE(area.Empty());
+    return;
+  }
+  EXPECT_EQ(area.Left, left);
+  EXPECT_EQ(area.Top, top);
+  EXPECT_EQ(area.Right, right);
+  EXPECT_EQ(area.Bottom, bottom);
+  EXPECT_EQ(area.Count, area.Width() * area.Height());
+}
+
 class SheetCopyClipping : public ::testing::TestWithParam<std::tuple<NamedCopy, ClipCase>> {};
 
 TEST_P(SheetCopyClipping, DrawsOnlyTheVisiblePartFromTheMatchingSource) {
@@ -71,15 +86,7 @@ TEST_P(SheetCopyClipping, DrawsOnlyTheVisiblePartFromTheMatchingSource) {
   copy.copy(*r, kSx, kSy, kSize, kSize, c.dx, c.dy);
 
   const DrawnArea area = FindDrawn(*r);
-  if (c.right < c.left) {
-    EXPECT_TRUE(area.Empty());
-    return;
-  }
-  EXPECT_EQ(area.Left, c.left);
-  EXPECT_EQ(area.Top, c.top);
-  EXPECT_EQ(area.Right, c.right);
-  EXPECT_EQ(area.Bottom, c.bottom);
-  EXPECT_EQ(area.Count, area.Width() * area.Height());
+  ExpectSolidArea(area, c.left, c.top, c.right, c.bottom);
   for (int32_t y = area.Top; y <= area.Bottom; ++y) {
     for (int32_t x = area.Left; x <= area.Right; ++x) {
       ASSERT_EQ(PixelAt(*r, x, y), (Rgb{kSx + x - c.dx, kSy + y - c.dy, 1})) << x << "," << y;
@@ -423,15 +430,7 @@ TEST_P(RectArea, IsNotClippedAtTheLeftAndTop) {
   auto r = MakeRenderer();
   op.op(*r, c.x, c.y, c.w, c.h);
   const DrawnArea area = FindDrawn(*r);
-  if (c.right < c.left) {
-    EXPECT_TRUE(area.Empty());
-    return;
-  }
-  EXPECT_EQ(area.Left, c.left);
-  EXPECT_EQ(area.Top, c.top);
-  EXPECT_EQ(area.Right, c.right);
-  EXPECT_EQ(area.Bottom, c.bottom);
-  EXPECT_EQ(area.Count, area.Width() * area.Height());
+  ExpectSolidArea(area, c.left, c.top, c.right, c.bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(FillsAndShades, RectArea,
