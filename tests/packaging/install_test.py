@@ -24,6 +24,10 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
+sys.dont_write_bytecode = True  # leave no cache beside the test scripts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from voq_test_util import Failure, check  # noqa: E402
+
 PREFIX = "/usr"
 APP_ID = "io.github.voq.Voq"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 96, 128, 256)
@@ -40,15 +44,6 @@ OPTIONS = ("--scale", "--fullscreen", "--mute", "--seed", "--ranking", "--start"
            "--dump-every", "--shot", "--help", "--version")
 MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "ENVIRONMENT",
                 "EXIT STATUS")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def run(args, env=None, cwd=None):

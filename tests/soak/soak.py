@@ -32,20 +32,15 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # leave no cache beside the test scripts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from voq_test_util import Failure, check  # noqa: E402
+
 RANKING_LINES, RANKING_DIGITS = 48, 32
 REPORT_SCENES = (5, 8)  # the game-over and all-clear reports
 SAMPLE_SECONDS = 0.1
 WARM_UP_SHARE = 0.1  # the first tenth of the samples may grow (tables, caches, the first game)
 DUMP_EVERY = 50  # reports last 2000 frames, far longer than this
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def resident_kb(pid):
