@@ -14,6 +14,7 @@ namespace {
 
 // Frames are counted from the coming one: frame 1 runs right after these orders.
 constexpr int32_t kNever = 1 << 20;
+constexpr int32_t kLookAhead = 400;  // frames: an HEB crosses the field in under 200
 
 constexpr int64_t kSubPixels = 64;
 constexpr int64_t kGunX = 10240;  // shots leave from (160, 320) pixels
@@ -49,6 +50,7 @@ constexpr int32_t kCrowdKills = 4;
 constexpr int32_t kCrowdMultiplier = 8;
 // A combo is kept alive with a hit this many frames before it would lapse.
 constexpr int32_t kComboMargin = 4;
+constexpr int32_t kFirstLeadPasses = 4;  // from scratch; later leads start from the first
 constexpr int32_t kComboPerHit = 8;
 constexpr int32_t kComboPerKill = 50;
 constexpr int32_t kComboTimerMax = 64;
@@ -73,6 +75,7 @@ struct Foe {
   int32_t ImpactIn;       // frame in which it reaches the base, kNever if it never will
   int32_t LastFrame;      // last frame it can still be hit
   int32_t Damage;         // what it would take off the shield
+  int64_t Flight;         // frames a shot from the gun now takes to meet it
 };
 
 struct Field {
@@ -201,6 +204,39 @@ bool IsInSight(const Foe& foe, int64_t frame) {
   return CentreY(foe, frame) >= 0;
 }
 
+// Where to point so that a shot launched in `frame` from (startX, kGunY) meets
+// the foe's hit-box centre, allowing for the foe's course during the flight.
+struct Lead {
+  int32_t CellX, CellY;
+  int64_t HitFrame;
+};
+
+// Each pass refines the flight time for the foe's position at the end of the
+// last; the foe moves at most half as fast as a shot, so a few passes settle it.
+Lead LeadFoe(const Foe& foe, int64_t frame, int64_t startX, int32_t speed, int32_t passes = 2) {
+  int64_t flight = std::max<int64_t>(1, foe.Flight * kShotSpeed / speed);
+  int64_t tx = 0;
+  int64_t ty = 0;
+  for (int32_t pass = 0; pass < passes; ++pass) {
+    const int64_t at = frame - 1 + flight;
+    tx = CentreX(foe, at) - kShotHalf;
+    // A shot aimed below its own start row would leave the field at once; one
+    // along the bottom row still sweeps through whatever reaches down to it.
+    ty = std::min(CentreY(foe, at) - kShotHalf, kGunY);
+    const int64_t dx = tx - startX;
+    const int64_t dy = ty - kGunY;
+    flight = std::max<int64_t>(1, CeilDiv(Isqrt(dx * dx + dy * dy), speed));
+  }
+  // The game aims from the shot's start at the cell's top-left; the HEB flies
+  // a parallel course 8 pixels to the left, so its cell sits 8 pixels right.
+  tx += kGunX - startX;
+  Lead lead{static_cast<int32_t>(FloorDiv(tx, kSubPixels)),
+            static_cast<int32_t>(FloorDiv(ty, kSubPixels)), frame - 1 + flight};
+  // The gun's own point means straight down.
+  if (lead.CellX * kSubPixels == kGunX && lead.CellY * kSubPixels == kGunY) lead.CellY -= 1;
+  return lead;
+}
+
 // A shot's course: at frame m its box's top-left is at Start + m * Step.
 struct Course {
   int64_t StartX, StartY, StepX, StepY;
@@ -226,11 +262,29 @@ Course LaunchCourse(int64_t x, int32_t speed, int32_t cellX, int32_t cellY, int6
 }
 
 // The first frame in which the course's box overlaps the foe's, or kNever.
+// Whether lo < d0 + m * w < hi can hold anywhere in [first, last]: the value
+// runs straight, so both ends on the same side rule it out.
+bool MayMeet(int64_t d0, int64_t w, int64_t lo, int64_t hi, int64_t first, int64_t last) {
+  const int64_t a = d0 + first * w;
+  const int64_t b = d0 + last * w;
+  return !((a <= lo && b <= lo) || (a >= hi && b >= hi));
+}
+
 int64_t FirstContact(const Course& c, const Foe& foe) {
-  const Span sx = OpenSlab(c.StartX - foe.X, c.StepX - foe.Vx, foe.Left - kShotBox, foe.Right);
-  const Span sy = OpenSlab(c.StartY - foe.Y, c.StepY - foe.Vy, foe.Top - kShotBox, foe.Bottom);
+  const int64_t until = std::min({c.LastFrame, int64_t{foe.LastFrame}, int64_t{kLookAhead}});
+  if (c.FirstFrame > until) return kNever;
+  const int64_t dx = c.StartX - foe.X;
+  const int64_t wx = c.StepX - foe.Vx;
+  const int64_t dy = c.StartY - foe.Y;
+  const int64_t wy = c.StepY - foe.Vy;
+  if (!MayMeet(dx, wx, foe.Left - kShotBox, foe.Right, c.FirstFrame, until) ||
+      !MayMeet(dy, wy, foe.Top - kShotBox, foe.Bottom, c.FirstFrame, until)) {
+    return kNever;
+  }
+  const Span sx = OpenSlab(dx, wx, foe.Left - kShotBox, foe.Right);
+  const Span sy = OpenSlab(dy, wy, foe.Top - kShotBox, foe.Bottom);
   const int64_t first = std::max({sx.First, sy.First, c.FirstFrame});
-  const int64_t last = std::min({sx.Last, sy.Last, c.LastFrame, int64_t{foe.LastFrame}});
+  const int64_t last = std::min({sx.Last, sy.Last, until});
   return first <= last ? first : kNever;
 }
 
@@ -310,41 +364,13 @@ Field SeeField(const Run& run) {
     const bool isBoss = g.BossPhase && slot == game::kBossSlot;
     // While it flies home it cannot be brought down: its hit points are reset every frame.
     if (isBoss && g.BossRetreat == 0) field.Boss = field.Count;
-    field.Foes[static_cast<size_t>(field.Count++)] = SeeFoe(slot, enemy, isBoss);
+    Foe& foe = field.Foes[static_cast<size_t>(field.Count++)];
+    foe = SeeFoe(slot, enemy, isBoss);
+    foe.Flight = 1;
+    foe.Flight = LeadFoe(foe, 1, kGunX, kShotSpeed, kFirstLeadPasses).HitFrame;
   }
   CountShotsInFlight(run, field);
   return field;
-}
-
-// Where to point so that a shot launched in `frame` from (startX, kGunY) meets
-// the foe's hit-box centre, allowing for the foe's course during the flight.
-struct Lead {
-  int32_t CellX, CellY;
-  int64_t HitFrame;
-};
-
-Lead LeadFoe(const Foe& foe, int64_t frame, int64_t startX, int32_t speed) {
-  int64_t flight = 1;
-  int64_t tx = 0;
-  int64_t ty = 0;
-  for (int32_t pass = 0; pass < 4; ++pass) {
-    const int64_t at = frame - 1 + flight;
-    tx = CentreX(foe, at) - kShotHalf;
-    // A shot aimed below its own start row would leave the field at once; one
-    // along the bottom row still sweeps through whatever reaches down to it.
-    ty = std::min(CentreY(foe, at) - kShotHalf, kGunY);
-    const int64_t dx = tx - startX;
-    const int64_t dy = ty - kGunY;
-    flight = std::max<int64_t>(1, CeilDiv(Isqrt(dx * dx + dy * dy), speed));
-  }
-  // The game aims from the shot's start at the cell's top-left; the HEB flies
-  // a parallel course 8 pixels to the left, so its cell sits 8 pixels right.
-  tx += kGunX - startX;
-  Lead lead{static_cast<int32_t>(FloorDiv(tx, kSubPixels)),
-            static_cast<int32_t>(FloorDiv(ty, kSubPixels)), frame - 1 + flight};
-  // The gun's own point means straight down.
-  if (lead.CellX * kSubPixels == kGunX && lead.CellY * kSubPixels == kGunY) lead.CellY -= 1;
-  return lead;
 }
 
 // Frame of the next shot if the button is held from now on.
@@ -508,6 +534,17 @@ ShotPlan PickUrgent(const Choice& c) {
   return best.Valid ? best : first;
 }
 
+// Whether even the quickest shot now would only just keep the combo going
+// (the lead's flight, before checking what is in the way).
+bool IsComboLapsing(const Field& field) {
+  int64_t quickest = kNever;
+  for (int32_t i = 0; i < field.Count; ++i) {
+    const Foe& foe = field.Foes[static_cast<size_t>(i)];
+    if (IsInSight(foe, foe.Flight)) quickest = std::min(quickest, foe.Flight);
+  }
+  return quickest + kComboMargin >= field.ComboLastFrame;
+}
+
 // The quickest hit that keeps the combo going without giving up much: a
 // tough foe, or a kill low on the field.
 ShotPlan PickComboKeeper(const Choice& c) {
@@ -574,11 +611,28 @@ BurstPlan PlanBurst(const Field& field, int32_t target) {
   return burst;
 }
 
+// Low enough, or soon to be, for a burst to pay at x8 or better (the HEB
+// takes about twice a shot's flight).
+bool IsLow(const Foe& foe) {
+  return foe.HpLeft > 0 && MultiplierAt(foe, foe.Flight * 2) >= kCrowdMultiplier;
+}
+
+int32_t CountLowFoes(const Field& field) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < field.Count; ++i)
+    count += IsLow(field.Foes[static_cast<size_t>(i)]) ? 1 : 0;
+  return count;
+}
+
+// For the score, the HEB goes at one of the low foes; to save the shield, at
+// whichever harmful foe spares it most.
 BurstPlan PickBurst(const Field& field, bool rescue) {
+  if (!rescue && CountLowFoes(field) < kCrowdKills) return {};
   BurstPlan best{};
   int32_t bestValue = 0;
   for (int32_t i = 0; i < field.Count; ++i) {
-    if (!IsHarmful(field.Foes[static_cast<size_t>(i)])) continue;
+    const Foe& foe = field.Foes[static_cast<size_t>(i)];
+    if (!IsHarmful(foe) || (!rescue && !IsLow(foe))) continue;
     const BurstPlan burst = PlanBurst(field, i);
     if (!burst.Valid) continue;
     const int32_t value = rescue ? burst.Spared : burst.LowKills - burst.HighKills;
@@ -641,7 +695,7 @@ GunnerOrders PlanGunnery(const Run& run) {
   }
   const Choice spareShot{field, plan, frame, SafetyMargin(plan)};
   if (const ShotPlan boss = PickBossShot(spareShot); boss.Valid) return Fire(boss);
-  if (g.Combo > 0) {
+  if (g.Combo > 0 && IsComboLapsing(field)) {
     const ShotPlan keeper = PickComboKeeper(choice);
     const bool lapsing = keeper.HitFrame + kComboMargin >= field.ComboLastFrame;
     if (keeper.Valid && lapsing && keeper.HitFrame <= field.ComboLastFrame) return Fire(keeper);

@@ -1,0 +1,62 @@
+// The built-in player's share of a frame: its gunnery on real fields of a game
+// it has played itself, from a quiet stretch to the crowded swarm and the boss.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "game/game.h"
+#include "run.h"
+#include "shell/autoplay.h"
+#include "shell/autoplay_gunner.h"
+#include "shell/main_loop.h"
+
+namespace voq {
+namespace {
+
+constexpr uint32_t kSeed = 1;
+
+// The built-in player's own game, `frames` frames in.
+std::unique_ptr<Run> PlayUntil(int32_t frames) {
+  auto run = MakeRun();
+  run->seed = kSeed;
+  shell::FormCreate(*run);
+  run->render.Display = {0, 1, 1, 8, 2};
+  run->shell.Playing = true;
+  game::NewGame(*run);
+  shell::AutoplayState player{};
+  for (int32_t i = 0; i < frames && run->shell.Playing; ++i) {
+    shell::DriveAutoplay(*run, player);
+    shell::RunFrame(*run);
+  }
+  return run;
+}
+
+void BM_PlanGunnery(benchmark::State& state) {
+  const auto run = PlayUntil(static_cast<int32_t>(state.range(0)));
+  if (!run->shell.Playing) {
+    state.SkipWithError("the game ended before the measured frame");
+    return;
+  }
+  int32_t enemies = 0, shots = 0;
+  for (const auto& e : run->game.Enemies)
+    enemies += e.Kind != -1 ? 1 : 0;
+  for (const auto& s : run->game.Shots)
+    shots += s.Kind != -1 ? 1 : 0;
+  state.counters["enemies"] = enemies;
+  state.counters["shots"] = shots;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(shell::PlanGunnery(*run));
+  }
+}
+
+// A quiet wave, the single enemies, the kind-1 swarm, the boss's second sweep.
+BENCHMARK(BM_PlanGunnery)
+    ->Arg(1500)
+    ->Arg(3000)
+    ->Arg(4200)
+    ->Arg(8000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace voq
