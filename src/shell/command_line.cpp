@@ -228,7 +228,10 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --mute           no sound at all
   --seed N         seed the random generator (unsigned 32-bit; default: from the clock)
   --ranking FILE   the ranking file (default: voqropsc.dat in the current directory)
-  --start WHERE    intro (default) | title | game | boss | ending
+  --start WHERE    intro (default) | title | game | boss | ending: title skips the
+                   intro; game starts a game at once; boss starts one whose boss phase
+                   begins on frame 1; ending plays the boss's destruction, the ending
+                   and the all-clear report
   --preset P       none (default) | left | right | up | down: the display settings that
                    holding that arrow key on the title menu selects (with --start game,
                    boss or ending)
@@ -236,6 +239,7 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --replay FILE    drive input from an input log instead of mouse and keys
   --record FILE    write this run's input as an input log
   --headless       no window, no sound device, no pacing: frames run as fast as possible
+                   (without --frames, until the game quits by itself)
   --frames N       stop after N frames
   --dump FILE      write one JSON line of state per frame
   --dump-every K   with --dump, write only every K-th frame
