@@ -38,6 +38,11 @@ constexpr int32_t kBurstFarDamage = 4;
 constexpr int32_t kLayerRows = 16;
 constexpr int32_t kLayers = 20;
 constexpr int32_t kTopMultiplier = 16;
+constexpr int32_t kBossImpactDamage = 100;
+constexpr int32_t kSpeedPerDamage = 16;
+constexpr int32_t kComboPerHit = 8;
+constexpr int32_t kComboPerKill = 50;
+constexpr int32_t kComboTimerMax = 64;
 
 // How close to the base the shots alone may let the schedule run before the
 // gun stops resting (a few frames, and one more for every foe on its way),
@@ -51,9 +56,9 @@ constexpr int32_t kCrowdMultiplier = 8;
 // A combo is kept alive with a hit this many frames before it would lapse.
 constexpr int32_t kComboMargin = 4;
 constexpr int32_t kFirstLeadPasses = 4;  // from scratch; later leads start from the first
-constexpr int32_t kComboPerHit = 8;
-constexpr int32_t kComboPerKill = 50;
-constexpr int32_t kComboTimerMax = 64;
+// A kill that finishes a foe early to keep the combo costs this many frames
+// of flight per step of layer bonus given up.
+constexpr int32_t kKeeperFramesPerLayerStep = 8;
 
 // By layer, what a kill there pays times (the same table the game scores with).
 constexpr std::array<int32_t, kLayers> kLayerMultiplier = {
@@ -62,7 +67,6 @@ constexpr std::array<int32_t, kLayers> kLayerMultiplier = {
 
 // One enemy as the gunner sees it, in sub-pixels, moving on a straight course.
 struct Foe {
-  int32_t Slot;
   int32_t Kind;
   int64_t X, Y;           // top-left now
   int64_t Vx, Vy;         // per frame
@@ -70,7 +74,6 @@ struct Foe {
   int64_t Right, Bottom;  // exclusive edges
   int32_t Rows;           // top and bottom row of the hit box added, in pixels
   int32_t Columns;        // the same for its left and right column
-  int32_t Hp;             // as it stands
   int32_t HpLeft;         // once the shots and the HEB already on their way have hit
   int32_t ImpactIn;       // frame in which it reaches the base, kNever if it never will
   int32_t LastFrame;      // last frame it can still be hit
@@ -137,16 +140,16 @@ int32_t ExitFrame(int64_t x, int64_t y, int64_t vx, int64_t vy) {
   return static_cast<int32_t>(std::max<int64_t>(frame, 1));
 }
 
+// What the enemy would take off the shield, by the game's own rule.
 int32_t ImpactDamage(const game::ObjectRecord& enemy) {
-  if (enemy.Kind == game::kBossKind) return 100;
-  return enemy.Speed / 16 * enemy.Hp + enemy.Kind;
+  if (enemy.Kind == game::kBossKind) return kBossImpactDamage;
+  return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
 }
 
-Foe SeeFoe(int32_t slot, const game::ObjectRecord& enemy, bool isBoss) {
+Foe SeeFoe(const game::ObjectRecord& enemy, bool isBoss) {
   const game::HitBox& box = game::HitBoxTable[static_cast<size_t>(enemy.Kind + 1)];
   const render::Step step = render::AngleStep(enemy.Angle, enemy.Speed);
   Foe foe{};
-  foe.Slot = slot;
   foe.Kind = enemy.Kind;
   foe.X = enemy.X;
   foe.Y = enemy.Y;
@@ -158,7 +161,6 @@ Foe SeeFoe(int32_t slot, const game::ObjectRecord& enemy, bool isBoss) {
   foe.Bottom = (box.Bottom + 1) * kSubPixels;
   foe.Rows = box.Top + box.Bottom;
   foe.Columns = box.Left + box.Right;
-  foe.Hp = enemy.Hp;
   foe.HpLeft = enemy.Hp;
   foe.ImpactIn = ImpactFrame(foe.Y, foe.Vy);
   const int32_t exit = ExitFrame(foe.X, foe.Y, foe.Vx, foe.Vy);
@@ -261,7 +263,6 @@ Course LaunchCourse(int64_t x, int32_t speed, int32_t cellX, int32_t cellY, int6
   return {startX, startY, step.Dx, step.Dy, frame, last};
 }
 
-// The first frame in which the course's box overlaps the foe's, or kNever.
 // Whether lo < d0 + m * w < hi can hold anywhere in [first, last]: the value
 // runs straight, so both ends on the same side rule it out.
 bool MayMeet(int64_t d0, int64_t w, int64_t lo, int64_t hi, int64_t first, int64_t last) {
@@ -270,8 +271,9 @@ bool MayMeet(int64_t d0, int64_t w, int64_t lo, int64_t hi, int64_t first, int64
   return !((a <= lo && b <= lo) || (a >= hi && b >= hi));
 }
 
-int64_t FirstContact(const Course& c, const Foe& foe) {
-  const int64_t until = std::min({c.LastFrame, int64_t{foe.LastFrame}, int64_t{kLookAhead}});
+// The first frame up to `until` in which the course's box overlaps the foe's, or kNever.
+int64_t FirstContact(const Course& c, const Foe& foe, int64_t until) {
+  until = std::min({until, c.LastFrame, int64_t{foe.LastFrame}});
   if (c.FirstFrame > until) return kNever;
   const int64_t dx = c.StartX - foe.X;
   const int64_t wx = c.StepX - foe.Vx;
@@ -297,7 +299,9 @@ struct Contact {
 Contact FirstFoeOnCourse(const Field& field, const Course& course) {
   Contact best{-1, kNever};
   for (int32_t i = 0; i < field.Count; ++i) {
-    const int64_t frame = FirstContact(course, field.Foes[static_cast<size_t>(i)]);
+    // Only an earlier contact can take the place of the one found (a tie goes to the lower slot).
+    const int64_t until = std::min<int64_t>(best.Frame - 1, kLookAhead);
+    const int64_t frame = FirstContact(course, field.Foes[static_cast<size_t>(i)], until);
     if (frame < best.Frame) best = {i, frame};
   }
   return best;
@@ -365,7 +369,7 @@ Field SeeField(const Run& run) {
     // While it flies home it cannot be brought down: its hit points are reset every frame.
     if (isBoss && g.BossRetreat == 0) field.Boss = field.Count;
     Foe& foe = field.Foes[static_cast<size_t>(field.Count++)];
-    foe = SeeFoe(slot, enemy, isBoss);
+    foe = SeeFoe(enemy, isBoss);
     foe.Flight = 1;
     foe.Flight = LeadFoe(foe, 1, kGunX, kShotSpeed, kFirstLeadPasses).HitFrame;
   }
@@ -554,7 +558,7 @@ ShotPlan PickComboKeeper(const Choice& c) {
     const ShotPlan shot = PlanShot(c.Seen, i, c.Frame);
     if (!shot.Valid) continue;
     const int32_t loss = LayerLoss(c.Seen, shot);
-    const int64_t cost = shot.HitFrame + loss * 8;
+    const int64_t cost = shot.HitFrame + int64_t{loss} * kKeeperFramesPerLayerStep;
     if (cost < bestCost) {
       bestCost = cost;
       best = shot;
@@ -669,8 +673,8 @@ GunnerOrders PlanGunnery(const Run& run) {
   const game::GameState& g = run.game;
   const Field field = SeeField(run);
   const Schedule plan = OrderByArrival(field);
-  const int64_t frame = NextShotFrame(run);
-  const int64_t spare = SpareTime(field, plan, frame, -1);
+  const int64_t shotFrame = NextShotFrame(run);
+  const int64_t spare = SpareTime(field, plan, shotFrame, -1);
 
   const bool hebReady = g.HebPower > kHebCost && g.Shots[game::kHebSlot].Kind == game::kFreeKind;
   if (hebReady) {
@@ -684,23 +688,23 @@ GunnerOrders PlanGunnery(const Run& run) {
       if (burst.Valid) return {burst.Aim.CellX, burst.Aim.CellY, true, true};
     }
   }
-  if (!HasFreeShotSlot(run)) return Rest(field, plan, frame);
+  if (!HasFreeShotSlot(run)) return Rest(field, plan, shotFrame);
 
-  const Choice choice{field, plan, frame, kPanicSlack};
+  const Choice choice{field, plan, shotFrame, kPanicSlack};
   if (const ShotPlan ripe = PickRipeKill(choice); ripe.Valid) return Fire(ripe);
   if (const ShotPlan soft = PickSoftening(choice); soft.Valid) return Fire(soft);
   // Letting go for a frame costs at most one frame: the next press fires at once.
   if (SpareTime(field, plan, 2, -1) < SafetyMargin(plan)) {
     if (const ShotPlan urgent = PickUrgent(choice); urgent.Valid) return Fire(urgent);
   }
-  const Choice spareShot{field, plan, frame, SafetyMargin(plan)};
+  const Choice spareShot{field, plan, shotFrame, SafetyMargin(plan)};
   if (const ShotPlan boss = PickBossShot(spareShot); boss.Valid) return Fire(boss);
   if (g.Combo > 0 && IsComboLapsing(field)) {
     const ShotPlan keeper = PickComboKeeper(choice);
     const bool lapsing = keeper.HitFrame + kComboMargin >= field.ComboLastFrame;
     if (keeper.Valid && lapsing && keeper.HitFrame <= field.ComboLastFrame) return Fire(keeper);
   }
-  return Rest(field, plan, frame);
+  return Rest(field, plan, shotFrame);
 }
 
 }  // namespace voq::shell
