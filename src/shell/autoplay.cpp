@@ -13,15 +13,16 @@ namespace voq::shell {
 namespace {
 
 constexpr int32_t kTitleMenuStep = 2;
-// The pointer on the "score attack" caption (pointer rows up to 167 select it).
+// The pointer on the "score attack" caption, playfield pixels; the menu
+// selects that row for the game's MouseY up to 167 (text rows 19 and 20 and above).
 constexpr int32_t kScoreAttackX = 272;
 constexpr int32_t kScoreAttackY = 163;
-constexpr int32_t kScoreAttackLastRow = 167;
+constexpr int32_t kScoreAttackLastMouseY = 167;
 constexpr int32_t kMenuStrollTicks = 150;  // the menu is shown off this long before the click
-// The ranking view's bottom row, "exit", selected from pointer row 280 down.
+// The pointer on the ranking view's "exit"; its row is selected from MouseY 272 down.
 constexpr int32_t kRankingExitX = 296;
 constexpr int32_t kRankingExitY = 300;
-constexpr int32_t kRankingFirstRow = 280;
+constexpr int32_t kRankingExitFirstMouseY = 272;
 constexpr int32_t kRankingWatchTicks = 300;
 // Each report is read to its end: the skip hint shows from these ticks on.
 constexpr int32_t kGameOverHintTick = 406;
@@ -29,6 +30,7 @@ constexpr int32_t kAllClearHintTick = 106;
 constexpr int32_t kReadingTicks = 100;
 constexpr int32_t kEndingRollTicks = 1852;  // the staff roll; glows are painted along it
 constexpr int32_t kFieldCentre = 160;
+constexpr int32_t kCellToPointer = kPointerOffsetX - kPlayfieldLeft;  // the cell is 8 up-left
 constexpr int32_t kGlide = 4;          // the pointer covers a quarter of the way each frame
 constexpr int32_t kGlideLimit = 24;    // pixels a frame at most
 constexpr int32_t kArrivedWithin = 1;  // pixels
@@ -49,16 +51,28 @@ int32_t ClientY(int32_t fieldY) {
   return fieldY + kPlayfieldTop;
 }
 
-// A point swinging on a slow figure around (cx, cy): the game's own sine
-// table, so the stroll is the same on every machine.
-struct Swing {
+// A slow figure the pointer strolls along, around (Cx, Cy) with half-widths
+// Rx, Ry, in playfield pixels. The two axes turn at different rates, so the
+// figure drifts rather than repeats; the game's own sine table keeps it the
+// same on every machine.
+struct Stroll {
+  int32_t Cx, Cy, Rx, Ry;
+};
+
+constexpr Stroll kGlowBandStroll = {kFieldCentre, 76, 120, 36};  // the title's band, rows 40..112
+constexpr Stroll kFireworksStroll = {kFieldCentre, 150, 110, 90};
+constexpr Stroll kCreditsStroll = {kFieldCentre, 170, 130, 110};
+constexpr int32_t kStrollTurnX = 23;  // angle steps a tick: a turn in some 178 ticks
+constexpr int32_t kStrollTurnY = 37;
+
+struct Point {
   int32_t X, Y;
 };
 
-Swing SwingAt(int32_t tick, int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
-  const render::Step a = render::AngleStep(tick * 23, rx);
-  const render::Step b = render::AngleStep(tick * 37, ry);
-  return {cx + a.Dx, cy + b.Dy};
+Point StrollAt(const Stroll& stroll, int32_t tick) {
+  const render::Step a = render::AngleStep(tick * kStrollTurnX, stroll.Rx);
+  const render::Step b = render::AngleStep(tick * kStrollTurnY, stroll.Ry);
+  return {stroll.Cx + a.Dx, stroll.Cy + b.Dy};
 }
 
 int32_t GlideStep(int32_t from, int32_t to) {
@@ -82,14 +96,17 @@ bool IsNear(const AutoplayState& state, int32_t fieldX, int32_t fieldY) {
 // band and leaves a trail), then the pointer settles on "score attack" and clicks.
 Intent PlayTitle(const Run& run, const AutoplayState& state) {
   const ShellState& s = run.shell;
-  if (s.SceneStep != kTitleMenuStep)
-    return {state.PointerX - kPlayfieldLeft, state.PointerY - kPlayfieldTop, s.Input.MouseLeft,
-            false, false};
+  if (s.SceneStep != kTitleMenuStep) {
+    // Fading in, or dissolving after the click: the button stays as it is.
+    Intent intent = Hold(state);
+    intent.Left = s.Input.MouseLeft;
+    return intent;
+  }
   if (s.SceneTick < kMenuStrollTicks) {
-    const Swing p = SwingAt(s.SceneTick, kFieldCentre, 76, 120, 36);
+    const Point p = StrollAt(kGlowBandStroll, s.SceneTick);
     return {p.X, p.Y, false, false, false};
   }
-  const bool onRow = s.Input.MouseY + 8 <= kScoreAttackLastRow;
+  const bool onRow = s.Input.MouseY <= kScoreAttackLastMouseY;
   const bool click = onRow && IsNear(state, kScoreAttackX, kScoreAttackY);
   return {kScoreAttackX, kScoreAttackY, click, false, false};
 }
@@ -97,10 +114,10 @@ Intent PlayTitle(const Run& run, const AutoplayState& state) {
 Intent PlayRankingView(const Run& run, const AutoplayState& state) {
   const ShellState& s = run.shell;
   if (s.SceneTick < kRankingWatchTicks) {
-    const Swing p = SwingAt(s.SceneTick, kFieldCentre, 150, 110, 90);
+    const Point p = StrollAt(kFireworksStroll, s.SceneTick);
     return {p.X, p.Y, false, false, false};
   }
-  const bool onRow = s.Input.MouseY + 8 >= kRankingFirstRow;
+  const bool onRow = s.Input.MouseY >= kRankingExitFirstMouseY;
   const bool click = onRow && IsNear(state, kRankingExitX, kRankingExitY);
   return {kRankingExitX, kRankingExitY, click, false, false};
 }
@@ -114,7 +131,8 @@ Intent ReadReport(const Run& run, const AutoplayState& state, int32_t hintTick) 
 // Glows painted with the held button along the rising credits, in strokes.
 Intent PaintEnding(const Run& run) {
   const int32_t t = run.shell.SceneTick;
-  const Swing p = SwingAt(t, kFieldCentre, 170, 130, 110);
+  const Point p = StrollAt(kCreditsStroll, t);
+  // Every third stretch of 64 ticks, so the strokes stand apart.
   constexpr int32_t kStroke = 64;
   const bool painting = t <= kEndingRollTicks && (t / kStroke) % 3 == 1;
   return {p.X, p.Y, painting, false, false};
@@ -122,8 +140,8 @@ Intent PaintEnding(const Run& run) {
 
 Intent PlayGame(const Run& run) {
   const GunnerOrders orders = PlanGunnery(run);
-  // The pointer's cell is the pointer minus 8 on each axis.
-  return {orders.CellX + 8, orders.CellY + 8, orders.Fire, orders.Heb, true};
+  return {orders.CellX + kCellToPointer, orders.CellY + kCellToPointer, orders.Fire, orders.Heb,
+          true};
 }
 
 Intent PlayScene(const Run& run, const AutoplayState& state) {

@@ -390,7 +390,8 @@ bool HasFreeShotSlot(const Run& run) {
   return false;
 }
 
-// The harmful foes in the order they reach the base.
+// The harmful foes in the order they reach the base; of two due together,
+// the one that would hurt the shield more comes first.
 struct Schedule {
   std::array<int32_t, game::kEnemySlots> Order;
   int32_t Count;
@@ -402,17 +403,18 @@ Schedule OrderByArrival(const Field& field) {
     if (IsHarmful(field.Foes[static_cast<size_t>(i)]))
       plan.Order[static_cast<size_t>(plan.Count++)] = i;
   }
+  const auto comesFirst = [&field](int32_t a, int32_t b) {
+    const Foe& x = field.Foes[static_cast<size_t>(a)];
+    const Foe& y = field.Foes[static_cast<size_t>(b)];
+    return x.ImpactIn != y.ImpactIn ? x.ImpactIn < y.ImpactIn : x.Damage > y.Damage;
+  };
   // An insertion sort: a few dozen entries, mostly in order already, and no
   // buffer to ask for (a stable sort may allocate one).
   for (int32_t k = 1; k < plan.Count; ++k) {
     const int32_t entry = plan.Order[static_cast<size_t>(k)];
-    const int32_t due = field.Foes[static_cast<size_t>(entry)].ImpactIn;
     int32_t j = k;
-    for (; j > 0; --j) {
-      const int32_t before = plan.Order[static_cast<size_t>(j - 1)];
-      if (field.Foes[static_cast<size_t>(before)].ImpactIn <= due) break;
-      plan.Order[static_cast<size_t>(j)] = before;
-    }
+    for (; j > 0 && comesFirst(entry, plan.Order[static_cast<size_t>(j - 1)]); --j)
+      plan.Order[static_cast<size_t>(j)] = plan.Order[static_cast<size_t>(j - 1)];
     plan.Order[static_cast<size_t>(j)] = entry;
   }
   return plan;
