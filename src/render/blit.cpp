@@ -424,73 +424,161 @@ void DrawLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, in
 
 namespace {
 
-// Coordinates within this distance of the screen take the short walk below.
+// Coordinates within this distance of the screen take the short walk below,
+// so its walks are at most 2 * kNearScreen steps long.
 constexpr int32_t kNearScreen = 4096;
 
 bool NearScreen(int32_t v) {
   return v >= -kNearScreen && v <= kNearScreen;
 }
 
-// One colour channel of a gradient along a walk of n steps, starting at point 0:
-// value (start * (n - i) + end * i) div n, kept as a whole part and a remainder.
-struct ShortRamp {
-  int32_t Value, Remainder, StepQuotient, StepRemainder, N;
+// One colour channel along a short walk of n steps: point i holds
+// (start * (n - i) + end * i) div n. The numerator A = start * n + (end - start) * i
+// is kept multiplied by M = 2^40 div n + 1, so a point costs an addition and a
+// shift instead of a division. A * M div 2^40 is exactly A div n whenever
+// A * (M * n - 2^40) < 2^40, and with A <= 255 n that holds for every n below
+// 2^16, far above the longest short walk.
+constexpr int32_t kRampShift = 40;
+static_assert(255LL * (2 * kNearScreen) * (2 * kNearScreen) < (1LL << kRampShift));
 
-  ShortRamp(uint8_t start, uint8_t end, int32_t n)
-      : Value(start), Remainder(0), StepQuotient(0), StepRemainder(0), N(n) {
-    const int32_t delta = int32_t{end} - start;
-    StepQuotient = delta / n;
-    StepRemainder = delta % n;
-    if (StepRemainder < 0) {  // floor division: the remainder stays in 0 .. n - 1
-      StepRemainder += n;
-      StepQuotient -= 1;
-    }
-  }
+struct ShortRamp {
+  uint64_t Scaled, Step;
+
+  // Below 256 at every point of the walk, so it can index the clamp table as it is.
+  uint64_t Value() const { return Scaled >> kRampShift; }
+  // A falling channel's step is its fall wrapped around 2^64, and so is each sum:
+  // the true A * M never leaves 0 .. 255 n M, so the wrapped sum is exact.
+  void Advance() { Scaled += Step; }
+};
+
+ShortRamp MakeShortRamp(uint8_t start, uint8_t end, int32_t n, uint64_t reciprocal) {
+  const auto rise = static_cast<uint64_t>(int64_t{end} - int64_t{start});
+  return {uint64_t{start} * static_cast<uint64_t>(n) * reciprocal, rise * reciprocal};
+}
+
+struct ShortRamps {
+  ShortRamp Red, Green, Blue;
 
   void Advance() {
-    Value += StepQuotient;
-    Remainder += StepRemainder;
-    if (Remainder >= N) {
-      Remainder -= N;
-      Value += 1;
-    }
+    Red.Advance();
+    Green.Advance();
+    Blue.Advance();
   }
 };
+
+template <bool kAdditive>
+void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
+  if constexpr (kAdditive) {
+    // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
+    p[0] = static_cast<uint8_t>(clamp[p[0] + c.Blue.Value()]);
+    p[1] = static_cast<uint8_t>(clamp[p[1] + c.Green.Value()]);
+    p[2] = static_cast<uint8_t>(clamp[p[2] + c.Red.Value()]);
+  } else {
+    p[0] = static_cast<uint8_t>(c.Blue.Value());
+    p[1] = static_cast<uint8_t>(c.Green.Value());
+    p[2] = static_cast<uint8_t>(c.Red.Value());
+  }
+}
+
+// A short walk as the game steps it: the major coordinate moves every point,
+// the minor one once the error passes the major length.
+struct ShortWalk {
+  int32_t Major, Minor;                  // lengths along the two axes
+  int32_t MajorStepX, MajorStepY;        // one of them 0
+  int32_t MinorStepX, MinorStepY;        // one of them 0
+  int32_t FirstX, FirstY, LastX, LastY;  // the first and last points drawn
+};
+
+// The first point is one major step past the start with the minor coordinate
+// unmoved (the error, at most the major length, does not pass it yet); the
+// last lies one major step past the end, the minor coordinate having moved
+// its whole length. Both coordinates move one way only, so every point lies
+// in the box these two span.
+ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int32_t stepX = x1 < x0 ? -1 : 1;
+  const int32_t stepY = y1 < y0 ? -1 : 1;
+  ShortWalk w{};
+  if (dx > dy) {
+    w = {dx, dy, stepX, 0, 0, stepY, x0 + stepX, y0, x1 + stepX, y1};
+  } else {
+    w = {dy, dx, 0, stepY, stepX, 0, x0, y0 + stepY, x1, y1 + stepY};
+  }
+  return w;
+}
+
+bool OnScreen32(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) < static_cast<uint32_t>(kScreenWidth) &&
+         static_cast<uint32_t>(y) < static_cast<uint32_t>(kScreenHeight);
+}
+
+// Every point on screen: walk a byte offset through the picture, no checks.
+template <bool kAdditive>
+void WalkShortInside(RenderState& r, const ShortWalk& w, ShortRamps c) {
+  uint8_t* picture = r.BackBuffer.data();
+  const int32_t* clamp = r.ClampTable.data() + 256;
+  const ptrdiff_t majorBytes = w.MajorStepX * kPixelBytes + w.MajorStepY * kScreenRowBytes;
+  const ptrdiff_t minorBytes = w.MinorStepX * kPixelBytes + w.MinorStepY * kScreenRowBytes;
+  ptrdiff_t at = ScreenAt(r, w.FirstX, w.FirstY) - picture;
+  int32_t err = w.Minor;  // the first step has been taken
+  BlendPixel<kAdditive>(picture + at, clamp, c);
+  for (int32_t left = w.Major; left > 0; --left) {
+    c.Advance();
+    at += majorBytes;
+    err += w.Minor;
+    // The minor moves follow the slope, not a pattern a branch predictor
+    // learns: take them with a mask.
+    const int32_t move = -static_cast<int32_t>(err > w.Major);
+    err -= w.Major & move;
+    at += minorBytes & move;
+    BlendPixel<kAdditive>(picture + at, clamp, c);
+  }
+}
+
+// Some points off screen: the same walk in coordinates, each point checked.
+template <bool kAdditive>
+void WalkShortClipped(RenderState& r, const ShortWalk& w, ShortRamps c) {
+  const int32_t* clamp = r.ClampTable.data() + 256;
+  int32_t x = w.FirstX, y = w.FirstY;
+  int32_t err = w.Minor;
+  for (int32_t i = 0; i <= w.Major; ++i) {
+    if (i > 0) {
+      c.Advance();
+      x += w.MajorStepX;
+      y += w.MajorStepY;
+      err += w.Minor;
+      const int32_t move = -static_cast<int32_t>(err > w.Major);
+      err -= w.Major & move;
+      x += w.MinorStepX & move;
+      y += w.MinorStepY & move;
+    }
+    if (OnScreen32(x, y)) BlendPixel<kAdditive>(ScreenAt(r, x, y), clamp, c);
+  }
+}
+
+template <bool kAdditive>
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const ShortRamps& c) {
+  if (OnScreen32(w.FirstX, w.FirstY) && OnScreen32(w.LastX, w.LastY)) {
+    WalkShortInside<kAdditive>(r, w, c);
+  } else {
+    WalkShortClipped<kAdditive>(r, w, c);
+  }
+}
 
 // The particle streaks: short lines near the screen, walked in 32-bit steps
 // with the same stepping as WalkLine.
 void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                            const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
-  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  const int32_t stepX = x1 < x0 ? -1 : 1;
-  const int32_t stepY = y1 < y0 ? -1 : 1;
-  const bool xMajor = dx > dy;
-  const int32_t major = xMajor ? dx : dy;
-  const int32_t minor = xMajor ? dy : dx;
-  ShortRamp red(from[0], to[0], major), green(from[1], to[1], major), blue(from[2], to[2], major);
-  int32_t x = x0, y = y0, err = 0;
-  for (int32_t i = 0; i <= major; ++i) {
-    if (xMajor) {
-      x += stepX;
-      err += minor;
-      if (err > major) {
-        err -= major;
-        y += stepY;
-      }
-    } else {
-      y += stepY;
-      err += minor;
-      if (err > major) {
-        err -= major;
-        x += stepX;
-      }
-    }
-    PlotPixel(r, x, y, static_cast<uint8_t>(red.Value), static_cast<uint8_t>(green.Value),
-              static_cast<uint8_t>(blue.Value), additive);
-    red.Advance();
-    green.Advance();
-    blue.Advance();
+  const ShortWalk w = MakeShortWalk(x0, y0, x1, y1);
+  const uint64_t reciprocal = (uint64_t{1} << kRampShift) / static_cast<uint64_t>(w.Major) + 1;
+  const ShortRamps c{MakeShortRamp(from[0], to[0], w.Major, reciprocal),
+                     MakeShortRamp(from[1], to[1], w.Major, reciprocal),
+                     MakeShortRamp(from[2], to[2], w.Major, reciprocal)};
+  if (additive) {
+    WalkShortGradient<true>(r, w, c);
+  } else {
+    WalkShortGradient<false>(r, w, c);
   }
 }
 

@@ -604,6 +604,53 @@ TEST(Lines, MatchThePlainSteppingAnywhereOnAndOffScreen) {
   }
 }
 
+void FillNoise(RenderState& r, Rng& rng) {
+  for (uint8_t& v : r.BackBuffer)
+    v = static_cast<uint8_t>(Random(rng, 256));
+}
+
+// The particle streaks: many short lines in every direction, some crossing an
+// edge, added (or written) over a noisy picture so saturation and every
+// channel show, against the design's per-point rule.
+TEST(Lines, ShortStreaksMatchThePlainRuleOverAPicture) {
+  Rng rng;
+  SeedRandom(rng, 77);
+  auto picture = MakeRenderer();
+  FillNoise(*picture, rng);
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  for (int32_t n = 0; n < 3000; ++n) {
+    const int32_t length = 1 + Random(rng, n % 3 == 0 ? 300 : 24);
+    const int32_t x0 = Random(rng, 360) - 20, y0 = Random(rng, 360) - 20;
+    const int32_t x1 = x0 + Random(rng, 2 * length + 1) - length;
+    const int32_t y1 = y0 + Random(rng, 2 * length + 1) - length;
+    const Rgb start{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+    const Rgb end = n % 2 == 0 ? kBlack : Rgb{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+    const bool additive = n % 4 != 3;
+    drawn->BackBuffer = picture->BackBuffer;
+    expected->BackBuffer = picture->BackBuffer;
+    DrawGradientLine(*drawn, x0, y0, x1, y1, start.R, start.G, start.B, end.R, end.G, end.B,
+                     additive);
+    const int64_t len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    if (len > 0) {
+      ReferenceWalk(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
+        if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+        const auto mix = [&](int32_t a, int32_t b) {
+          return static_cast<int32_t>((a * (len - i) + b * i) / len);
+        };
+        Rgb c{mix(start.R, end.R), mix(start.G, end.G), mix(start.B, end.B)};
+        if (additive) {
+          const Rgb under = PixelAt(*expected, static_cast<int32_t>(x), static_cast<int32_t>(y));
+          c = {std::min(255, under.R + c.R), std::min(255, under.G + c.G),
+               std::min(255, under.B + c.B)};
+        }
+        SetPixel(*expected, static_cast<int32_t>(x), static_cast<int32_t>(y), c);
+      });
+    }
+    ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+        << x0 << "," << y0 << " -> " << x1 << "," << y1 << (additive ? " added" : " written");
+  }
+}
+
 TEST(Lines, ExtremeEndsDrawOnlyTheVisibleStretch) {
   auto r = MakeRenderer();
   DrawLine(*r, INT_MIN, 5, INT_MAX, 5, 255, 255, 255, false);
