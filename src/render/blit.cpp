@@ -21,9 +21,12 @@ uint8_t ColourByte(int32_t value) {
   return static_cast<uint8_t>(value);
 }
 
+// The byte sum wraps on purpose: it came out below what was added exactly when
+// the true sum passed 255. Written this way a loop of them stays in bytes and
+// the compiler adds sixteen at a time.
 uint8_t AddSaturated(uint8_t dst, uint8_t add) {
-  const int32_t sum = dst + add;
-  return static_cast<uint8_t>(sum > 255 ? 255 : sum);
+  const auto sum = static_cast<uint8_t>(dst + add);
+  return sum < add ? uint8_t{255} : sum;
 }
 
 uint8_t SubtractSaturated(uint8_t dst, uint8_t sub) {
@@ -267,6 +270,22 @@ void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8
   });
 }
 
+// dst := min(255, dst + src), byte by byte.
+void AddRow(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  for (int32_t i = 0; i < bytes; ++i)
+    dst[i] = AddSaturated(dst[i], src[i]);
+}
+
+// Copies the pixels at the given byte offsets of a sheet row side by side.
+void GatherColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t columns, uint8_t* out) {
+  for (int32_t c = 0; c < columns; ++c, out += kPixelBytes) {
+    const uint8_t* s = sheetRow + offsets[c];
+    out[0] = s[0];
+    out[1] = s[1];
+    out[2] = s[2];
+  }
+}
+
 }  // namespace
 
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
@@ -332,18 +351,19 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
     if (column >= kSheetWidth) break;
     sourceOffset[columns] = column * kPixelBytes;
   }
+  // A stretched source row is gathered once and then added to every screen
+  // row that shows it: each is a straight run of bytes, added in wide steps.
+  uint8_t stretched[kScreenRowBytes];
+  int32_t stretchedRow = -1;
   uint8_t* dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
   for (int32_t row = 0; row < clip.Rows; ++row, dst += kScreenRowBytes) {
     const int32_t sourceRow = firstRow + row * stepY / kFixedOne;
     if (sourceRow >= kSheetHeight) break;
-    const uint8_t* src = SheetAt(r, 0, sourceRow);
-    for (int32_t c = 0; c < columns; ++c) {
-      const uint8_t* s = src + sourceOffset[c];
-      uint8_t* d = dst + c * kPixelBytes;
-      d[0] = AddSaturated(d[0], s[0]);
-      d[1] = AddSaturated(d[1], s[1]);
-      d[2] = AddSaturated(d[2], s[2]);
+    if (sourceRow != stretchedRow) {
+      GatherColumns(SheetAt(r, 0, sourceRow), sourceOffset, columns, stretched);
+      stretchedRow = sourceRow;
     }
+    AddRow(dst, stretched, columns * kPixelBytes);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <utility>
@@ -265,6 +266,64 @@ TEST(BlitAddScaled, AddsWithSaturation) {
   BlitAddScaled(*r, 0, 16, 4, 4, 50, 50, 8, 8);
   EXPECT_EQ(PixelAt(*r, 48, 48), (Rgb{255, 5, 10}));
   EXPECT_EQ(PixelAt(*r, 47, 48), (Rgb{100, 5, 0}));
+}
+
+// The stretched copy as written in the design, pixel by pixel with no shortcuts.
+void ReferenceBlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t srcH,
+                            int32_t x, int32_t y, int32_t dstW, int32_t dstH) {
+  if (x > 319 || y > 319 || dstW + x <= 0 || dstH + y <= 0) return;
+  if (dstW <= 0 || dstH <= 0) return;  // shrunk to nothing
+  const auto step = [](int32_t from, int32_t to) {
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(from) / to * 256));
+  };
+  const int32_t stepX = step(srcW, dstW), stepY = step(srcH, dstH);
+  const int32_t left = x - (dstW - srcW) / 2, top = y - (dstH - srcH) / 2;
+  const int32_t skipX = std::max(0, -left), skipY = std::max(0, -top);
+  for (int32_t row = 0; top + skipY + row < std::min(top + dstH, 320); ++row) {
+    for (int32_t c = 0; left + skipX + c < std::min(left + dstW, 320); ++c) {
+      const int32_t u = sx + skipX * stepX / 256 + c * stepX / 256;
+      const int32_t v = sy + skipY * stepY / 256 + row * stepY / 256;
+      if (u >= kSheetWidth || v >= kSheetHeight) continue;  // past the sheet: nothing to add
+      const size_t at = static_cast<size_t>(v * kSheetWidth + u) * 3;
+      const Rgb add{r.SpriteSheet[at + 2], r.SpriteSheet[at + 1], r.SpriteSheet[at]};
+      const int32_t px = left + skipX + c, py = top + skipY + row;
+      const Rgb under = PixelAt(r, px, py);
+      SetPixel(r, px, py,
+               {std::min(255, under.R + add.R), std::min(255, under.G + add.G),
+                std::min(255, under.B + add.B)});
+    }
+  }
+}
+
+// Effects of every size, shrunk and stretched, anywhere on and off screen, over
+// a noisy picture from a noisy sheet.
+TEST(BlitAddScaled, MatchesThePlainRuleAtAnyScaleAndPosition) {
+  Rng rng;
+  SeedRandom(rng, 505);
+  auto picture = MakeRenderer();
+  for (uint8_t& v : picture->BackBuffer)
+    v = static_cast<uint8_t>(Random(rng, 256));
+  for (int32_t y = 0; y < kSheetHeight; ++y) {
+    for (int32_t x = 0; x < kSheetWidth; ++x)
+      PaintSheet(*picture, x, y, {Random(rng, 256), Random(rng, 256), Random(rng, 256)});
+  }
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
+  for (int32_t n = 0; n < 400; ++n) {
+    const int32_t srcW = 1 + Random(rng, 64), srcH = 1 + Random(rng, 64);
+    const int32_t sx = Random(rng, kSheetWidth - srcW + 1),
+                  sy = Random(rng, kSheetHeight - srcH + 1);
+    const int32_t scaleW = 1 + Random(rng, 2436),
+                  scaleH = n % 2 == 0 ? scaleW : 1 + Random(rng, 2436);
+    const int32_t dstW = srcW * scaleW / 256, dstH = srcH * scaleH / 256;
+    const int32_t x = Random(rng, 400) - 40, y = Random(rng, 400) - 40;
+    drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
+    BlitAddScaled(*drawn, sx, sy, srcW, srcH, x, y, dstW, dstH);
+    ReferenceBlitAddScaled(*expected, sx, sy, srcW, srcH, x, y, dstW, dstH);
+    ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+        << srcW << "x" << srcH << " from " << sx << "," << sy << " to " << dstW << "x" << dstH
+        << " at " << x << "," << y;
+  }
 }
 
 // --- Sprites by table index ---
