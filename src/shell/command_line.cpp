@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 5> kPresetNames = {"none", "left", "right
 // One option: its name, then either the flag it sets or what its value must be
 // and how it is stored. Apply returns false when the value is not what the
 // option expects.
-struct OptionSpec {
+struct OptionRule {
   std::string_view Name;
   bool CommandLine::*Flag;
   const char* Expects;
@@ -111,7 +111,7 @@ bool ApplyShot(CommandLine& o, std::string_view v) {
   return true;
 }
 
-constexpr std::array<OptionSpec, 15> kOptions = {{
+constexpr std::array<OptionRule, 15> kOptions = {{
     {"--scale", nullptr, "an integer from 1 to 8", ApplyScale},
     {"--fullscreen", &CommandLine::Fullscreen, nullptr, nullptr},
     {"--mute", &CommandLine::Mute, nullptr, nullptr},
@@ -129,9 +129,9 @@ constexpr std::array<OptionSpec, 15> kOptions = {{
     {"--shot", nullptr, "FRAME:FILE with FRAME a positive integer", ApplyShot},
 }};
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.Name == name) return &spec;
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& option : kOptions) {
+    if (option.Name == name) return &option;
   }
   return nullptr;
 }
@@ -143,8 +143,8 @@ ParseResult Fail(std::string message) {
   return result;
 }
 
-std::string ExpectsMessage(const OptionSpec& spec, std::string_view got, bool hasValue) {
-  std::string message = std::string(spec.Name) + " expects " + spec.Expects + ", got ";
+std::string ExpectsMessage(const OptionRule& option, std::string_view got, bool hasValue) {
+  std::string message = std::string(option.Name) + " expects " + option.Expects + ", got ";
   if (hasValue) {
     message += "'";
     message += got;
@@ -187,22 +187,22 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
       arg = arg.substr(0, eq);
       hasInlineValue = true;
     }
-    const OptionSpec* spec = FindOption(arg);
-    if (spec == nullptr) {
+    const OptionRule* option = FindOption(arg);
+    if (option == nullptr) {
       if (!arg.starts_with("-")) return Fail("unexpected argument '" + std::string(arg) + "'");
       return Fail("unknown option '" + std::string(arg) + "' (try --help)");
     }
-    if (spec->Flag != nullptr) {
-      if (hasInlineValue) return Fail(std::string(spec->Name) + " takes no value");
-      result.Options.*(spec->Flag) = true;
+    if (option->Flag != nullptr) {
+      if (hasInlineValue) return Fail(std::string(option->Name) + " takes no value");
+      result.Options.*(option->Flag) = true;
       continue;
     }
     const bool hasValue = hasInlineValue || i + 1 < args.size();
     if (!hasInlineValue && hasValue) value = args[++i];
-    if (!hasValue || !spec->Apply(result.Options, value)) {
-      return Fail(ExpectsMessage(*spec, value, hasValue));
+    if (!hasValue || !option->Apply(result.Options, value)) {
+      return Fail(ExpectsMessage(*option, value, hasValue));
     }
-    if (spec->Name == "--dump-every") dumpEveryGiven = true;
+    if (option->Name == "--dump-every") dumpEveryGiven = true;
   }
   if (std::string conflict = FindConflict(result.Options, dumpEveryGiven); !conflict.empty()) {
     return Fail(std::move(conflict));

@@ -78,30 +78,30 @@ uint32_t RiffSizeField(const Blob& blob) {
 class EffectWave : public ::testing::TestWithParam<int> {};
 
 TEST_P(EffectWave, HasTheFormatAndLengthOfItsWaveListItem) {
-  const WaveSpec& spec = kEffects[GetParam()];
+  const WaveSpec& layout = kEffects[GetParam()];
   const Blob blob = SoundEffectWave(GetParam());
-  ASSERT_NE(blob.Data, nullptr) << spec.Name;
+  ASSERT_NE(blob.Data, nullptr) << layout.Name;
   WaveFormat f;
   Parse(blob, f);
-  EXPECT_EQ(f.FormatTag, shell::kWaveFormatPcm) << spec.Name;
-  EXPECT_EQ(f.BitsPerSample, 8) << spec.Name;
-  EXPECT_EQ(f.Channels, spec.Channels) << spec.Name;
-  EXPECT_EQ(f.BlockAlign, spec.Channels) << spec.Name;
-  EXPECT_EQ(f.Rate, spec.Rate) << spec.Name;
-  EXPECT_EQ(f.DataBytes, spec.Bytes) << spec.Name;
-  EXPECT_EQ(f.DeclaredDataBytes, spec.Bytes) << spec.Name;
-  EXPECT_EQ(RiffSizeField(blob), blob.Size - 8) << spec.Name;
+  EXPECT_EQ(f.FormatTag, shell::kWaveFormatPcm) << layout.Name;
+  EXPECT_EQ(f.BitsPerSample, 8) << layout.Name;
+  EXPECT_EQ(f.Channels, layout.Channels) << layout.Name;
+  EXPECT_EQ(f.BlockAlign, layout.Channels) << layout.Name;
+  EXPECT_EQ(f.Rate, layout.Rate) << layout.Name;
+  EXPECT_EQ(f.DataBytes, layout.Bytes) << layout.Name;
+  EXPECT_EQ(f.DeclaredDataBytes, layout.Bytes) << layout.Name;
+  EXPECT_EQ(RiffSizeField(blob), blob.Size - 8) << layout.Name;
 }
 
 TEST_P(EffectWave, IsAudibleUnclippedAndStartsAndEndsInSilence) {
-  const WaveSpec& spec = kEffects[GetParam()];
+  const WaveSpec& layout = kEffects[GetParam()];
   WaveFormat f;
   const Samples s = Parse(SoundEffectWave(GetParam()), f);
-  EXPECT_GE(s.Peak(), 40) << spec.Name;
-  EXPECT_FALSE(s.Clips()) << spec.Name;
+  EXPECT_GE(s.Peak(), 40) << layout.Name;
+  EXPECT_FALSE(s.Clips()) << layout.Name;
   for (int c = 0; c < s.Channels; ++c) {
-    EXPECT_LE(std::abs(s.Frame(0, c)), 1) << spec.Name;
-    EXPECT_LE(std::abs(s.Frame(s.Frames() - 1, c)), 1) << spec.Name;
+    EXPECT_LE(std::abs(s.Frame(0, c)), 1) << layout.Name;
+    EXPECT_LE(std::abs(s.Frame(s.Frames() - 1, c)), 1) << layout.Name;
   }
 }
 
@@ -118,28 +118,28 @@ TEST(SoundEffects, IndicesOutsideTheListHaveNoWave) {
 class MusicWave : public ::testing::TestWithParam<MusicSpec> {};
 
 TEST_P(MusicWave, IsEightBitEightKilohertzOfAboutTheListedLength) {
-  const MusicSpec& spec = GetParam();
+  const MusicSpec& layout = GetParam();
   WaveFormat f;
-  const Samples s = Parse(BuiltinMusicWave(spec.Music), f);
+  const Samples s = Parse(BuiltinMusicWave(layout.Music), f);
   EXPECT_EQ(f.FormatTag, shell::kWaveFormatPcm);
   EXPECT_EQ(f.BitsPerSample, 8);
   EXPECT_EQ(f.Rate, 8000u);
-  EXPECT_EQ(f.Channels, spec.Channels);
-  EXPECT_NEAR(static_cast<double>(f.DataBytes), spec.ApproximateBytes,
-              spec.ApproximateBytes * 0.02);
+  EXPECT_EQ(f.Channels, layout.Channels);
+  EXPECT_NEAR(static_cast<double>(f.DataBytes), layout.ApproximateBytes,
+              layout.ApproximateBytes * 0.02);
   EXPECT_FALSE(s.Clips());
   EXPECT_GE(s.Rms(0, s.Frames()), 0.1) << "music this quiet would be lost under the effects";
 }
 
 TEST_P(MusicWave, StartsWithoutAClickAndLoopsWithoutAGap) {
-  const MusicSpec& spec = GetParam();
+  const MusicSpec& layout = GetParam();
   WaveFormat f;
-  const Samples s = Parse(BuiltinMusicWave(spec.Music), f);
+  const Samples s = Parse(BuiltinMusicWave(layout.Music), f);
   for (int c = 0; c < s.Channels; ++c)
     EXPECT_LE(std::abs(s.Frame(0, c)), 2);
   const size_t tenth = 800;  // a tenth of a second
   const double head = s.Rms(0, tenth), tail = s.Rms(s.Frames() - tenth, s.Frames());
-  if (spec.Loops) {
+  if (layout.Loops) {
     // The end runs straight into the start: both are full music, about as loud.
     EXPECT_GE(tail, 0.05);
     EXPECT_NEAR(20 * std::log10(tail / head), 0.0, 6.0);

@@ -70,12 +70,12 @@ def unpack_log(name, work):
     return target
 
 
-def play(voq, spec, work, tag):
+def play(voq, scenario, work, tag):
     ranking = os.path.join(work, f"{tag}.dat")
     dump = os.path.join(work, f"{tag}.jsonl")
-    args = ["--headless", "--ranking", ranking, "--dump", dump] + spec["args"]
-    if "replay" in spec:
-        args += ["--replay", unpack_log(spec["replay"], work)]
+    args = ["--headless", "--ranking", ranking, "--dump", dump] + scenario["args"]
+    if "replay" in scenario:
+        args += ["--replay", unpack_log(scenario["replay"], work)]
     run_voq(voq, args, work)
     return read_dump(dump), ranking
 
@@ -95,31 +95,31 @@ def frame_of(dump, number):
     raise Failure(f"the dump has no frame {number}")
 
 
-def check(spec, dump, top, name):
+def check(scenario, dump, top, name):
     problems = []
-    if "scenes" in spec and scene_sequence(dump) != spec["scenes"]:
-        problems.append(f"scenes {scene_sequence(dump)}, expected {spec['scenes']}")
-    for point in spec.get("checkpoints", []):
+    if "scenes" in scenario and scene_sequence(dump) != scenario["scenes"]:
+        problems.append(f"scenes {scene_sequence(dump)}, expected {scenario['scenes']}")
+    for point in scenario.get("checkpoints", []):
         actual = frame_of(dump, point["frame"])
         for key, expected in point.items():
             if actual[key] != expected:
                 problems.append(f"frame {point['frame']}: {key} is {actual[key]!r}, "
                                 f"expected {expected!r}")
-    if "ranking_top" in spec and top != spec["ranking_top"]:
-        problems.append(f"the ranking's best score is {top}, expected {spec['ranking_top']}")
+    if "ranking_top" in scenario and top != scenario["ranking_top"]:
+        problems.append(f"the ranking's best score is {top}, expected {scenario['ranking_top']}")
     if problems:
         raise Failure(f"{name}:\n  " + "\n  ".join(problems))
 
 
-def update(path, spec, dump, top):
-    if "scenes" in spec:
-        spec["scenes"] = scene_sequence(dump)
-    spec["checkpoints"] = [{key: frame_of(dump, point["frame"])[key] for key in point}
-                           for point in spec.get("checkpoints", [])]
-    if "ranking_top" in spec:
-        spec["ranking_top"] = top
+def update(path, scenario, dump, top):
+    if "scenes" in scenario:
+        scenario["scenes"] = scene_sequence(dump)
+    scenario["checkpoints"] = [{key: frame_of(dump, point["frame"])[key] for key in point}
+                           for point in scenario.get("checkpoints", [])]
+    if "ranking_top" in scenario:
+        scenario["ranking_top"] = top
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(spec, f, indent=2)
+        json.dump(scenario, f, indent=2)
         f.write("\n")
 
 
@@ -133,21 +133,21 @@ def main():
     path = os.path.abspath(args.scenario)
     name = os.path.splitext(os.path.basename(path))[0]
     with open(path, encoding="utf-8") as f:
-        spec = json.load(f)
+        scenario = json.load(f)
     with tempfile.TemporaryDirectory(prefix="voq-scenario-") as work:
         try:
-            dump, ranking = play(voq, spec, work, "run1")
-            for run in range(2, spec.get("runs", 1) + 1):
-                again, _ = play(voq, spec, work, f"run{run}")
+            dump, ranking = play(voq, scenario, work, "run1")
+            for run in range(2, scenario.get("runs", 1) + 1):
+                again, _ = play(voq, scenario, work, f"run{run}")
                 if again != dump:
                     differ = next(a["frame"] for a, b in zip(dump, again) if a != b)
                     raise Failure(f"{name}: run {run} differs from the first from frame {differ}")
-            top = ranking_top(voq, ranking, work) if "ranking_top" in spec else None
+            top = ranking_top(voq, ranking, work) if "ranking_top" in scenario else None
             if args.update:
-                update(path, spec, dump, top)
+                update(path, scenario, dump, top)
                 print(f"updated {name}")
                 return 0
-            check(spec, dump, top, name)
+            check(scenario, dump, top, name)
         except Failure as failure:
             print(f"FAIL {failure}", file=sys.stderr)
             return 1

@@ -72,7 +72,8 @@ AssetSet MakeAssets(const Image& sheet) {
 bool WriteFiles(const std::string& dir, const Image& sheet, const AssetSet& a) {
   bool ok = Write(dir + "/sprites.bmp", EncodeBmp(a.SheetPixels, sheet.Width(), sheet.Height()));
   for (int i = 0; i < kSoundEffectCount; ++i) {
-    ok &= Write(dir + "/" + kSoundEffectSpecs[i].Name + ".wav", a.Effects[static_cast<size_t>(i)]);
+    ok &=
+        Write(dir + "/" + kSoundEffectLayouts[i].Name + ".wav", a.Effects[static_cast<size_t>(i)]);
   }
   for (size_t i = 0; i < a.Music.size(); ++i) {
     ok &= Write(dir + "/" + kMusicNames[i] + ".wav", a.Music[i]);

@@ -265,50 +265,51 @@ constexpr double kFadeOut = 0.02;
 }  // namespace
 
 PcmWave MakeSoundEffect(int index) {
-  const SoundEffectSpec& spec = kSoundEffectSpecs[index];
-  const auto frames = static_cast<size_t>(spec.DataBytes / spec.Channels);
+  const SoundEffectLayout& layout = kSoundEffectLayouts[index];
+  const auto frames = static_cast<size_t>(layout.DataBytes / layout.Channels);
   const double peak = kPeaks[index];
   PcmWave wave;
-  wave.Channels = spec.Channels;
-  wave.Rate = spec.Rate;
+  wave.Channels = layout.Channels;
+  wave.Rate = layout.Rate;
   const auto seed = static_cast<uint32_t>(1000 + index);
-  if (spec.Channels == 2) {
-    Stereo s = index == 9 ? MakeDestroy5(frames, spec.Rate) : MakeDestroyBoss(frames, spec.Rate);
-    FinishStereo(s.Left, s.Right, spec.Rate, kFadeIn, kFadeOut, peak);
+  if (layout.Channels == 2) {
+    Stereo s =
+        index == 9 ? MakeDestroy5(frames, layout.Rate) : MakeDestroyBoss(frames, layout.Rate);
+    FinishStereo(s.Left, s.Right, layout.Rate, kFadeIn, kFadeOut, peak);
     wave.Samples = ToPcm8Stereo(s.Left, s.Right, seed);
     return wave;
   }
   Signal s;
   switch (index) {
     case 0:
-      s = MakeShot(frames, spec.Rate);
+      s = MakeShot(frames, layout.Rate);
       break;
     case 1:
-      s = MakeShotHit(frames, spec.Rate);
+      s = MakeShotHit(frames, layout.Rate);
       break;
     case 2:
-      s = MakeHeb(frames, spec.Rate);
+      s = MakeHeb(frames, layout.Rate);
       break;
     case 3:
-      s = MakeHebHit(frames, spec.Rate);
+      s = MakeHebHit(frames, layout.Rate);
       break;
     case 4:
-      s = MakeHitShield(frames, spec.Rate);
+      s = MakeHitShield(frames, layout.Rate);
       break;
     case 5:
-      s = MakeDestroy1(frames, spec.Rate);
+      s = MakeDestroy1(frames, layout.Rate);
       break;
     case 6:
-      s = MakeDestroy2(frames, spec.Rate);
+      s = MakeDestroy2(frames, layout.Rate);
       break;
     case 7:
-      s = MakeDestroy3(frames, spec.Rate);
+      s = MakeDestroy3(frames, layout.Rate);
       break;
     default:
-      s = MakeDestroy4(frames, spec.Rate);
+      s = MakeDestroy4(frames, layout.Rate);
       break;
   }
-  Finish(s, spec.Rate, kFadeIn, kFadeOut, peak);
+  Finish(s, layout.Rate, kFadeIn, kFadeOut, peak);
   wave.Samples = ToPcm8(s, seed);
   return wave;
 }

@@ -7,7 +7,7 @@ namespace voq::assetgen {
 
 inline constexpr int kSoundEffectCount = 11;
 
-struct SoundEffectSpec {
+struct SoundEffectLayout {
   const char* Name;  // also the file name written for review
   int Channels;
   int Rate;
@@ -15,7 +15,7 @@ struct SoundEffectSpec {
 };
 
 // Names, formats and lengths the game's wave list expects.
-inline constexpr SoundEffectSpec kSoundEffectSpecs[kSoundEffectCount] = {
+inline constexpr SoundEffectLayout kSoundEffectLayouts[kSoundEffectCount] = {
     {"Shot", 1, 8000, 2081},      {"ShotHit", 1, 8000, 1302},       {"HEB", 1, 8000, 13556},
     {"HEBHit", 1, 8000, 13980},   {"HitShiled", 1, 8000, 6503},     {"Destroy1", 1, 8000, 7546},
     {"Destroy2", 1, 8000, 2583},  {"Destroy3", 1, 11025, 12224},    {"Destroy4", 1, 8000, 8453},
