@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/random.h"
 #include "frame_replay.h"
 #include "game/game.h"
 #include "present/effects.h"
-#include "render/random.h"
 #include "run.h"
 #include "shell/autoplay.h"
 #include "shell/main_loop.h"
@@ -64,10 +64,10 @@ void MakeBusy(Run& run) {
   for (int32_t i = 0; i < present::kParticleSpawnSlots; ++i) {
     present::Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
     p = present::Particle{};
-    p.X = (8 + render::Random(run.rng, 304)) * 64;
-    p.Y = (8 + render::Random(run.rng, 304)) * 64;
-    p.Angle = render::Random(run.rng, 4096);
-    p.Speed = 64 + render::Random(run.rng, 128);
+    p.X = (8 + base::Random(run.rng, 304)) * 64;
+    p.Y = (8 + base::Random(run.rng, 304)) * 64;
+    p.Angle = base::Random(run.rng, 4096);
+    p.Speed = 64 + base::Random(run.rng, 128);
     p.Life = 100;
     p.Gravity = 4;
     p.TrailLength = trail;

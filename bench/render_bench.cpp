@@ -5,14 +5,18 @@
 #include <cstring>
 #include <memory>
 
+#include "base/random.h"
 #include "render/blit.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/sprite_sheet.h"
 #include "render/text.h"
 
 namespace voq::render {
 namespace {
+
+using base::Random;
+using base::Rng;
+using base::SeedRandom;
 
 // A renderer with a noisy sheet (about a quarter of it pure black, so the
 // masked copy has holes to skip) and a noisy frame.

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "base/random.h"
 #include "front/front_state.h"
 #include "front/ranking_state.h"
 #include "game/game_state.h"
 #include "present/effects_state.h"
 #include "present/report_state.h"
-#include "render/random.h"
 #include "render/render_state.h"
 #include "shell/shell_state.h"
 
@@ -35,7 +35,7 @@ struct Run {
   present::ReportState report;
   front::FrontState front;
   front::RankingState ranking;
-  render::Rng rng;
+  base::Rng rng;
 
   // Set up once at start-up; not part of what a frame changes.
   uint32_t seed = 0;

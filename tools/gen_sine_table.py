@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/render/sine_table.cpp: the game's 4096-step sine table.
+"""Writes src/base/sine_table.cpp: the game's 4096-step sine table.
 
 Entry i is the integer nearest to 65536 * sin(2 pi i / 4096). The table is
 written out as literal data once and committed; the game never computes it.
@@ -28,9 +28,9 @@ def main() -> None:
     lines = [
         "// The game's sine table: entry i is the integer nearest to",
         "// 65536 * sin(2 pi i / 4096). Written by tools/gen_sine_table.py; do not edit.",
-        '#include "render/angle.h"',
+        '#include "base/angle.h"',
         "",
-        "namespace voq::render {",
+        "namespace voq::base {",
         "",
         "constexpr std::array<int32_t, kAngleSteps> SineTable = {{",
     ]
@@ -38,8 +38,8 @@ def main() -> None:
         # Columns as clang-format aligns them, so the file stays formatted.
         row = "".join(f"{v},".ljust(8) for v in table[start : start + PER_LINE])
         lines.append(f"    {row} // {start}")
-    lines += ["}};", "", "}  // namespace voq::render", ""]
-    out = pathlib.Path(__file__).resolve().parent.parent / "src" / "render" / "sine_table.cpp"
+    lines += ["}};", "", "}  // namespace voq::base", ""]
+    out = pathlib.Path(__file__).resolve().parent.parent / "src" / "base" / "sine_table.cpp"
     out.write_text("\n".join(lines))
 
 

@@ -1,6 +1,6 @@
+#include "base/random.h"
 #include "front/ranking.h"
 #include "present/effects_state.h"
-#include "render/random.h"
 #include "render/sprite_sheet.h"
 #include "run.h"
 
@@ -23,16 +23,16 @@ constexpr render::DisplaySettings kStartDisplay = {
 
 void PlaceStars(Run& run) {
   for (int32_t i = 0; i < present::kStars; ++i) {
-    run.fx.StarY[i] = render::Random(run.rng, kStarRowChoices);
+    run.fx.StarY[i] = base::Random(run.rng, kStarRowChoices);
     run.fx.StarX[i] = kStarSpacing * i;
-    run.fx.StarSpeed[i] = render::Random(run.rng, kStarSpeedChoices) + 1;
+    run.fx.StarSpeed[i] = base::Random(run.rng, kStarSpeedChoices) + 1;
   }
 }
 
 }  // namespace
 
 void InitGameTables(Run& run) {
-  render::SeedRandom(run.rng, run.seed);
+  base::SeedRandom(run.rng, run.seed);
   render::FillClampTable(run.render);
   PlaceStars(run);
   LoadRanking(run);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "front/round_half_even.h"
-#include "render/angle.h"
 #include "render/blit.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
@@ -43,7 +43,7 @@ constexpr int32_t kGlitchBottom = 181;
 
 // A colour from the sine table, 32..96.
 int32_t SineShade(int32_t angle) {
-  return (render::SineTable[static_cast<uint32_t>(angle) & render::kAngleMask] / 1024 + 128) / 2;
+  return (base::SineTable[static_cast<uint32_t>(angle) & base::kAngleMask] / 1024 + 128) / 2;
 }
 
 void DrawFigure(Run& run, int32_t tick) {
@@ -67,20 +67,20 @@ void DrawFigure(Run& run, int32_t tick) {
 
 // The ghost credit: two jittering grey copies of the 2001 line.
 void DrawGhostCredit(Run& run) {
-  int32_t y = 156 + render::Random(run.rng, 8);
-  int32_t x = 70 + render::Random(run.rng, 4);
+  int32_t y = 156 + base::Random(run.rng, 8);
+  int32_t x = 70 + base::Random(run.rng, 4);
   render::DrawTextRGB(run.render, x, y, IntroCredit2001, 128, 128, 128);
-  y = 158 + render::Random(run.rng, 4);
-  x = 71 + render::Random(run.rng, 2);
+  y = 158 + base::Random(run.rng, 4);
+  x = 71 + base::Random(run.rng, 2);
   render::DrawTextRGB(run.render, x, y, IntroCredit2001, 192, 192, 192);
 }
 
 void DrawGlitch(Run& run) {
-  if (render::Random(run.rng, 3) < 2) {
-    const int32_t x = 20 + render::Random(run.rng, 280);
+  if (base::Random(run.rng, 3) < 2) {
+    const int32_t x = 20 + base::Random(run.rng, 280);
     render::DrawLine(run.render, x, kGlitchTop, x, kGlitchBottom, 160, 0, 0, true);
   } else {
-    const int32_t y = 150 + render::Random(run.rng, 20);
+    const int32_t y = 150 + base::Random(run.rng, 20);
     render::DrawLine(run.render, 0, y, render::kScreenWidth - 1, y, 96, 96, 96, true);
   }
 }

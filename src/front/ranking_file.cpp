@@ -129,9 +129,9 @@ bool TakeLine(std::string_view text, size_t& pos, std::string_view& line) {
 
 }  // namespace
 
-void MakeFillerLine(render::Rng& rng, int32_t k, RankingLine& line) {
+void MakeFillerLine(base::Rng& rng, int32_t k, RankingLine& line) {
   for (int32_t p = 0; p < kRankingLineDigits; ++p) {
-    line[p] = p == k ? '0' : DigitChar(render::Random(rng, 10));
+    line[p] = p == k ? '0' : DigitChar(base::Random(rng, 10));
   }
   line[k] = DigitChar((DigitSumExcept(line, k) + k + CheckAddend) % 10);
 }
@@ -141,9 +141,9 @@ bool CheckFillerLine(std::string_view line, int32_t k) {
   return TakeDigits(line, digits) && CheckDigitsMatch(digits, k, k);
 }
 
-void MakeScoreLine(render::Rng& rng, int32_t slot, int32_t score, RankingLine& line) {
+void MakeScoreLine(base::Rng& rng, int32_t slot, int32_t score, RankingLine& line) {
   for (char& c : line)
-    c = DigitChar(render::Random(rng, 10));
+    c = DigitChar(base::Random(rng, 10));
   // The last eight digits, zero-filled: what a right-aligned eight-digit field
   // of the number shows. No score below zero ever reaches the table (loaded
   // scores are 0 and up, and a candidate only enters above one), so one is
@@ -171,7 +171,7 @@ bool ReadScoreLine(std::string_view line, int32_t slot, int32_t& score) {
   return true;
 }
 
-void EncodeRankingFile(render::Rng& rng, const RankedScores& scores, RankingFileText& text) {
+void EncodeRankingFile(base::Rng& rng, const RankedScores& scores, RankingFileText& text) {
   size_t pos = 0;
   RankingLine line;
   for (const RankingLineKind& kind : RankingLineLayout) {

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/random.h"
 #include "front/ranking_state.h"
-#include "render/random.h"
 
 namespace voq::front {
 
@@ -45,19 +45,19 @@ extern const std::array<std::array<int8_t, kScoreLayoutPositions>, kRankedSlots>
 extern const int32_t CheckAddend;
 
 // A filler line with its check digit at position k (0..31); draws 31 digits.
-void MakeFillerLine(render::Rng& rng, int32_t k, RankingLine& line);
+void MakeFillerLine(base::Rng& rng, int32_t k, RankingLine& line);
 
 // Passes when the line has 32 digits first and the one at k is its check digit.
 bool CheckFillerLine(std::string_view line, int32_t k);
 
 // The score line of slot i (0..9) holding score's last eight digits; draws 32 digits.
-void MakeScoreLine(render::Rng& rng, int32_t slot, int32_t score, RankingLine& line);
+void MakeScoreLine(base::Rng& rng, int32_t slot, int32_t score, RankingLine& line);
 
 // Checks the score line of slot i; on a pass stores its score (0..99,999,999).
 bool ReadScoreLine(std::string_view line, int32_t slot, int32_t& score);
 
 // The whole file for scores, with fresh random digits, in RankingLineLayout order.
-void EncodeRankingFile(render::Rng& rng, const RankedScores& scores, RankingFileText& text);
+void EncodeRankingFile(base::Rng& rng, const RankedScores& scores, RankingFileText& text);
 
 // Reads the 48 lines of text and checks each one; on a pass fills scores.
 // Every line must end in CR LF (a lone CR or LF fails); digits past the 32nd

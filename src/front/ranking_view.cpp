@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "front/round_half_even.h"
 #include "game/game.h"
 #include "present/effects.h"
 #include "present/playfield.h"
-#include "render/angle.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
@@ -65,7 +65,7 @@ constexpr std::array<Place, kRankedSlots> kPlaces = {{
 
 // A fresh Random(n), drawn anew wherever the fireworks use it.
 int32_t R(Run& run, int32_t n) {
-  return render::Random(run.rng, n);
+  return base::Random(run.rng, n);
 }
 
 // One particle of a burst: where it starts, where it flies, how it fades.
@@ -86,13 +86,13 @@ void Emit(Run& run, const Spark& s) {
 void BurstShell(Run& run) {
   constexpr std::array<int32_t, 3> kYellow = {255, 255, 0};
   for (int32_t round = 0; round <= 100; ++round) {
-    int32_t angle = render::RandomAngle(run.rng);
+    int32_t angle = base::RandomAngle(run.rng);
     int32_t speed = R(run, 32) + 8;
     Emit(run, {160, 80, angle, speed, kYellow, {255, 128, 0}, 64, 4, 4, 128});
-    angle = render::RandomAngle(run.rng);
+    angle = base::RandomAngle(run.rng);
     speed = R(run, 32) + 32;
     Emit(run, {160, 80, angle, speed, kYellow, {0, 128, 255}, 64, 4, 5, 128});
-    angle = render::RandomAngle(run.rng);
+    angle = base::RandomAngle(run.rng);
     speed = R(run, 32);
     Emit(run, {160, 80, angle, speed, kYellow, {0, 255, 0}, 64, 4, 6, 128});
   }
@@ -102,7 +102,7 @@ void BurstShell(Run& run) {
 void BurstSingleColour(Run& run, const std::array<int32_t, 3>& colour) {
   const int32_t x = 110 + R(run, 100);
   for (int32_t i = 0; i <= 300; ++i) {
-    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = R(run, 64) + 64;
     const int32_t fade = R(run, 32) + 32;
     const int32_t life = R(run, 32) + 64;
@@ -115,7 +115,7 @@ void BurstJet(Run& run, int32_t x, int32_t aim, const std::array<int32_t, 3>& st
               const std::array<int32_t, 3>& end) {
   for (int32_t i = 0; i <= 200; ++i) {
     const int32_t y = 80 + R(run, 60);
-    const int32_t angle = render::JitterAngle(run.rng, aim, 1024);
+    const int32_t angle = base::JitterAngle(run.rng, aim, 1024);
     const int32_t speed = R(run, 64) + 64;
     const int32_t fade = R(run, 32) + 32;
     const int32_t life = R(run, 32) + 128;
@@ -126,7 +126,7 @@ void BurstJet(Run& run, int32_t x, int32_t aim, const std::array<int32_t, 3>& st
 // Burst 5, one of its three clusters, each at a spot of its own.
 void BurstCluster(Run& run, int32_t x, int32_t y, const std::array<int32_t, 3>& colour) {
   for (int32_t i = 0; i <= 100; ++i) {
-    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = R(run, 32) + 32;
     const int32_t fade = R(run, 32) + 32;
     const int32_t life = R(run, 32) + 64;
@@ -142,7 +142,7 @@ struct Ring {
 
 void BurstRing(Run& run, const Ring& ring) {
   for (int32_t i = 0; i <= 200; ++i) {
-    const int32_t angle = render::RandomAngle(run.rng);
+    const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = R(run, 128) + 32;
     const int32_t fade = R(run, 32) + ring.FadeBase;
     const int32_t life = R(run, 32) + ring.LifeBase;
@@ -201,7 +201,7 @@ void SetUpStage(Run& run) {
 }
 
 void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
-  const int32_t angle = render::RandomAngle(run.rng);
+  const int32_t angle = base::RandomAngle(run.rng);
   if (drifting) {
     const int32_t speed = R(run, 64) + 64;
     present::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, speed, 0);
@@ -220,20 +220,20 @@ void SpawnCursorEffects(Run& run) {
   SpawnGlow(run, kEffectGlowA, cx, cy, false);
   SpawnGlow(run, kEffectGlowB, cx, cy, false);
 
-  const render::Step orbit = render::AngleStep(run.shell.SceneTick, kOrbitRadius);
+  const base::Step orbit = base::AngleStep(run.shell.SceneTick, kOrbitRadius);
   const int32_t ox = kOrbitCentre + orbit.Dx;
   const int32_t oy = kOrbitCentre + orbit.Dy;
-  const int32_t away = render::DirectionTo(cx, cy, ox, oy);
+  const int32_t away = base::DirectionTo(cx, cy, ox, oy);
   const double dx = ox - cx;
   const double dy = oy - cy;
   const int32_t reach = 2 * RoundHalfToEven(std::sqrt(dx * dx + dy * dy));
 
-  const int32_t angle = render::RandomAngle(run.rng);
+  const int32_t angle = base::RandomAngle(run.rng);
   const int32_t speed = R(run, 256) + 64;
   present::SpawnParticle(run, ox * kSub, oy * kSub, angle, speed, 0, 0, 0, 192, 192, 192, 64, 1, 0,
                          256);
   for (const int32_t delay : {-7, -5, -3, -1}) {
-    const int32_t sparkAngle = render::JitterAngle(run.rng, away, 256);
+    const int32_t sparkAngle = base::JitterAngle(run.rng, away, 256);
     const int32_t sparkSpeed = R(run, 128) + reach;
     present::SpawnEffect(run, kEffectSpark, cx * kSub, cy * kSub, sparkAngle, sparkSpeed, delay);
   }

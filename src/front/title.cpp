@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/random.h"
 #include "front/intro.h"
 #include "game/game.h"
 #include "present/effects.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
@@ -186,8 +186,8 @@ void AddPointerTrail(TitleState& title, const shell::InputState& input) {
 }
 
 void SparkleRandomCell(Run& run, int32_t GlowCell::*channel) {
-  const int32_t column = render::Random(run.rng, kVisibleColumns);
-  const int32_t row = render::Random(run.rng, kPatternRows);
+  const int32_t column = base::Random(run.rng, kVisibleColumns);
+  const int32_t row = base::Random(run.rng, kPatternRows);
   AddGlow(run.front.Title.TitleGlowGrid[column][row].*channel);
 }
 
@@ -218,7 +218,7 @@ void RunGlowPattern(Run& run) {
   TitleState& title = run.front.Title;
   if (!title.TitlePatternOn) {
     if (title.TitlePatternTimer <= 0) {
-      title.TitlePattern = render::Random(run.rng, static_cast<int32_t>(kPatternTicks.size()));
+      title.TitlePattern = base::Random(run.rng, static_cast<int32_t>(kPatternTicks.size()));
       title.TitlePatternTimer = kPatternTicks[title.TitlePattern];
     }
     return;
@@ -345,9 +345,9 @@ void DrawMenuRows(render::RenderState& r) {
 // fresh random length every frame.
 void DrawScoreAttackGlow(Run& run, int32_t top) {
   for (int32_t y = top; y < top + kHighlightRows; ++y) {
-    render::DrawGradientLine(run.render, 319, y, 320 - render::Random(run.rng, 320), y, 0, 0, 255,
-                             0, 0, 64, true);
-    render::DrawGradientLine(run.render, 0, y, render::Random(run.rng, 320), y, 0, 255, 0, 0, 32, 0,
+    render::DrawGradientLine(run.render, 319, y, 320 - base::Random(run.rng, 320), y, 0, 0, 255, 0,
+                             0, 64, true);
+    render::DrawGradientLine(run.render, 0, y, base::Random(run.rng, 320), y, 0, 255, 0, 0, 32, 0,
                              true);
   }
 }
@@ -355,11 +355,11 @@ void DrawScoreAttackGlow(Run& run, int32_t top) {
 // Green lines from the right on the even rows, then blue ones from the left on the odd rows.
 void DrawRowGlow(Run& run, int32_t top) {
   for (int32_t y = top; y < top + kHighlightRows; y += 2) {
-    render::DrawGradientLine(run.render, 319, y, 320 - render::Random(run.rng, 320), y, 0, 128, 0,
-                             0, 32, 0, true);
+    render::DrawGradientLine(run.render, 319, y, 320 - base::Random(run.rng, 320), y, 0, 128, 0, 0,
+                             32, 0, true);
   }
   for (int32_t y = top + 1; y < top + kHighlightRows; y += 2) {
-    render::DrawGradientLine(run.render, 0, y, render::Random(run.rng, 320), y, 0, 0, 255, 0, 0, 64,
+    render::DrawGradientLine(run.render, 0, y, base::Random(run.rng, 320), y, 0, 0, 255, 0, 0, 64,
                              true);
   }
 }
@@ -385,7 +385,7 @@ void EnterTitle(Run& run) {
   present::ClearParticles(run);
   ResetGlowGrid(title);
   shell::PlayMusic(run, kMusicTitle);
-  title.TitleFilterMode = kFilterFirstStyle + render::Random(run.rng, kEntryStyles);
+  title.TitleFilterMode = kFilterFirstStyle + base::Random(run.rng, kEntryStyles);
   title.TitleFilterTimer = kStyleTicksOnEntry;
   title.TitlePattern = 0;
   title.TitlePatternTimer = kFirstPatternDelay;
@@ -396,7 +396,7 @@ void EnterTitle(Run& run) {
 void FadeInTitle(Run& run) {
   render::ApplyScreenFilter(run.render, kFilterClear, kBandTop, kBandRows);
   for (int32_t i = 0; i < 32; ++i) {
-    const int32_t grey = render::Random(run.rng, 32) + 2 * run.shell.SceneTick;
+    const int32_t grey = base::Random(run.rng, 32) + 2 * run.shell.SceneTick;
     render::DrawGradientLine(run.render, 0, kBandTop + i, 320, kBandTop + i, grey, grey, grey, 0, 0,
                              0, false);
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "present/effects.h"
-#include "render/angle.h"
-#include "render/random.h"
 #include "render/sprite_rects.h"
 #include "run.h"
 #include "shell/sound.h"
@@ -48,11 +48,11 @@ void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int
       speed == kTableValue ? SpeedTable[static_cast<size_t>(kind + game.SpeedRow - 1)] : speed;
   enemy.Hp = hp == kTableValue ? HpTable[static_cast<size_t>(kind + game.HpRow - 1)] : hp;
   // The warp-in ring drifts backward at the speed as asked for, -1 included.
-  present::SpawnEffect(run, kWarpInRing, x, y, render::AddAngle(angle, 2047), speed, 0);
+  present::SpawnEffect(run, kWarpInRing, x, y, base::AddAngle(angle, 2047), speed, 0);
   for (int32_t jet = 0; jet < kJets; ++jet) {
-    const int32_t jetAngle = render::JitterAngle(run.rng, angle, 16);
+    const int32_t jetAngle = base::JitterAngle(run.rng, angle, 16);
     for (int32_t i = 0; i < kParticlesPerJet; ++i) {
-      const int32_t jetSpeed = render::Random(run.rng, 32) + 32 * i;
+      const int32_t jetSpeed = base::Random(run.rng, 32) + 32 * i;
       present::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
                              present::kDefaultMarker, present::kDefaultMarker);
     }
@@ -176,7 +176,7 @@ void FireMissile(Run& run, int32_t kind, int32_t angle, int32_t speed) {
 void SteerHome(Run& run, int32_t speed) {
   ObjectRecord& boss = BossOf(run);
   boss.Angle =
-      render::JitterAngle(run.rng, render::DirectionTo(kBossHomeX, kBossHomeY, boss.X, boss.Y), 64);
+      base::JitterAngle(run.rng, base::DirectionTo(kBossHomeX, kBossHomeY, boss.X, boss.Y), 64);
   boss.Speed = speed;
 }
 
@@ -253,11 +253,11 @@ void WriteEngineFlame(Run& run) {
       run.fx.EffectTable[static_cast<size_t>(present::kEffectSlots - 1 - (frame & kFlameSlotMask))];
   const ObjectRecord& boss = BossOf(run);
   // Teal rings while the fight is young, more and more fire later on.
-  flame.Kind = render::Random(run.rng, run.game.BossStage) < 3 ? kRingEffect : kFireEffect;
+  flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingEffect : kFireEffect;
   flame.X = boss.X + kFlameDx + (frame & 1) * kFlameGap;
   flame.Y = boss.Y + kFlameDy;
-  flame.Angle = render::RandomAngle(run.rng);
-  flame.Speed = 8 + render::Random(run.rng, 8);
+  flame.Angle = base::RandomAngle(run.rng);
+  flame.Speed = 8 + base::Random(run.rng, 8);
   flame.Frame = 0;
 }
 
@@ -266,8 +266,8 @@ void RunComboRain(Run& run) {
   const GameState& game = run.game;
   if (game.BossStage > kStageBarrage || game.Combo < kComboRainCombo) return;
   if (game.GameTime % kComboRainEvery != 0) return;
-  const int32_t x = (40 + render::Random(run.rng, 240)) * 64;
-  const int32_t angle = render::JitterAngle(run.rng, kDown, 400);
+  const int32_t x = (40 + base::Random(run.rng, 240)) * 64;
+  const int32_t angle = base::JitterAngle(run.rng, kDown, 400);
   SpawnEnemy(run, 1, x, -256, angle, kTableValue, kTableValue);
 }
 
@@ -328,11 +328,11 @@ void EnterTheField(Run& run) {
 
 void LaunchSideWave(Run& run, const SideWave& wave) {
   for (size_t i = 0; i < wave.Kinds.size(); ++i) {
-    const int32_t angle = render::JitterAngle(run.rng, wave.Angle, kSideWaveSpread);
+    const int32_t angle = base::JitterAngle(run.rng, wave.Angle, kSideWaveSpread);
     SpawnEnemy(run, wave.Kinds[i], wave.X, wave.Y, angle, wave.Speeds[i], kTableValue);
   }
   for (int32_t i = 0; i < run.game.BossLevel / 2; ++i) {
-    const int32_t angle = render::JitterAngle(run.rng, wave.Angle, kSideWaveSpread);
+    const int32_t angle = base::JitterAngle(run.rng, wave.Angle, kSideWaveSpread);
     SpawnEnemy(run, wave.ExtraKind, wave.X, wave.Y, angle, wave.ExtraSpeed, kTableValue);
   }
 }
@@ -360,7 +360,7 @@ void CycleSweep(Run& run, int32_t moveSpeed) {
 
 void FireSweepShot(Run& run, int32_t speedBonus) {
   const SweepShot& shot = kSweepShots[static_cast<size_t>(run.game.BossTurn)];
-  const int32_t angle = render::JitterAngle(run.rng, shot.Angle, shot.Spread);
+  const int32_t angle = base::JitterAngle(run.rng, shot.Angle, shot.Spread);
   FireMissile(run, 2, angle, speedBonus + shot.Speed);
 }
 
@@ -377,9 +377,9 @@ void SweepTwo(Run& run) {
   CycleSweep(run, 272);
   if (game.BossStep == 1) {
     if (game.BossTurn == 1 && game.GameTime % 32 == 0) {
-      FireMissile(run, 3, render::JitterAngle(run.rng, kDown, 256), game.BossLevel + 96);
+      FireMissile(run, 3, base::JitterAngle(run.rng, kDown, 256), game.BossLevel + 96);
     } else if (game.BossTurn == 3 && game.GameTime % 16 == 0) {
-      FireMissile(run, 1, render::JitterAngle(run.rng, kDown, 128), game.BossLevel + 128);
+      FireMissile(run, 1, base::JitterAngle(run.rng, kDown, 128), game.BossLevel + 128);
     }
   }
   if (game.BossStep == 0) BossOf(run).Speed -= 4;
@@ -404,12 +404,12 @@ void TrailRocketExhaust(Run& run, const ObjectRecord& rocket) {
   const int32_t x = rocket.X + 1024;
   const int32_t y = rocket.Y;
   if (run.game.GameTime % 2 == 0) {
-    const int32_t angle = render::JitterAngle(run.rng, -rocket.Angle, 128);
+    const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 128);
     present::SpawnEffect(run, kFireEffect, x, y, angle, 256, -1);
   }
   for (int32_t i = 0; i < 2; ++i) {
-    const int32_t angle = render::JitterAngle(run.rng, -rocket.Angle, 512);
-    const int32_t speed = 160 + render::Random(run.rng, 100);
+    const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 512);
+    const int32_t speed = 160 + base::Random(run.rng, 100);
     present::SpawnParticle(run, x, y, angle, speed, 255, 255, 0, 255, 0, 0, 32, 8,
                            present::kDefaultMarker, present::kDefaultMarker);
   }
@@ -420,7 +420,7 @@ void RainRockets(Run& run) {
   GameState& game = run.game;
   BossOf(run).Speed = 0;
   if (game.GameTime > game.BossLevel) {
-    game.BossTurn = 40 + render::Random(run.rng, 240);
+    game.BossTurn = 40 + base::Random(run.rng, 240);
     SpawnEnemy(run, kRocketKind, game.BossTurn * 64, kRocketY, kDown, kRocketSpeed, kTableValue);
     game.GameTime = 0;
     game.BossLevel = std::max(game.BossLevel - 1, kShortestRocketGap);
@@ -438,7 +438,7 @@ void StartDash(Run& run) {
   GameState& game = run.game;
   ObjectRecord& boss = BossOf(run);
   const int32_t cell = CellOf(boss.Y) * kDashCells + CellOf(boss.X);
-  boss.Angle = render::JitterAngle(run.rng, kDashAngles[static_cast<size_t>(cell)], kDashSpread);
+  boss.Angle = base::JitterAngle(run.rng, kDashAngles[static_cast<size_t>(cell)], kDashSpread);
   boss.Speed = kDashSpeed;
   game.GameTime = 0;
   game.BossStep = 1;
@@ -454,8 +454,8 @@ void FireByHeight(Run& run) {
       FireMissile(run, 1, 1324, 64);
       break;
     case 1:
-      FireMissile(run, 2, render::JitterAngle(run.rng, kDown, 600), 48);
-      FireMissile(run, 2, render::JitterAngle(run.rng, kDown, 600), 32);
+      FireMissile(run, 2, base::JitterAngle(run.rng, kDown, 600), 48);
+      FireMissile(run, 2, base::JitterAngle(run.rng, kDown, 600), 32);
       break;
     case 2:
       FireMissile(run, 3, kDown, 24);
@@ -497,9 +497,9 @@ void Dash(Run& run) {
 void SpawnChargingParticle(Run& run, int32_t mx, int32_t my) {
   const int32_t phase = run.game.GameTime % 4;
   const bool close = phase == 3;
-  const int32_t angle = render::JitterAngle(run.rng, kUp, close ? 768 : 1600);
+  const int32_t angle = base::JitterAngle(run.rng, kUp, close ? 768 : 1600);
   const int32_t speed = close ? 192 : 128;
-  const render::Step from = render::AngleStep(angle, speed * 64);
+  const base::Step from = base::AngleStep(angle, speed * 64);
   const int32_t x = mx - from.Dx;
   const int32_t y = my - from.Dy;
   if (close) {
@@ -521,7 +521,7 @@ void Barrage(Run& run) {
   const int32_t t = game.GameTime;
   if (t < kChargeFrames) SpawnChargingParticle(run, mx, my);
   if (t > kStreamFrom && t < kStreamUntil && t % kStreamEvery == 0) {
-    const int32_t angle = render::JitterAngle(run.rng, kDown, 300);
+    const int32_t angle = base::JitterAngle(run.rng, kDown, 300);
     SpawnEnemy(run, game.BossStep, mx, my, angle, kStreamSpeed, kTableValue);
   }
   if (t > kBarrageCycle) {
@@ -590,8 +590,8 @@ void RunStageStep(Run& run) {
 
 void SpawnBossSpark(Run& run) {
   const ObjectRecord& boss = BossOf(run);
-  const int32_t angle = render::JitterAngle(run.rng, kDown, 256);
-  const int32_t speed = 400 + render::Random(run.rng, 300);
+  const int32_t angle = base::JitterAngle(run.rng, kDown, 256);
+  const int32_t speed = 400 + base::Random(run.rng, 300);
   present::SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
 }
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <span>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "game/enemies.h"
 #include "present/effects.h"
-#include "render/angle.h"
-#include "render/random.h"
 #include "render/sprite_rects.h"
 #include "run.h"
 
@@ -168,7 +168,7 @@ struct Point {
 };
 
 int32_t RandomOffset(Run& run, int32_t base, int32_t range) {
-  return range == 0 ? base : base + render::Random(run.rng, range);
+  return range == 0 ? base : base + base::Random(run.rng, range);
 }
 
 void SpawnBlast(Run& run, Point centre, const Blast& blast) {
@@ -177,7 +177,7 @@ void SpawnBlast(Run& run, Point centre, const Blast& blast) {
   int32_t angle = 0;
   int32_t speed = 0;
   if (blast.Move == Motion::Drifting) {
-    angle = render::RandomAngle(run.rng);
+    angle = base::RandomAngle(run.rng);
     speed = RandomOffset(run, blast.SpeedBase, blast.SpeedRange);
   } else if (blast.Move == Motion::Fixed) {
     angle = blast.Angle;
@@ -193,8 +193,8 @@ void SpawnBlast(Run& run, Point centre, const Blast& blast) {
 
 // A point scattered over the object's width w (pixels) around `base` + Random(range).
 int32_t Scatter(Run& run, int32_t base, int32_t range, int32_t w) {
-  const int32_t near = base + render::Random(run.rng, range);
-  return near + render::Random(run.rng, 4 * w) - 2 * w;
+  const int32_t near = base + base::Random(run.rng, range);
+  return near + base::Random(run.rng, 4 * w) - 2 * w;
 }
 
 // Wreckage keeps the object's own flight; it is thrown faster in each later group.
@@ -205,13 +205,13 @@ void SpawnWreckage(Run& run, Point c, int32_t kind, int32_t angle, int32_t speed
     present::SpawnEffect(run, kRingKind, ringX, ringY, angle, speed + 19 * i, -i);
     const int32_t fireX = c.X + Scatter(run, -64, 128, w);
     const int32_t fireY = c.Y + Scatter(run, -64, 128, w);
-    const int32_t fireAngle = render::RandomAngle(run.rng);
-    present::SpawnEffect(run, kFireKind, fireX, fireY, fireAngle, render::Random(run.rng, 96), -i);
+    const int32_t fireAngle = base::RandomAngle(run.rng);
+    present::SpawnEffect(run, kFireKind, fireX, fireY, fireAngle, base::Random(run.rng, 96), -i);
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t sparkX = c.X + Scatter(run, -64, 128, w);
       const int32_t sparkY = c.Y + Scatter(run, -64, 128, w);
-      const int32_t sparkAngle = render::RandomAngle(run.rng);
-      present::SpawnEffect(run, kSparkKind, sparkX, sparkY, sparkAngle, render::Random(run.rng, 64),
+      const int32_t sparkAngle = base::RandomAngle(run.rng);
+      present::SpawnEffect(run, kSparkKind, sparkX, sparkY, sparkAngle, base::Random(run.rng, 64),
                            -i);
     }
   }
@@ -221,10 +221,10 @@ void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
   if (run.render.Display.ParticleMode == 0) return;
   const int32_t count = kind * 17 + 1;
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t x = c.X - 16 * w + render::Random(run.rng, 32 * w);
-    const int32_t y = c.Y - 16 * w + render::Random(run.rng, 32 * w);
-    const int32_t angle = render::RandomAngle(run.rng);
-    present::SpawnSpark(run, x, y, angle, 200 + render::Random(run.rng, 200));
+    const int32_t x = c.X - 16 * w + base::Random(run.rng, 32 * w);
+    const int32_t y = c.Y - 16 * w + base::Random(run.rng, 32 * w);
+    const int32_t angle = base::RandomAngle(run.rng);
+    present::SpawnSpark(run, x, y, angle, 200 + base::Random(run.rng, 200));
   }
 }
 

@@ -1,8 +1,8 @@
 #include "game/enemies.h"
 
+#include "base/angle.h"
 #include "game/boss.h"
 #include "game/stage_script.h"
-#include "render/angle.h"
 #include "render/sprite_rects.h"
 #include "run.h"
 
@@ -89,7 +89,7 @@ EnemyPass MoveEnemies(GameState& game) {
       continue;
     }
     ++pass.Count;
-    const render::Step step = render::AngleStep(enemy.Angle, enemy.Speed);
+    const base::Step step = base::AngleStep(enemy.Angle, enemy.Speed);
     enemy.X += step.Dx;
     enemy.Y += step.Dy;
     if (IsPastWaveLimits(enemy)) enemy.Kind = kFreeKind;

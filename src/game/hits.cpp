@@ -6,11 +6,11 @@
 #include <limits>
 #include <string_view>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "present/effects.h"
-#include "render/angle.h"
-#include "render/random.h"
 #include "run.h"
 #include "shell/sound.h"
 
@@ -129,8 +129,8 @@ void PayOut(Run& run, int32_t slot, Point centre) {
 
 void SpawnHitSpark(Run& run, const ObjectRecord& shot) {
   present::SpawnEffect(run, kSparkKind, shot.X + 768, shot.Y + 768, shot.Angle, 120, 0);
-  const int32_t angle = render::JitterAngle(run.rng, -shot.Angle, 512);
-  const int32_t speed = 160 + render::Random(run.rng, 100);
+  const int32_t angle = base::JitterAngle(run.rng, -shot.Angle, 512);
+  const int32_t speed = 160 + base::Random(run.rng, 100);
   present::SpawnParticle(run, shot.X + 384, shot.Y + 384, angle, speed, 0, 255, 255, 255, 128, 0,
                          32, 8, present::kDefaultMarker, present::kDefaultMarker);
 }
@@ -204,14 +204,14 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
   for (int32_t i = 0; i < rounds; ++i) {
     // A horizontal streak to both sides...
     for (const int32_t direction : {0, 2048}) {
-      const int32_t angle = render::JitterAngle(run.rng, direction, 512);
-      const int32_t speed = 96 + render::Random(run.rng, 80);
+      const int32_t angle = base::JitterAngle(run.rng, direction, 512);
+      const int32_t speed = 96 + base::Random(run.rng, 80);
       present::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
                              present::kDefaultMarker, present::kDefaultMarker);
     }
     // ...and a ring.
-    const int32_t angle = render::RandomAngle(run.rng);
-    const int32_t speed = 80 + render::Random(run.rng, 48);
+    const int32_t angle = base::RandomAngle(run.rng);
+    const int32_t speed = 80 + base::Random(run.rng, 48);
     present::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
                            present::kDefaultMarker, present::kDefaultMarker);
   }
@@ -223,17 +223,17 @@ void ShatterEnemy(Run& run, int32_t kind, Point centre) {
   const int32_t cy = centre.Y * kSubPixels;
   for (int32_t i = 1; i <= kind; ++i) {
     for (const int32_t effect : {kFireKind, kSparkKind}) {
-      const int32_t x = cx - 64 + render::Random(run.rng, 128);
-      const int32_t y = cy - 64 + render::Random(run.rng, 128);
-      const int32_t angle = render::RandomAngle(run.rng);
-      const int32_t speed = render::Random(run.rng, effect == kFireKind ? 128 : 64);
+      const int32_t x = cx - 64 + base::Random(run.rng, 128);
+      const int32_t y = cy - 64 + base::Random(run.rng, 128);
+      const int32_t angle = base::RandomAngle(run.rng);
+      const int32_t speed = base::Random(run.rng, effect == kFireKind ? 128 : 64);
       present::SpawnEffect(run, effect, x, y, angle, speed, -i);
     }
   }
   const int32_t sparks = kind * 5 + 1;
   for (int32_t i = 0; i < sparks; ++i) {
-    const int32_t angle = render::RandomAngle(run.rng);
-    const int32_t spread = 32 + render::Random(run.rng, 80);
+    const int32_t angle = base::RandomAngle(run.rng);
+    const int32_t spread = 32 + base::Random(run.rng, 80);
     present::SpawnSpark(run, cx, cy, angle, spread);
   }
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "game/enemies.h"
 #include "present/effects.h"
-#include "render/angle.h"
-#include "render/random.h"
 #include "run.h"
 #include "shell/sound.h"
 
@@ -68,8 +68,8 @@ void ExplodeGun(Run& run) {
   constexpr int32_t speedRanges[] = {48, 32, 24};
   for (int32_t i = 0; i < kGunExplosionFrames; ++i) {
     for (size_t k = 0; k < 3; ++k) {
-      const int32_t angle = render::JitterAngle(run.rng, 3072, 2048);
-      const int32_t speed = render::Random(run.rng, speedRanges[k]);
+      const int32_t angle = base::JitterAngle(run.rng, 3072, 2048);
+      const int32_t speed = base::Random(run.rng, speedRanges[k]);
       present::SpawnEffect(run, kinds[k], kGunCentreX, kGunCentreY, angle, speed, -i);
     }
   }

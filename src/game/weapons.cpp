@@ -1,8 +1,8 @@
 #include "game/weapons.h"
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "present/effects.h"
-#include "render/angle.h"
-#include "render/random.h"
 #include "run.h"
 #include "shell/sound.h"
 
@@ -42,7 +42,7 @@ void CountDownCombo(GameState& game) {
 
 int32_t AimAngle(const Run& run) {
   const shell::InputState& input = run.shell.Input;
-  return render::DirectionTo(input.MouseX * kSubPixels, input.MouseY * kSubPixels, kGunX, kGunY);
+  return base::DirectionTo(input.MouseX * kSubPixels, input.MouseY * kSubPixels, kGunX, kGunY);
 }
 
 void Launch(ObjectRecord& slot, int32_t kind, int32_t x, int32_t angle, int32_t speed) {
@@ -99,14 +99,14 @@ void UpdateRightButton(Run& run) {
 void LeaveHebTrail(Run& run, const ObjectRecord& heb) {
   const int32_t cx = heb.X + kHebCentre;
   const int32_t cy = heb.Y + kHebCentre;
-  const int32_t ringAngle = render::JitterAngle(run.rng, heb.Angle + 2047, 64);
+  const int32_t ringAngle = base::JitterAngle(run.rng, heb.Angle + 2047, 64);
   present::SpawnEffect(run, kRingKind, cx, cy, ringAngle, 64, 0);
   const int32_t count = run.render.Display.ParticleAmount + 2;
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t x = cx - 32 + render::Random(run.rng, 64);
-    const int32_t y = cy - 48 + render::Random(run.rng, 96);
-    const int32_t angle = render::JitterAngle(run.rng, heb.Angle, 128);
-    const int32_t speed = 20 + render::Random(run.rng, 32);
+    const int32_t x = cx - 32 + base::Random(run.rng, 64);
+    const int32_t y = cy - 48 + base::Random(run.rng, 96);
+    const int32_t angle = base::JitterAngle(run.rng, heb.Angle, 128);
+    const int32_t speed = 20 + base::Random(run.rng, 32);
     present::SpawnParticle(run, x, y, angle, speed, 0, 255, 255, 255, 255, 0, 64, 8,
                            present::kDefaultMarker, present::kDefaultMarker);
   }
@@ -121,7 +121,7 @@ void MoveShots(Run& run) {
   for (int32_t i = 0; i < kShotSlots; ++i) {
     ObjectRecord& shot = run.game.Shots[static_cast<size_t>(i)];
     if (shot.Kind == kFreeKind) continue;
-    const render::Step step = render::AngleStep(shot.Angle, shot.Speed);
+    const base::Step step = base::AngleStep(shot.Angle, shot.Speed);
     shot.X += step.Dx;
     shot.Y += step.Dy;
     shot.Frame = (shot.Frame + 1) % kShotFrames;

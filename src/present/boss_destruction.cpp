@@ -1,14 +1,14 @@
 #include "present/boss_destruction.h"
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "game/boss.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "game/game.h"
 #include "present/effects.h"
 #include "present/playfield.h"
-#include "render/angle.h"
 #include "render/blit.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "run.h"
 #include "shell/sound.h"
@@ -75,31 +75,31 @@ void SetTheStage(Run& run) {
 // The boss shudders: a spark falls from its middle and wreckage flies off it.
 void Shudder(Run& run) {
   game::ObjectRecord& boss = BossOf(run);
-  render::Rng& rng = run.rng;
+  base::Rng& rng = run.rng;
   game::SpawnBossSpark(run);
   // Nothing moves the boss here; its course only steers the wreckage.
-  const int32_t home = render::DirectionTo(game::kBossHomeX, game::kBossHomeY, boss.X, boss.Y);
-  boss.Angle = render::JitterAngle(rng, home, 64);
-  boss.Speed = 16 + render::Random(rng, 32);
+  const int32_t home = base::DirectionTo(game::kBossHomeX, game::kBossHomeY, boss.X, boss.Y);
+  boss.Angle = base::JitterAngle(rng, home, 64);
+  boss.Speed = 16 + base::Random(rng, 32);
   game::DestroyEffect(run, boss.X, boss.Y, boss.Kind, boss.Angle, boss.Speed);
-  shell::PlaySfx(run, kSfxDestroy1 + render::Random(rng, 3));
+  shell::PlaySfx(run, kSfxDestroy1 + base::Random(rng, 3));
 }
 
 void Burst(Run& run) {
-  render::Rng& rng = run.rng;
+  base::Rng& rng = run.rng;
   for (int32_t i = 0; i < kBurstExplosions; ++i) {
-    const int32_t angle = render::JitterAngle(rng, kBurstFan * i, 150);
-    const int32_t speed = 32 + render::Random(rng, 128);
-    const int32_t frame = -render::Random(rng, 16);  // staggered starts
-    const int32_t y = kBurstY + render::Random(rng, 512);
-    const int32_t x = kBurstX + render::Random(rng, 768);
+    const int32_t angle = base::JitterAngle(rng, kBurstFan * i, 150);
+    const int32_t speed = 32 + base::Random(rng, 128);
+    const int32_t frame = -base::Random(rng, 16);  // staggered starts
+    const int32_t y = kBurstY + base::Random(rng, 512);
+    const int32_t x = kBurstX + base::Random(rng, 768);
     SpawnScaledEffect(run, kFireEffect, x, y, angle, speed, frame, kDoubleScale, kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
-    const int32_t spread = 200 + render::Random(rng, 200);
-    const int32_t y = kBurstY + render::Random(rng, 512);
-    const int32_t x = kBurstX + render::Random(rng, 512);
-    const int32_t angle = render::RandomAngle(rng);
+    const int32_t spread = 200 + base::Random(rng, 200);
+    const int32_t y = kBurstY + base::Random(rng, 512);
+    const int32_t x = kBurstX + base::Random(rng, 512);
+    const int32_t angle = base::RandomAngle(rng);
     SpawnSpark(run, x, y, angle, spread);
   }
   shell::PlaySfx(run, kSfxDestroyBoss);
@@ -124,8 +124,8 @@ void DrawSwellingGlow(Run& run, int32_t t) {
 void DrawFlash(Run& run, int32_t t) {
   render::RenderState& r = run.render;
   const int32_t k = t - kBurstTick;
-  const int32_t a = kNaturalScale + 22 * (t - 150) + render::Random(run.rng, 1024);
-  const int32_t b = kNaturalScale + 22 * (t - 150) + render::Random(run.rng, 1024);
+  const int32_t a = kNaturalScale + 22 * (t - 150) + base::Random(run.rng, 1024);
+  const int32_t b = kNaturalScale + 22 * (t - 150) + base::Random(run.rng, 1024);
   render::DrawEffectSprite(r, kGlowX, kGlowY, kGlowSprite, 0, a, b);
   const int32_t w = render::kScreenWidth;
   for (int32_t n = 1; n <= 4; ++n)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "render/angle.h"
+#include "base/angle.h"
+#include "base/random.h"
 #include "render/blit.h"
-#include "render/random.h"
 #include "render/text.h"
 #include "run.h"
 
@@ -54,7 +54,7 @@ bool IsParticleSystemOn(const Run& run) {
 // ---- effects ----
 
 void UpdateEffectSlot(Run& run, EffectSlot& e) {
-  const render::Step step = render::AngleStep(e.Angle, e.Speed);
+  const base::Step step = base::AngleStep(e.Angle, e.Speed);
   e.X += step.Dx;
   e.Y += step.Dy;
   if (e.Y > kEffectBottom || e.Y < kEffectTop) {
@@ -108,7 +108,7 @@ bool IsOutsideParticleBounds(const Particle& p) {
 
 void UpdateParticle(Particle& p) {
   --p.Life;
-  const render::Step step = render::AngleStep(p.Angle, p.Speed);
+  const base::Step step = base::AngleStep(p.Angle, p.Speed);
   p.X += step.Dx;
   p.Y += step.Dy + p.FallSpeed / 4;
   p.Color.R = FadeChannel(p.Color.R, p.StartColor.R, p.EndColor.R, p);
@@ -132,7 +132,7 @@ void UpdateParticleTable(Run& run) {
 
 // Mode 3: one additive streak fading to black along TrailLength frames of flight.
 void DrawParticleStreak(render::RenderState& r, const Particle& p) {
-  const render::Step back = render::AngleStep(render::AddAngle(p.Angle, kBackward), p.Speed);
+  const base::Step back = base::AngleStep(base::AddAngle(p.Angle, kBackward), p.Speed);
   const int32_t tailX = (p.X + back.Dx * p.TrailLength) / 64;
   const int32_t tailY = (p.Y + back.Dy * p.TrailLength) / 64;
   render::DrawGradientLine(r, p.X / 64, p.Y / 64, tailX, tailY, p.Color.R, p.Color.G, p.Color.B, 0,
@@ -141,7 +141,7 @@ void DrawParticleStreak(render::RenderState& r, const Particle& p) {
 
 // Modes 1 and 2: written dots behind the particle, the farthest first and darkest.
 void DrawParticleDots(render::RenderState& r, const Particle& p) {
-  const render::Step back = render::AngleStep(render::AddAngle(p.Angle, kBackward), p.Speed / 2);
+  const base::Step back = base::AngleStep(base::AddAngle(p.Angle, kBackward), p.Speed / 2);
   const int32_t n = p.TrailLength;
   const int32_t stepR = p.Color.R / n, stepG = p.Color.G / n, stepB = p.Color.B / n;
   for (int32_t i = n - 1; i >= 0; --i) {
@@ -210,20 +210,20 @@ void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
   if (!IsParticleSystemOn(run)) return;
   Particle* p = FindFreeParticle(run);
   if (p == nullptr) return;
-  render::Rng& rng = run.rng;
+  base::Rng& rng = run.rng;
   // The draws are taken in this order so that a seeded run replays exactly.
   p->X = x;
   p->Y = y;
-  p->Angle = render::JitterAngle(rng, angle, spread);
-  p->Speed = 160 + render::Random(rng, 256);
-  p->Life = 24 + render::Random(rng, 8);
-  p->Color.R = static_cast<uint8_t>(240 + render::Random(rng, 16));
-  p->Color.G = static_cast<uint8_t>(240 + render::Random(rng, 16));
-  p->Color.B = static_cast<uint8_t>(240 + render::Random(rng, 16));
+  p->Angle = base::JitterAngle(rng, angle, spread);
+  p->Speed = 160 + base::Random(rng, 256);
+  p->Life = 24 + base::Random(rng, 8);
+  p->Color.R = static_cast<uint8_t>(240 + base::Random(rng, 16));
+  p->Color.G = static_cast<uint8_t>(240 + base::Random(rng, 16));
+  p->Color.B = static_cast<uint8_t>(240 + base::Random(rng, 16));
   p->FadeFrames = 0;
   p->FadeLeft = 0;
   p->DimStep = 3;
-  p->Gravity = 4 + render::Random(rng, 4);
+  p->Gravity = 4 + base::Random(rng, 4);
   p->FallSpeed = 0;
   p->TrailLength = run.render.Display.TrailSetting / 8;
 }
@@ -245,7 +245,7 @@ void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed,
   p->FadeFrames = static_cast<uint8_t>(fadeFrames);
   p->FadeLeft = p->FadeFrames;
   p->DimStep = static_cast<uint8_t>(dimStep);
-  p->Gravity = gravity == kDefaultMarker ? 4 + render::Random(run.rng, 6) : gravity;
+  p->Gravity = gravity == kDefaultMarker ? 4 + base::Random(run.rng, 6) : gravity;
   p->Life = life == kDefaultMarker ? kDefaultLife : life;
   p->FallSpeed = 0;
   p->TrailLength = run.render.Display.TrailSetting / 2;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/random.h"
 #include "present/effects.h"
 #include "present/playfield.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
@@ -124,9 +124,9 @@ void ThrowSparks(Run& run) {
     const size_t blue = static_cast<size_t>(kSparkRow * render::kScreenWidth + px) * 3;
     if (buffer[blue] != 255) continue;
     const int32_t x = px * 64;
-    const int32_t leftSpeed = render::Random(run.rng, 80);
+    const int32_t leftSpeed = base::Random(run.rng, 80);
     SpawnParticle(run, x, 16384, 2048, leftSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
-    const int32_t rightSpeed = render::Random(run.rng, 80);
+    const int32_t rightSpeed = base::Random(run.rng, 80);
     SpawnParticle(run, x, 16384, 0, rightSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
     SpawnParticle(run, x, 16448, 664, 32, 0, 128, 128, 0, 0, 128, 32, 4, 0, 8);
   }
@@ -166,8 +166,8 @@ void DrawClosingLine(Run& run) {
 // The picture stays; the band burns and the line's shadow shakes in it.
 void ShakeClosingLine(Run& run) {
   render::ApplyScreenFilter(run.render, kFilterFire, kBandTop, kBandRows);
-  const int32_t dy = render::Random(run.rng, 6);
-  const int32_t dx = render::Random(run.rng, 6);
+  const int32_t dy = base::Random(run.rng, 6);
+  const int32_t dx = base::Random(run.rng, 6);
   render::DrawTextRGB(run.render, kTextX - 3 + dx, kClosingY - 3 + dy, CreditLines[kClosingLine],
                       255, 128, 128);
   render::DrawTextRGB(run.render, kTextX, kClosingY, CreditLines[kClosingLine], 255, 255, 255);

@@ -1,8 +1,8 @@
 #include "present/playfield.h"
 
+#include "base/random.h"
 #include "present/effects.h"
 #include "render/blit.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
@@ -51,9 +51,9 @@ void DrawStarField(Run& run) {
   for (int32_t i = 0; i < kStars; ++i) {
     const auto s = static_cast<size_t>(i);
     fx.StarY[s] = (fx.StarY[s] + fx.StarSpeed[s]) % render::kScreenHeight;
-    const int32_t green = kStarColourBase + render::Random(run.rng, 128);
-    const int32_t blue = kStarColourBase + render::Random(run.rng, 128);
-    const int32_t red = kStarColourBase + render::Random(run.rng, 128);
+    const int32_t green = kStarColourBase + base::Random(run.rng, 128);
+    const int32_t blue = kStarColourBase + base::Random(run.rng, 128);
+    const int32_t red = kStarColourBase + base::Random(run.rng, 128);
     render::PutPixel(run.render, fx.StarX[s], fx.StarY[s], red, green, blue, false);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/random.h"
 #include "front/ranking.h"
 #include "game/enemies.h"
 #include "game/game.h"
@@ -12,7 +13,6 @@
 #include "present/playfield.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
-#include "render/random.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
@@ -202,11 +202,11 @@ bool LeaveOnRequest(Run& run) {
 // the enemies keep moving over the wreck.
 void BurnBase(Run& run, int32_t tick) {
   game::GameState& g = run.game;
-  if (tick % kFlashEvery == 0) g.ShieldFlash = 16 + render::Random(run.rng, 16);
+  if (tick % kFlashEvery == 0) g.ShieldFlash = 16 + base::Random(run.rng, 16);
   g.ShieldFlash = std::max(0, g.ShieldFlash - kFlashDrop);
   if (run.render.Display.ParticleMode != 0) {
     for (int32_t i = 0; i < 2; ++i) {
-      const int32_t x = render::Random(run.rng, kFieldSubPixels);
+      const int32_t x = base::Random(run.rng, kFieldSubPixels);
       SpawnSpark(run, x, kSparkY, kSparkAngle, kSparkSpread);
     }
   }
@@ -239,8 +239,8 @@ void FadeIntoReport(Run& run, int32_t t) {
 
 // Direction first, then speed, then orientation: the order the generator is drawn in.
 void LaunchLightBar(Run& run, LightBar& bar) {
-  const int32_t sign = 2 * render::Random(run.rng, 2) - 1;
-  const int32_t speed = 1 + render::Random(run.rng, 6);
+  const int32_t sign = 2 * base::Random(run.rng, 2) - 1;
+  const int32_t speed = 1 + base::Random(run.rng, 6);
   bar.Velocity = sign * speed;
 }
 
@@ -248,7 +248,7 @@ void StartLightBars(Run& run) {
   for (LightBar& bar : run.report.LightBars) {
     LaunchLightBar(run, bar);
     bar.Position = kLightBarStart;
-    bar.Horizontal = render::Random(run.rng, 2);
+    bar.Horizontal = base::Random(run.rng, 2);
   }
 }
 
@@ -259,7 +259,7 @@ void MoveAndDrawLightBars(Run& run) {
     if (bar.Position > kLightBarEnd || bar.Position < 0) {
       LaunchLightBar(run, bar);
       bar.Position = bar.Velocity < 0 ? kLightBarEnd : 0;
-      bar.Horizontal = render::Random(run.rng, 2);
+      bar.Horizontal = base::Random(run.rng, 2);
     }
     const std::array<int32_t, 3>& c = kLightBarColors[i % 4];
     if (bar.Horizontal == 1) {

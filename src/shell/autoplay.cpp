@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "render/angle.h"
+#include "base/angle.h"
 #include "run.h"
 #include "shell/autoplay_gunner.h"
 #include "shell/input_handlers.h"
@@ -70,8 +70,8 @@ struct Point {
 };
 
 Point StrollAt(const Stroll& stroll, int32_t tick) {
-  const render::Step a = render::AngleStep(tick * kStrollTurnX, stroll.Rx);
-  const render::Step b = render::AngleStep(tick * kStrollTurnY, stroll.Ry);
+  const base::Step a = base::AngleStep(tick * kStrollTurnX, stroll.Rx);
+  const base::Step b = base::AngleStep(tick * kStrollTurnY, stroll.Ry);
   return {stroll.Cx + a.Dx, stroll.Cy + b.Dy};
 }
 

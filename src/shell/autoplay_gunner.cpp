@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "base/angle.h"
 #include "game/enemies.h"
-#include "render/angle.h"
 #include "run.h"
 
 namespace voq::shell {
@@ -148,7 +148,7 @@ int32_t ImpactDamage(const game::ObjectRecord& enemy) {
 
 Foe SeeFoe(const game::ObjectRecord& enemy, bool isBoss) {
   const game::HitBox& box = game::HitBoxTable[static_cast<size_t>(enemy.Kind + 1)];
-  const render::Step step = render::AngleStep(enemy.Angle, enemy.Speed);
+  const base::Step step = base::AngleStep(enemy.Angle, enemy.Speed);
   Foe foe{};
   foe.Kind = enemy.Kind;
   foe.X = enemy.X;
@@ -246,17 +246,16 @@ struct Course {
 };
 
 Course CourseOf(const game::ObjectRecord& shot) {
-  const render::Step step = render::AngleStep(shot.Angle, shot.Speed);
+  const base::Step step = base::AngleStep(shot.Angle, shot.Speed);
   const int64_t last = std::min(LastFrameInside(shot.X, step.Dx), LastFrameInside(shot.Y, step.Dy));
   return {shot.X, shot.Y, step.Dx, step.Dy, 1, last};
 }
 
 // A shot launched from (x, kGunY) toward `cell` in frame `frame` (it takes its first step at once).
 Course LaunchCourse(int64_t x, int32_t speed, int32_t cellX, int32_t cellY, int64_t frame) {
-  const int32_t angle =
-      render::DirectionTo(cellX * kSubPixels, cellY * kSubPixels, static_cast<int32_t>(kGunX),
-                          static_cast<int32_t>(kGunY));
-  const render::Step step = render::AngleStep(angle, speed);
+  const int32_t angle = base::DirectionTo(cellX * kSubPixels, cellY * kSubPixels,
+                                          static_cast<int32_t>(kGunX), static_cast<int32_t>(kGunY));
+  const base::Step step = base::AngleStep(angle, speed);
   const int64_t startX = x - (frame - 1) * step.Dx;
   const int64_t startY = kGunY - (frame - 1) * step.Dy;
   const int64_t last = std::min(LastFrameInside(startX, step.Dx), LastFrameInside(startY, step.Dy));

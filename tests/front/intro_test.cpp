@@ -27,7 +27,7 @@ constexpr int32_t kCreditWidth = 8 * 22;
 struct IntroRig {
   IntroRig() {
     render::FillClampTable(run->render);
-    render::SeedRandom(run->rng, 2024);
+    base::SeedRandom(run->rng, 2024);
     run->render.SpriteSheet.fill(255);
     run->render.SpriteMask.fill(render::kMaskOpaque);
     run->render.BackBuffer.fill(kOutside);

@@ -11,24 +11,24 @@ std::string_view View(const RankingLine& line) {
   return {line.data(), line.size()};
 }
 
-render::Rng Seeded(uint32_t seed) {
-  render::Rng rng;
-  render::SeedRandom(rng, seed);
+base::Rng Seeded(uint32_t seed) {
+  base::Rng rng;
+  base::SeedRandom(rng, seed);
   return rng;
 }
 
 // Each filler line draws 31 digits, each score line 32: the file's share of
 // the one generator is fixed, so a seed gives the same file on every build.
-void ExpectDrawsTaken(render::Rng after, uint32_t seed, int32_t draws) {
-  render::Rng expected = Seeded(seed);
+void ExpectDrawsTaken(base::Rng after, uint32_t seed, int32_t draws) {
+  base::Rng expected = Seeded(seed);
   for (int32_t i = 0; i < draws; ++i)
-    render::Random(expected, 10);
+    base::Random(expected, 10);
   EXPECT_EQ(after.State, expected.State);
 }
 
 TEST(FillerLine, PassesItsOwnCheckAtEveryPositionAndDrawsThirtyOneDigits) {
   for (int32_t k = 0; k < kRankingLineDigits; ++k) {
-    render::Rng rng = Seeded(static_cast<uint32_t>(k) + 1);
+    base::Rng rng = Seeded(static_cast<uint32_t>(k) + 1);
     RankingLine line;
     MakeFillerLine(rng, k, line);
     EXPECT_TRUE(CheckFillerLine(View(line), k)) << k;
@@ -46,7 +46,7 @@ TEST(FillerLine, CheckDigitIsTheLastDigitOfSumPlusPositionPlusAddend) {
 }
 
 TEST(FillerLine, FailsOnAShortLineOrANonDigitInTheFirstThirtyTwo) {
-  render::Rng rng = Seeded(8);
+  base::Rng rng = Seeded(8);
   RankingLine line;
   MakeFillerLine(rng, 0, line);
   const std::string good(View(line));
@@ -68,7 +68,7 @@ TEST(ScoreLine, CarriesTheLastEightDigitsOfTheScoreForEverySlot) {
     for (const Case c :
          {Case{0, 0}, Case{10000, 10000}, Case{99999999, 99999999}, Case{100000000, 0},
           Case{123456789, 23456789}, Case{2147483647, 47483647}}) {
-      render::Rng rng = Seeded(static_cast<uint32_t>(c.stored) ^ static_cast<uint32_t>(slot));
+      base::Rng rng = Seeded(static_cast<uint32_t>(c.stored) ^ static_cast<uint32_t>(slot));
       RankingLine line;
       MakeScoreLine(rng, slot, c.stored, line);
       int32_t score = -1;
@@ -82,14 +82,14 @@ TEST(ScoreLine, CarriesTheLastEightDigitsOfTheScoreForEverySlot) {
       EXPECT_EQ(fromLayout, c.read);
     }
   }
-  render::Rng rng = Seeded(3);
+  base::Rng rng = Seeded(3);
   RankingLine line;
   MakeScoreLine(rng, 4, 1234, line);
   ExpectDrawsTaken(rng, 3, 32);
 }
 
 TEST(ScoreLine, AFailedReadStoresNothing) {
-  render::Rng rng = Seeded(11);
+  base::Rng rng = Seeded(11);
   RankingLine line;
   MakeScoreLine(rng, 2, 4321, line);
   std::string bad(View(line));
@@ -102,7 +102,7 @@ TEST(ScoreLine, AFailedReadStoresNothing) {
 
 TEST(RankingFile, RoundTripsAndPutsEachScoreOnItsOwnLine) {
   const RankedScores scores = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-  render::Rng rng = Seeded(1);
+  base::Rng rng = Seeded(1);
   RankingFileText text;
   EncodeRankingFile(rng, scores, text);
   RankedScores back{};
@@ -124,7 +124,7 @@ TEST(RankingFile, RoundTripsAndPutsEachScoreOnItsOwnLine) {
 // Whatever digit of whatever line is changed, and by however much, the file fails.
 TEST(RankingFile, RejectsEveryChangeOfASingleDigit) {
   const RankedScores scores = {98760, 87650, 76540, 65430, 54320, 43210, 32100, 21000, 10000, 5};
-  render::Rng rng = Seeded(2);
+  base::Rng rng = Seeded(2);
   RankingFileText text;
   EncodeRankingFile(rng, scores, text);
   for (int32_t i = 0; i < kRankingLines; ++i) {

@@ -64,8 +64,8 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
 
 // A valid file holding scores, with digits from its own generator.
 inline std::string EncodeScores(const front::RankedScores& scores, uint32_t seed = 77) {
-  render::Rng rng;
-  render::SeedRandom(rng, seed);
+  base::Rng rng;
+  base::SeedRandom(rng, seed);
   front::RankingFileText text;
   front::EncodeRankingFile(rng, scores, text);
   return {text.data(), text.size()};
@@ -107,7 +107,7 @@ class RankingRig {
   void Wire() {
     run->platform = &platform;
     run->rankingStore = &store;
-    render::SeedRandom(run->rng, 4242);
+    base::SeedRandom(run->rng, 4242);
   }
 };
 

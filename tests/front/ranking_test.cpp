@@ -98,21 +98,21 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 }
 
 std::string RandomBytes(size_t size, uint32_t seed) {
-  render::Rng rng;
-  render::SeedRandom(rng, seed);
+  base::Rng rng;
+  base::SeedRandom(rng, seed);
   std::string bytes(size, '\0');
   for (char& c : bytes)
-    c = static_cast<char>(render::Random(rng, 256));
+    c = static_cast<char>(base::Random(rng, 256));
   return bytes;
 }
 
 std::string RandomDigitLines(uint32_t seed) {
-  render::Rng rng;
-  render::SeedRandom(rng, seed);
+  base::Rng rng;
+  base::SeedRandom(rng, seed);
   std::string bytes;
   for (int32_t line = 0; line < kRankingLines; ++line) {
     for (int32_t p = 0; p < kRankingLineDigits; ++p)
-      bytes += static_cast<char>('0' + render::Random(rng, 10));
+      bytes += static_cast<char>('0' + base::Random(rng, 10));
     bytes += "\r\n";
   }
   return bytes;
@@ -195,7 +195,7 @@ TEST(LoadRanking, WithoutAStoreKeepsTheDefaultsQuietlyAndDrawsAsIfItSaved) {
   auto run = MakeRun();
   testing::FakePlatform platform;
   run->platform = &platform;
-  render::SeedRandom(run->rng, 4242);
+  base::SeedRandom(run->rng, 4242);
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kDefaultScores);
   EXPECT_TRUE(platform.log.empty());
@@ -287,12 +287,12 @@ TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartVal
   rig.run->report.ReportRank = 3;
   InitGameTables(*rig.run);
 
-  render::Rng expected;
-  render::SeedRandom(expected, 31337);
+  base::Rng expected;
+  base::SeedRandom(expected, 31337);
   for (int32_t i = 0; i < present::kStars; ++i) {
-    EXPECT_EQ(rig.run->fx.StarY[i], render::Random(expected, 256)) << i;
+    EXPECT_EQ(rig.run->fx.StarY[i], base::Random(expected, 256)) << i;
     EXPECT_EQ(rig.run->fx.StarX[i], 8 * i) << i;
-    EXPECT_EQ(rig.run->fx.StarSpeed[i], render::Random(expected, 4) + 1) << i;
+    EXPECT_EQ(rig.run->fx.StarSpeed[i], base::Random(expected, 4) + 1) << i;
   }
   const auto& clamp = rig.run->render.ClampTable;
   EXPECT_EQ(clamp[0], 0);

@@ -26,7 +26,7 @@ constexpr int32_t kFontRows = 16;  // the font's cells fill sheet rows 0..15
 struct ViewRig {
   ViewRig() {
     render::FillClampTable(run->render);
-    render::SeedRandom(run->rng, 99);
+    base::SeedRandom(run->rng, 99);
     run->render.SpriteSheet.fill(0);
     run->render.SpriteMask.fill(render::kMaskTransparent);
     for (int32_t y = 0; y < kFontRows; ++y) {

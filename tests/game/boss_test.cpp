@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/angle.h"
 #include "game/boss.h"
 #include "game/enemies.h"
 #include "game/hits.h"
 #include "game_fixture.h"
 #include "present/effects.h"
 #include "present/reports.h"
-#include "render/angle.h"
 #include "render/sprite_rects.h"
 #include "shell/scene_table.h"
 
@@ -380,11 +380,11 @@ TEST_F(BossTest, DashHeadsBackTowardTheMiddleFromEachCell) {
     boss().X = c.x * 64;
     boss().Y = c.y * 64;
     // The engine flame draws three numbers before the stage step.
-    render::Rng replay = run->rng;
-    render::Random(replay, 8);
-    render::RandomAngle(replay);
-    render::Random(replay, 8);
-    const int32_t expected = render::JitterAngle(replay, c.base, 800);
+    base::Rng replay = run->rng;
+    base::Random(replay, 8);
+    base::RandomAngle(replay);
+    base::Random(replay, 8);
+    const int32_t expected = base::JitterAngle(replay, c.base, 800);
     UpdateBoss(*run);
     EXPECT_EQ(boss().Angle, expected) << "at " << c.x << ", " << c.y;
     EXPECT_EQ(boss().Speed, 300);

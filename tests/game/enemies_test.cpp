@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/angle.h"
 #include "game/stage_script.h"
 #include "game_fixture.h"
-#include "render/angle.h"
 
 namespace voq::game {
 namespace {
@@ -107,7 +107,7 @@ TEST_P(EnemyLimitTest, EnemiesMoveAndLeaveOnlyPastTheSidesOrTheBottom) {
     PlaceEnemy(slot, 1, 100, 100, 1);  // no spawns
   UpdateEnemies(*run);
   const ObjectRecord& enemy = game().Enemies[30];
-  const render::Step step = render::AngleStep(c.angle, c.speed);
+  const base::Step step = base::AngleStep(c.angle, c.speed);
   EXPECT_EQ(enemy.X, c.x + step.Dx);
   EXPECT_EQ(enemy.Y, c.y + step.Dy);
   EXPECT_EQ(enemy.Kind, c.removed ? kFreeKind : 3);

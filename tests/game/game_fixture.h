@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "game/game.h"
 #include "game/game_state.h"
-#include "render/random.h"
 #include "run.h"
 #include "support/fake_platform.h"
 
@@ -22,7 +22,7 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     run->platform = &platform;
     run->musicFiles[0] = "DUMMY";
-    render::SeedRandom(run->rng, 20240601u);
+    base::SeedRandom(run->rng, 20240601u);
     run->render.Display = {0, 1, 1, 16, 2};  // particles on, amount 2
     NewGame(*run);
     run->shell.Playing = true;

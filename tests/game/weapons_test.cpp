@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "base/angle.h"
 #include "game_fixture.h"
-#include "render/angle.h"
 
 namespace voq::game {
 namespace {
@@ -63,8 +63,8 @@ TEST_F(WeaponsTest, ShotLeavesTheGunTowardThePointerCell) {
   AimAt(200, 40);
   PressLeft();
   UpdatePlayerWeapons(*run);
-  const int32_t angle = render::DirectionTo(200 * 64, 40 * 64, 10240, 20480);
-  const render::Step step = render::AngleStep(angle, 320);
+  const int32_t angle = base::DirectionTo(200 * 64, 40 * 64, 10240, 20480);
+  const base::Step step = base::AngleStep(angle, 320);
   const ObjectRecord& shot = game().Shots[0];
   EXPECT_EQ(shot.Kind, 1);
   EXPECT_EQ(shot.Angle, angle);
@@ -158,8 +158,8 @@ TEST_F(WeaponsTest, NewHebReplacesOneInFlight) {
   AimAt(152, 100);
   Hold(false, true);
   UpdatePlayerWeapons(*run);
-  const int32_t angle = render::DirectionTo(152 * 64, 100 * 64, 10240, 20480);
-  const render::Step step = render::AngleStep(angle, 160);
+  const int32_t angle = base::DirectionTo(152 * 64, 100 * 64, 10240, 20480);
+  const base::Step step = base::AngleStep(angle, 160);
   const ObjectRecord& heb = game().Shots[kHebSlot];
   EXPECT_EQ(heb.X, 9728 + step.Dx);
   EXPECT_EQ(heb.Y, 20480 + step.Dy);
@@ -227,7 +227,7 @@ TEST_F(WeaponsTest, ShotAimedDownIsFiredMissedAndRetiredInOneFrame) {
     EXPECT_EQ(game().ShotsMissed, missed + 1);
     EXPECT_EQ(game().Shots[0].Kind, kFreeKind) << "cell " << x << ", " << y;
   }
-  EXPECT_EQ(render::DirectionTo(160 * 64, 320 * 64, 10240, 20480), 1024);
+  EXPECT_EQ(base::DirectionTo(160 * 64, 320 * 64, 10240, 20480), 1024);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/angle.h"
+#include "base/random.h"
 #include "present/frame_fixture.h"
-#include "render/angle.h"
-#include "render/random.h"
 
 namespace voq::present {
 namespace {
@@ -70,7 +70,7 @@ TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
   auto run = MakeFrameRun();
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
     run->fx.ParticleTable[i].Life = 5;
-  const render::Rng before = run->rng;
+  const base::Rng before = run->rng;
   SpawnParticle(*run, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 8, 1, 999, 999);
   SpawnSpark(*run, 0, 0, 0, 64);
   EXPECT_EQ(run->fx.ParticleTable[kParticleSlots - 1].Life, -1);
@@ -132,14 +132,14 @@ TEST(SpawnParticle, TakesGivenValuesAndResolvesTheDefaultMarkers) {
 TEST(SpawnSpark, DrawsItsRandomNumbersInOrder) {
   auto run = MakeFrameRun();
   run->render.Display.TrailSetting = 64;
-  render::Rng expected = run->rng;
-  const int32_t angle = render::JitterAngle(expected, 1024, 128);
-  const int32_t speed = 160 + render::Random(expected, 256);
-  const int32_t life = 24 + render::Random(expected, 8);
-  const int32_t red = 240 + render::Random(expected, 16);
-  const int32_t green = 240 + render::Random(expected, 16);
-  const int32_t blue = 240 + render::Random(expected, 16);
-  const int32_t gravity = 4 + render::Random(expected, 4);
+  base::Rng expected = run->rng;
+  const int32_t angle = base::JitterAngle(expected, 1024, 128);
+  const int32_t speed = 160 + base::Random(expected, 256);
+  const int32_t life = 24 + base::Random(expected, 8);
+  const int32_t red = 240 + base::Random(expected, 16);
+  const int32_t green = 240 + base::Random(expected, 16);
+  const int32_t blue = 240 + base::Random(expected, 16);
+  const int32_t gravity = 4 + base::Random(expected, 4);
 
   SpawnSpark(*run, 640, 1280, 1024, 128);
   const Particle& p = run->fx.ParticleTable[0];
@@ -163,7 +163,7 @@ TEST(ParticleModeOff, SpawnsNothingAndFreezesWhatIsAlive) {
   run->fx.ParticleTable[0].Color = {200, 200, 200};
   run->render.Display.ParticleMode = 0;
 
-  const render::Rng before = run->rng;
+  const base::Rng before = run->rng;
   SpawnParticle(*run, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultMarker, kDefaultMarker);
   SpawnSpark(*run, 0, 0, 0, 64);
   EXPECT_EQ(run->fx.ParticleTable[1].Life, -1);

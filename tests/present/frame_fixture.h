@@ -35,7 +35,7 @@ inline constexpr Colour kBlack{0, 0, 0};
 inline std::unique_ptr<Run> MakeFrameRun() {
   auto run = MakeRun();
   render::FillClampTable(run->render);
-  render::SeedRandom(run->rng, 12345);
+  base::SeedRandom(run->rng, 12345);
   run->render.Display = {0, 1, 1, 8, 2};
   present::ClearEffects(*run);
   present::ClearParticles(*run);

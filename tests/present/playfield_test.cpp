@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "present/effects.h"
 #include "present/frame_fixture.h"
-#include "render/random.h"
 
 namespace voq::present {
 namespace {
@@ -33,7 +33,7 @@ std::unique_ptr<Run> MakeQuietRun() {
 TEST(DrawPlayfield, NotPlayingLeavesTheBackgroundAndTheStarsAlone) {
   auto run = MakeQuietRun();
   testing::FillFrame(*run, kGrey);
-  const render::Rng before = run->rng;
+  const base::Rng before = run->rng;
   DrawPlayfield(*run);
   EXPECT_EQ(PixelAt(*run, 0, 101), kGrey);
   EXPECT_EQ(PixelAt(*run, 13, 200), kGrey);
@@ -66,12 +66,12 @@ TEST(DrawPlayfield, StarsFallAndTwinkleInTheirColumns) {
   auto run = MakeQuietRun();
   run->shell.Playing = true;
   run->fx.StarY[39] = 318;  // speed 4: wraps to row 2
-  render::Rng expected = run->rng;
+  base::Rng expected = run->rng;
   DrawPlayfield(*run);
   for (int32_t i = 0; i < kStars; ++i) {
-    const int32_t green = 128 + render::Random(expected, 128);
-    const int32_t blue = 128 + render::Random(expected, 128);
-    const int32_t red = 128 + render::Random(expected, 128);
+    const int32_t green = 128 + base::Random(expected, 128);
+    const int32_t blue = 128 + base::Random(expected, 128);
+    const int32_t red = 128 + base::Random(expected, 128);
     const int32_t row = i == 39 ? 2 : 100 + 1 + i % 4;
     ASSERT_EQ(run->fx.StarY[static_cast<size_t>(i)], row);
     EXPECT_EQ(PixelAt(*run, 8 * i, row), (Colour{red, green, blue})) << "star " << i;

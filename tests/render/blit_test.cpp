@@ -9,12 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "render/random.h"
+#include "base/random.h"
 #include "render/sprite_rects.h"
 #include "render_fixture.h"
 
 namespace voq::render {
 namespace {
+
+using base::Random;
+using base::Rng;
+using base::SeedRandom;
 
 using testing::DrawnArea;
 using testing::FindDrawn;

@@ -4,11 +4,15 @@
 
 #include <string>
 
-#include "render/random.h"
+#include "base/random.h"
 #include "render_fixture.h"
 
 namespace voq::render {
 namespace {
+
+using base::Random;
+using base::Rng;
+using base::SeedRandom;
 
 using testing::FillScreen;
 using testing::MakeRenderer;

@@ -5,8 +5,8 @@
 #include "front/ranking_file.h"
 
 int main() {
-  voq::render::Rng rng;
-  voq::render::SeedRandom(rng, 1);
+  voq::base::Rng rng;
+  voq::base::SeedRandom(rng, 1);
   voq::front::RankingFileText text;
   voq::front::EncodeRankingFile(rng, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000},
                                 text);

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "render/random.h"
+#include "base/random.h"
 
-namespace voq::render {
+namespace voq::base {
 
 inline constexpr int32_t kAngleSteps = 4096;
 inline constexpr int32_t kAngleMask = 4095;
@@ -31,4 +31,4 @@ int32_t JitterAngle(Rng& rng, int32_t angle, int32_t spread);
 int32_t AddAngle(int32_t a, int32_t b);
 int32_t RandomAngle(Rng& rng);
 
-}  // namespace voq::render
+}  // namespace voq::base

@@ -1,8 +1,8 @@
 // The game's sine table: entry i is the integer nearest to
 // 65536 * sin(2 pi i / 4096). Written by tools/gen_sine_table.py; do not edit.
-#include "render/angle.h"
+#include "base/angle.h"
 
-namespace voq::render {
+namespace voq::base {
 
 constexpr std::array<int32_t, kAngleSteps> SineTable = {{
     0,      101,    201,    302,    402,    503,    603,    704,     // 0
@@ -519,4 +519,4 @@ constexpr std::array<int32_t, kAngleSteps> SineTable = {{
     -804,   -704,   -603,   -503,   -402,   -302,   -201,   -101,    // 4088
 }};
 
-}  // namespace voq::render
+}  // namespace voq::base

@@ -1,4 +1,4 @@
-#include "render/angle.h"
+#include "base/angle.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <set>
 
-namespace voq::render {
+namespace voq::base {
 namespace {
 
 TEST(SineTable, HoldsTheNearestIntegerToTheScaledSine) {
@@ -140,4 +140,4 @@ TEST(RandomAngle, CoversTheWholeCircle) {
 }
 
 }  // namespace
-}  // namespace voq::render
+}  // namespace voq::base

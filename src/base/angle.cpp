@@ -1,10 +1,10 @@
-#include "render/angle.h"
+#include "base/angle.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace voq::render {
+namespace voq::base {
 namespace {
 
 constexpr int32_t kQuarterTurn = 1024;
@@ -70,4 +70,4 @@ int32_t RandomAngle(Rng& rng) {
   return Random(rng, kAngleSteps);
 }
 
-}  // namespace voq::render
+}  // namespace voq::base

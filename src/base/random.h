@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace voq::render {
+namespace voq::base {
 
 struct Rng {
   uint32_t State;
@@ -26,4 +26,4 @@ inline int32_t Random(Rng& rng, int32_t n) {
   return static_cast<int32_t>((static_cast<uint64_t>(rng.State) * static_cast<uint32_t>(n)) >> 32);
 }
 
-}  // namespace voq::render
+}  // namespace voq::base
