@@ -18,6 +18,7 @@
 #include "front/ranking_store.h"
 #include "run.h"
 #include "support/fake_platform.h"
+#include "support/temp_directory.h"
 
 namespace voq::testing {
 
@@ -30,27 +31,6 @@ inline constexpr front::RankedScores kDefaultScores = {10000, 9000, 8000, 7000, 
 // A table no default could be mistaken for.
 inline constexpr front::RankedScores kStoredScores = {98760, 87650, 76540, 65430, 54320,
                                                       43210, 32100, 21000, 10000, 5};
-
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "voq-ranking-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    if (made == nullptr) ADD_FAILURE() << "cannot make a temporary directory";
-    path_ = pattern;
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
