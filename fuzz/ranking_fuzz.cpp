@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const int32_t score : scores) {
     if (score < 0 || score > 99999999) std::abort();
   }
-  voq::render::Rng rng;
-  voq::render::SeedRandom(rng, static_cast<uint32_t>(size));
+  voq::base::Rng rng;
+  voq::base::SeedRandom(rng, static_cast<uint32_t>(size));
   RankingFileText rewritten;
   EncodeRankingFile(rng, scores, rewritten);
   RankedScores again{};
