@@ -1,7 +1,6 @@
 #include "shell/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +13,13 @@
 #include <string_view>
 #include <thread>
 
-#include "render/render_state.h"
 #include "run.h"
 #include "shell/assets.h"
 #include "shell/input_handlers.h"
 #include "shell/picture.h"
 #include "shell/sdl_audio.h"
+#include "shell/sdl_presenter.h"
+#include "shell/window_layout.h"
 
 namespace voq::shell {
 
@@ -36,46 +36,6 @@ constexpr int32_t kDecorationAllowance = 48;
 // milliseconds, which is what the spin is there to avoid.
 constexpr uint64_t kSpinMicros = 1000;
 constexpr uint64_t kMicrosPerSecond = 1000000;
-constexpr int32_t kFramePitch = render::kScreenWidth * 3;
-
-struct Rgb {
-  uint8_t R, G, B;
-};
-constexpr Rgb kNavy = {0, 0, 128};     // the window's background around the playfield
-constexpr Rgb kLetterbox = {0, 0, 0};  // full-screen bars outside the client area
-
-// Where the logical 480x413 client area lands in the renderer's output pixels:
-// the largest whole scale that fits, centred.
-struct Layout {
-  int32_t Scale = 1;
-  int32_t OffsetX = 0;
-  int32_t OffsetY = 0;
-};
-
-Layout ComputeLayout(int32_t outputW, int32_t outputH) {
-  Layout layout;
-  layout.Scale = std::max(1, std::min(outputW / kClientWidth, outputH / kClientHeight));
-  layout.OffsetX = (outputW - kClientWidth * layout.Scale) / 2;
-  layout.OffsetY = (outputH - kClientHeight * layout.Scale) / 2;
-  return layout;
-}
-
-SDL_Rect ScaledRect(const Layout& layout, int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {layout.OffsetX + x * layout.Scale, layout.OffsetY + y * layout.Scale, w * layout.Scale,
-          h * layout.Scale};
-}
-
-// One axis of a window position (in window points) to a logical client pixel.
-// Points in the letterbox bars, or outside the window while the pointer is
-// captured, are held to the client area's edge.
-int32_t MapAxis(int32_t point, int32_t windowSize, int32_t outputSize, int32_t offset,
-                int32_t scale, int32_t clientSize) {
-  const int64_t pixel = windowSize > 0 ? int64_t{point} * outputSize / windowSize : int64_t{point};
-  const int64_t first = offset;
-  const int64_t last = offset + int64_t{clientSize} * scale - 1;
-  return static_cast<int32_t>((std::clamp(pixel, first, last) - first) / scale);
-}
-
 int32_t ChooseDefaultScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
@@ -190,26 +150,6 @@ bool IsInvisibleFallback(const char* driver) {
   return requested == nullptr || name != requested;
 }
 
-// OpenGL drawn by the CPU (llvmpipe and the like: virtual displays, machines
-// without a GPU driver) spends most of a core on each frame's scaling, where
-// SDL's own software renderer costs a few per cent. Asked for by name through
-// SDL_RENDER_DRIVER, it stays.
-bool IsCpuRasterisedGl(SDL_Renderer* renderer) {
-  if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return false;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
-  using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
-  const auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
-  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-  if (name == nullptr) return false;
-  const std::string_view glRenderer(reinterpret_cast<const char*>(name));
-  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (glRenderer.find(cpu) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -224,11 +164,9 @@ struct SdlPlatform::Impl {
 
   bool videoOpen = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frame = nullptr;  // the 320x320 playfield, B G R bytes
+  std::unique_ptr<SdlPresenter> presenter;
   SDL_Cursor* cursor = nullptr;
   int32_t cursorFactor = 0;
-  Layout layout;
   SdlAudio audio;
 
   bool leftHeld = false;  // button state as the events last reported it
@@ -250,8 +188,6 @@ struct SdlPlatform::Impl {
 
   bool Open(std::string& error);
   void Close();
-  bool CreateRenderer(std::string& error);
-  void UpdateLayout();
   void UpdateCursor();
   void Present(const uint8_t* backBuffer);
 
@@ -297,63 +233,30 @@ bool SdlPlatform::Impl::Open(std::string& error) {
     return false;
   }
   SetWindowIcon(window);
-  if (!CreateRenderer(error)) {
+  presenter = CreateRendererPresenter(window, error);
+  if (!presenter) {
     Close();
     return false;
   }
   SDL_StopTextInput();  // arrow keys only; no input method popping up
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
-  UpdateLayout();
   UpdateCursor();
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
   announceReady = ReadyAnnouncementWanted();
   return true;
 }
 
-bool SdlPlatform::Impl::CreateRenderer(std::string& error) {
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer != nullptr && IsCpuRasterisedGl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    // Straight to the window through the display server, not through GL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) {
-    error = std::string("no usable renderer: ") + SDL_GetError();
-    return false;
-  }
-  frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
-                            render::kScreenWidth, render::kScreenHeight);
-  if (frame == nullptr) {
-    error = std::string("no usable renderer: ") + SDL_GetError();
-    return false;
-  }
-  SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
-  return true;
-}
-
 void SdlPlatform::Impl::Close() {
   audio.Close();
   SetCapture(false);
-  if (frame != nullptr) SDL_DestroyTexture(frame);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  presenter.reset();
   if (window != nullptr) SDL_DestroyWindow(window);
   if (cursor != nullptr) SDL_FreeCursor(cursor);
-  frame = nullptr;
-  renderer = nullptr;
   window = nullptr;
   cursor = nullptr;
   if (videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoOpen = false;
-}
-
-void SdlPlatform::Impl::UpdateLayout() {
-  int outputW = 0;
-  int outputH = 0;
-  if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0) return;
-  layout = ComputeLayout(outputW, outputH);
 }
 
 // The pointer is drawn at the same size as the playfield's pixels, measured
@@ -364,8 +267,8 @@ void SdlPlatform::Impl::UpdateCursor() {
   int outputW = 0;
   int outputH = 0;
   SDL_GetWindowSize(window, &windowW, &windowH);
-  if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0 || outputW <= 0) return;
-  const int32_t factor = std::max(1, layout.Scale * windowW / outputW);
+  if (!presenter->OutputSize(outputW, outputH) || outputW <= 0) return;
+  const int32_t factor = std::max(1, presenter->Layout().Scale * windowW / outputW);
   if (factor == cursorFactor) return;
   SDL_Cursor* fresh = MakeCursor(factor);
   if (fresh == nullptr) return;  // keep the pointer we have
@@ -376,17 +279,7 @@ void SdlPlatform::Impl::UpdateCursor() {
 }
 
 void SdlPlatform::Impl::Present(const uint8_t* backBuffer) {
-  UpdateLayout();  // cheap, and always true to the output, also after a move to another display
-  SDL_UpdateTexture(frame, nullptr, backBuffer, kFramePitch);
-  SDL_SetRenderDrawColor(renderer, kLetterbox.R, kLetterbox.G, kLetterbox.B, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer);
-  const SDL_Rect client = ScaledRect(layout, 0, 0, kClientWidth, kClientHeight);
-  SDL_SetRenderDrawColor(renderer, kNavy.R, kNavy.G, kNavy.B, SDL_ALPHA_OPAQUE);
-  SDL_RenderFillRect(renderer, &client);
-  const SDL_Rect playfield = ScaledRect(layout, kPlayfieldLeft, kPlayfieldTop, render::kScreenWidth,
-                                        render::kScreenHeight);
-  SDL_RenderCopy(renderer, frame, nullptr, &playfield);
-  SDL_RenderPresent(renderer);
+  presenter->Present(backBuffer);
   if (announceReady) {
     // For scripts driving the window: from here on the window is mapped and
     // takes input.
@@ -423,14 +316,17 @@ void SdlPlatform::Impl::HandleEvent(Run& run, const SDL_Event& event) {
 void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      FormActivate(run);
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
+      presenter->Invalidate();
       FormActivate(run);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       LetGoOfButtons(run);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      UpdateLayout();
+      presenter->Invalidate();
       UpdateCursor();
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -469,10 +365,12 @@ void SdlPlatform::Impl::HandleMotion(Run& run, const SDL_MouseMotionEvent& motio
   int outputW = 0;
   int outputH = 0;
   SDL_GetWindowSize(window, &windowW, &windowH);
-  if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0) return;
-  const int32_t x = MapAxis(motion.x, windowW, outputW, layout.OffsetX, layout.Scale, kClientWidth);
+  if (!presenter->OutputSize(outputW, outputH)) return;
+  const WindowLayout& layout = presenter->Layout();
+  const int32_t x =
+      MapWindowAxis(motion.x, windowW, outputW, layout.OffsetX, layout.Scale, kClientWidth);
   const int32_t y =
-      MapAxis(motion.y, windowH, outputH, layout.OffsetY, layout.Scale, kClientHeight);
+      MapWindowAxis(motion.y, windowH, outputH, layout.OffsetY, layout.Scale, kClientHeight);
   FormMouseMove(run, x, y);
 }
 
@@ -525,7 +423,7 @@ void SdlPlatform::Impl::SetCapture(bool on) {
 void SdlPlatform::Impl::ToggleFullscreen() {
   const bool isFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  UpdateLayout();
+  presenter->Invalidate();
   UpdateCursor();
 }
 
@@ -575,7 +473,7 @@ void SdlPlatform::PumpEvents(Run& run) {
 }
 
 void SdlPlatform::PresentFrame(const uint8_t* backBuffer) {
-  if (impl_->renderer != nullptr) impl_->Present(backBuffer);
+  if (impl_->presenter) impl_->Present(backBuffer);
 }
 
 void SdlPlatform::StartEffect(int32_t index) {

@@ -1,6 +1,6 @@
-// The real platform: one fixed-size SDL2 window, the frame shown through a
-// streaming texture with integer scaling, mouse and arrow keys, SDL2_mixer
-// sound, modal message boxes.
+// The real platform: one fixed-size SDL2 window, the frame shown by a
+// presenter (sdl_presenter.h) with integer scaling, mouse and arrow keys,
+// SDL2_mixer sound, modal message boxes.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,152 @@
+// Presentation through an SDL renderer: the frame goes up as a streaming
+// texture and the renderer scales it, nearest, so every pixel stays a solid
+// block. The whole window is drawn every frame.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "render/render_state.h"
+#include "shell/sdl_presenter.h"
+
+namespace voq::shell {
+
+namespace {
+
+constexpr int32_t kFramePitch = render::kScreenWidth * 3;
+constexpr int32_t kOverlayPitch = kOverlayWidth * 4;
+
+struct Rgb {
+  uint8_t R, G, B;
+};
+constexpr Rgb kNavy = {0, 0, 128};     // the window's background around the playfield
+constexpr Rgb kLetterbox = {0, 0, 0};  // full-screen bars outside the client area
+
+SDL_Rect ScaledRect(const WindowLayout& layout, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return {layout.OffsetX + x * layout.Scale, layout.OffsetY + y * layout.Scale, w * layout.Scale,
+          h * layout.Scale};
+}
+
+// OpenGL drawn by the CPU (llvmpipe and the like: virtual displays, machines
+// without a GPU driver) spends most of a core on each frame's scaling, where
+// SDL's own software renderer costs a few per cent. Asked for by name through
+// SDL_RENDER_DRIVER, it stays.
+bool IsCpuRasterisedGl(SDL_Renderer* renderer) {
+  if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view glRenderer(reinterpret_cast<const char*>(name));
+  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (glRenderer.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+class RendererPresenter final : public SdlPresenter {
+ public:
+  explicit RendererPresenter(SDL_Window* window) : window_(window) {}
+  ~RendererPresenter() override;
+
+  bool Create(std::string& error);
+  bool OutputSize(int32_t& width, int32_t& height) override;
+
+ protected:
+  void Show(const uint8_t* backBuffer, const OverlayCanvas* overlays, bool whole) override;
+
+ private:
+  void UploadOverlays(const OverlayCanvas& overlays);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;     // the 320x320 playfield, B G R bytes
+  SDL_Texture* overlays_ = nullptr;  // the client area's overlays, made when first drawn
+};
+
+RendererPresenter::~RendererPresenter() {
+  if (overlays_ != nullptr) SDL_DestroyTexture(overlays_);
+  if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+}
+
+bool RendererPresenter::Create(std::string& error) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ != nullptr && IsCpuRasterisedGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // Straight to the window through the display server, not through GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    error = std::string("no usable renderer: ") + SDL_GetError();
+    return false;
+  }
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
+                             render::kScreenWidth, render::kScreenHeight);
+  if (frame_ == nullptr) {
+    error = std::string("no usable renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  return true;
+}
+
+bool RendererPresenter::OutputSize(int32_t& width, int32_t& height) {
+  return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+}
+
+void RendererPresenter::UploadOverlays(const OverlayCanvas& overlays) {
+  if (overlays_ == nullptr) {
+    overlays_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                  kOverlayWidth, kOverlayHeight);
+    if (overlays_ == nullptr) return;  // the game goes on without its overlays
+    SDL_SetTextureBlendMode(overlays_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(overlays_, SDL_ScaleModeNearest);
+    // The texture starts with undefined pixels: wipe it once.
+    const OverlayRect all{0, 0, kOverlayWidth, kOverlayHeight};
+    const SDL_Rect rect{all.X, all.Y, all.W, all.H};
+    SDL_UpdateTexture(overlays_, &rect, overlays.Pixels(), kOverlayPitch);
+  }
+  for (const auto rects : {overlays.Previous(), overlays.Touched()}) {
+    for (const OverlayRect& r : rects) {
+      const SDL_Rect rect{r.X, r.Y, r.W, r.H};
+      SDL_UpdateTexture(overlays_, &rect, &overlays.At(r.X, r.Y), kOverlayPitch);
+    }
+  }
+}
+
+void RendererPresenter::Show(const uint8_t* backBuffer, const OverlayCanvas* overlays,
+                             bool /*whole*/) {
+  SDL_UpdateTexture(frame_, nullptr, backBuffer, kFramePitch);
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.R, kLetterbox.G, kLetterbox.B, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect client = ScaledRect(layout_, 0, 0, kClientWidth, kClientHeight);
+  SDL_SetRenderDrawColor(renderer_, kNavy.R, kNavy.G, kNavy.B, SDL_ALPHA_OPAQUE);
+  SDL_RenderFillRect(renderer_, &client);
+  const SDL_Rect playfield = ScaledRect(layout_, kPlayfieldLeft, kPlayfieldTop,
+                                        render::kScreenWidth, render::kScreenHeight);
+  SDL_RenderCopy(renderer_, frame_, nullptr, &playfield);
+  if (overlays != nullptr && !(overlays->Empty() && overlays->Previous().empty())) {
+    UploadOverlays(*overlays);
+    if (overlays_ != nullptr && !overlays->Empty()) {
+      SDL_RenderCopy(renderer_, overlays_, nullptr, &client);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> CreateRendererPresenter(SDL_Window* window, std::string& error) {
+  auto presenter = std::make_unique<RendererPresenter>(window);
+  if (!presenter->Create(error)) return nullptr;
+  return presenter;
+}
+
+}  // namespace voq::shell
