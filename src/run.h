@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/random.h"
+#include "base/sound.h"
 #include "front/front_state.h"
 #include "front/ranking_state.h"
 #include "game/game_state.h"
@@ -25,8 +26,6 @@ namespace front {
 class RankingStore;
 }
 
-inline constexpr int32_t kMusicSlots = 9;  // 0 "DUMMY", 1..7 stage files, 8 the ending
-
 struct Run {
   shell::ShellState shell;
   render::RenderState render;
@@ -39,10 +38,12 @@ struct Run {
 
   // Set up once at start-up; not part of what a frame changes.
   uint32_t seed = 0;
-  std::array<std::string, kMusicSlots> musicFiles;  // full paths, or empty when absent
+  base::MusicFiles musicFiles;
 
-  // The outside world. Not owned.
+  // The outside world, set by shell::AttachPlatform. Not owned. The game
+  // reaches it only through its sound requests.
   shell::Platform* platform = nullptr;
+  base::SoundRequests* sound = nullptr;
   front::RankingStore* rankingStore = nullptr;
 };
 

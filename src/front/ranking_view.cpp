@@ -6,6 +6,7 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/sound.h"
 #include "front/round_half_even.h"
 #include "game/game.h"
 #include "present/effects.h"
@@ -15,7 +16,6 @@
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::front {
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int32_t kSub = 64;  // sub-pixels per pixel
 constexpr int32_t kFilterClearAll = 0;
-constexpr int32_t kRankingMusic = 10;
 constexpr int32_t kBurstPeriod = 128;  // ticks between fireworks bursts
 constexpr int32_t kBurstKinds = 8;     // 0 and 7 are the same burst
 
@@ -197,7 +196,7 @@ void SetUpStage(Run& run) {
     enemy.Kind = game::kFreeKind;
   for (auto& effect : run.fx.EffectTable)
     effect.Kind = game::kFreeKind;
-  shell::PlayMusic(run, kRankingMusic);
+  base::PlayMusic(run.sound, base::Music::Ranking);
 }
 
 void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/random.h"
+#include "base/sound.h"
 #include "front/intro.h"
 #include "game/game.h"
 #include "present/effects.h"
@@ -14,7 +15,6 @@
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::front {
 
@@ -64,9 +64,6 @@ constexpr int32_t kStyleTicksAfterKey = 400;
 constexpr int32_t kBlurTicks = 100;
 constexpr int32_t kFirstPatternDelay = 400;
 constexpr std::array<int32_t, 6> kPatternTicks = {50, 50, 50, 100, 60, 100};
-
-constexpr int32_t kMusicTitle = 9;
-constexpr int32_t kMusicStop = -1;
 
 // The arrow keys in the order they are checked: a later held key wins.
 // Key i selects filter style 65 + i and display preset i + 1.
@@ -384,7 +381,7 @@ void EnterTitle(Run& run) {
   title.MenuSelection = kSelectScoreAttack;
   present::ClearParticles(run);
   ResetGlowGrid(title);
-  shell::PlayMusic(run, kMusicTitle);
+  base::PlayMusic(run.sound, base::Music::Title);
   title.TitleFilterMode = kFilterFirstStyle + base::Random(run.rng, kEntryStyles);
   title.TitleFilterTimer = kStyleTicksOnEntry;
   title.TitlePattern = 0;
@@ -452,11 +449,11 @@ void ActOnSelection(Run& run) {
       // The scene stays 3 with this step; the loop runs the game from the next frame.
       run.shell.Playing = true;
       game::NewGame(run);
-      shell::PlayMusic(run, kMusicStop);
+      base::PlayMusic(run.sound, base::Music::Stop);
       break;
     case kSelectRanking:
       shell::ChangeScene(run.shell, shell::kSceneRankingView);
-      shell::PlayMusic(run, kMusicStop);
+      base::PlayMusic(run.sound, base::Music::Stop);
       break;
     case kSelectExitGame:
       // The loop stops the music and ends; the ranking was saved when it last changed.

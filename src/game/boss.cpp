@@ -5,12 +5,12 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/sound.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "present/effects.h"
 #include "render/sprite_rects.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::game {
 
@@ -129,8 +129,6 @@ constexpr int32_t kHeaviestStream = 8;
 constexpr int32_t kFinalBonus = 100000;
 constexpr int32_t kShieldBonus = 1000, kHebBonus = 5, kKillBonus = 10;
 
-constexpr int32_t kMusicStop = -1;
-
 ObjectRecord& BossOf(Run& run) {
   return run.game.Enemies[kBossSlot];
 }
@@ -201,32 +199,32 @@ void BeginNextStage(Run& run) {
     case kStageSweepTwo:
       boss.Angle = kLeft;
       boss.Speed = 272;
-      shell::PlayMusic(run, 2);
+      base::PlayMusic(run.sound, base::Music::Boss2);
       break;
     case kStagePause:
       // Angle and speed stay as the retreat left them; the pause stops the boss at once.
       game.BossStageTimer = kPauseFrames;
-      shell::PlayMusic(run, 3);
+      base::PlayMusic(run.sound, base::Music::Boss3);
       break;
     case kStageSweepThree:
       boss.Angle = kLeft;
       boss.Speed = 212;
-      shell::PlayMusic(run, 4);
+      base::PlayMusic(run.sound, base::Music::Boss4);
       break;
     case kStageRocketRain:
       if (!game.BossRainUnlocked) game.BossStage = kStageDash;
       game.BossLevel = kFirstRocketGap;
-      shell::PlayMusic(run, 5);
+      base::PlayMusic(run.sound, base::Music::Boss5);
       break;
     case kStageDash:
       boss.Angle = kDown;
       boss.Speed = 8;
-      shell::PlayMusic(run, 6);
+      base::PlayMusic(run.sound, base::Music::Boss6);
       break;
     case kStageBarrage:
       if (!game.BossBarrageUnlocked) game.BossStage = kStageFinal;
       game.BossStep = 1;  // the first stream is of kind 1
-      shell::PlayMusic(run, 7);
+      base::PlayMusic(run.sound, base::Music::Boss7);
       break;
     default:
       boss.Angle = kDown;
@@ -545,7 +543,7 @@ void FinishFight(Run& run) {
   // The boss stays in its slot for the destruction scene.
   run.shell.Playing = false;
   shell::ChangeScene(run.shell, shell::kSceneBossDestruction);
-  shell::PlayMusic(run, kMusicStop);
+  base::PlayMusic(run.sound, base::Music::Stop);
 }
 
 void RunStageStep(Run& run) {

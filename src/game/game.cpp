@@ -1,10 +1,10 @@
 #include "game/game.h"
 
+#include "base/sound.h"
 #include "game/enemies.h"
 #include "game/stage_script.h"
 #include "present/effects.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::game {
 
@@ -21,7 +21,6 @@ constexpr int32_t kCursorGuideFrames = 3072;
 constexpr int32_t kGameTimeLimit = 1 << 30;  // past it the clock is halved
 constexpr int32_t kNormalPhaseFrames = 6000;
 constexpr int32_t kBossStageFrames = 4000;
-constexpr int32_t kBossMusic = 1;
 constexpr int32_t kBossPhaseRow = 36;
 constexpr int32_t kFramesPerRow = 1199;  // not 1200: the sixth row gets the last six frames
 constexpr int32_t kRowLength = 12;
@@ -82,7 +81,7 @@ void BeginBossPhase(Run& run) {
   game.BossStage = 0;
   game.BossStageTimer = kBossStageFrames;
   game.BossPhase = true;
-  shell::PlayMusic(run, kBossMusic);
+  base::PlayMusic(run.sound, base::Music::Boss1);
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ void NewGame(Run& run) {
   ResetCounters(run.game);
   PlaceOpeningEnemies(run.game);
   run.game.EnemyCount = kOpeningEnemies;
-  shell::PlaySfx(run, shell::kSfxStopAll);
+  base::PlaySfx(run.sound, base::Sfx::StopAll);
 }
 
 void AdvanceGameClock(Run& run) {

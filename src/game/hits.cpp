@@ -8,11 +8,11 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/sound.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "present/effects.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::game {
 
@@ -47,8 +47,6 @@ constexpr int32_t kBossRetreatFrames = 60;
 constexpr int32_t kSparkKind = 9;
 constexpr int32_t kFireKind = 10;
 constexpr int32_t kNoKind = -1;
-constexpr int32_t kSfxShotHit = 1;
-constexpr int32_t kSfxHebHit = 3;
 constexpr int32_t kBlastFrames = 32;
 constexpr int32_t kHebHalf = 16;             // pixels from the HEB's top-left to its centre
 constexpr int32_t kBurstNearSquared = 4096;  // within 64 pixels
@@ -172,31 +170,33 @@ void ShootEnemy(Run& run, int32_t slot, HitPass& pass) {
 
 struct SoundSet {
   int32_t Count;
-  std::array<int32_t, 5> Effects;  // 5 "Destroy1" .. 9 "Destroy5", 10 "DestroyBoss"
+  std::array<base::Sfx, 5> Effects;
 };
+
+using enum base::Sfx;
 
 // Bigger kinds layer more of the five explosion sounds; the boss has its own.
 constexpr std::array<SoundSet, 13> kDestructionSounds = {{
     {0, {}},
-    {1, {5}},              // 1
-    {1, {5}},              // 2
-    {1, {6}},              // 3
-    {1, {6}},              // 4
-    {2, {5, 6}},           // 5
-    {2, {5, 8}},           // 6
-    {2, {5, 6}},           // 7
-    {2, {6, 8}},           // 8
-    {2, {6, 8}},           // 9
-    {4, {5, 6, 7, 8}},     // 10
-    {5, {5, 6, 7, 8, 9}},  // 11
-    {1, {10}},             // 12
+    {1, {Destroy1}},                                          // 1
+    {1, {Destroy1}},                                          // 2
+    {1, {Destroy2}},                                          // 3
+    {1, {Destroy2}},                                          // 4
+    {2, {Destroy1, Destroy2}},                                // 5
+    {2, {Destroy1, Destroy4}},                                // 6
+    {2, {Destroy1, Destroy2}},                                // 7
+    {2, {Destroy2, Destroy4}},                                // 8
+    {2, {Destroy2, Destroy4}},                                // 9
+    {4, {Destroy1, Destroy2, Destroy3, Destroy4}},            // 10
+    {5, {Destroy1, Destroy2, Destroy3, Destroy4, Destroy5}},  // 11
+    {1, {DestroyBoss}},                                       // 12
 }};
 
 void PlayDestructionSound(Run& run, int32_t kind) {
   if (kind < 1 || kind > kEnemyKinds) return;
   const SoundSet& set = kDestructionSounds[static_cast<size_t>(kind)];
   for (int32_t i = 0; i < set.Count; ++i)
-    shell::PlaySfx(run, set.Effects[static_cast<size_t>(i)]);
+    base::PlaySfx(run.sound, set.Effects[static_cast<size_t>(i)]);
 }
 
 void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
@@ -247,7 +247,7 @@ void BurstHeb(Run& run) {
   const int32_t bx = (hx + kHebHalf) * kSubPixels;
   const int32_t by = (hy + kHebHalf) * kSubPixels;
   SpawnBurstParticles(run, bx, by);
-  shell::PlaySfx(run, kSfxHebHit);
+  base::PlaySfx(run.sound, base::Sfx::HebHit);
   game.HebBlastY = by / kSubPixels;
   game.HebBlastTimer = kBlastFrames;
   for (int32_t slot = 0; slot < kEnemySlots; ++slot) {
@@ -277,7 +277,7 @@ void ResolveHits(Run& run) {
     if (run.game.Enemies[static_cast<size_t>(slot)].Kind != kFreeKind) ShootEnemy(run, slot, pass);
   }
   PlayDestructionSound(run, pass.LastDestroyedKind);
-  if (pass.HitSound) shell::PlaySfx(run, kSfxShotHit);
+  if (pass.HitSound) base::PlaySfx(run.sound, base::Sfx::ShotHit);
   if (pass.HebBurst) BurstHeb(run);
   ApplyLimits(run.game);
 }

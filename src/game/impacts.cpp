@@ -4,10 +4,10 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/sound.h"
 #include "game/enemies.h"
 #include "present/effects.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::game {
 
@@ -22,7 +22,6 @@ constexpr int32_t kFallDistance = 5120;  // 80 pixels below the field
 constexpr int32_t kShieldFlashFrames = 48;
 constexpr int32_t kShieldFlashFade = 4;
 constexpr int32_t kHebPowerMax = 2048;
-constexpr int32_t kSfxHitShield = 4;
 constexpr int32_t kGunCentreX = 9728;  // (152, 320) pixels
 constexpr int32_t kGunCentreY = 20480;
 constexpr int32_t kGunExplosionFrames = 64;
@@ -51,7 +50,7 @@ void StrikeShield(Run& run, ImpactRecord& impact) {
   game.ShieldFlash = kShieldFlashFrames;
   // The shield's loss is the HEB's gain.
   game.HebPower = std::min(game.HebPower + impact.Damage, kHebPowerMax);
-  shell::PlaySfx(run, kSfxHitShield);
+  base::PlaySfx(run.sound, base::Sfx::HitShield);
 }
 
 void DropImpacts(Run& run) {
@@ -81,7 +80,7 @@ void EndGame(Run& run) {
   shell::ChangeScene(run.shell, shell::kSceneGameOverReport);
   for (ObjectRecord& shot : run.game.Shots)
     shot.Kind = kFreeKind;
-  shell::PlayMusic(run, -1);
+  base::PlayMusic(run.sound, base::Music::Stop);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/sound.h"
 #include "present/effects.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::game {
 
@@ -27,8 +27,6 @@ constexpr int32_t kHebPowerMax = 2048;
 constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
 constexpr int32_t kHebCentre = 1024;  // half the 32-pixel sprite, sub-pixels
 constexpr int32_t kRingKind = 11;
-constexpr int32_t kSfxShot = 0;
-constexpr int32_t kSfxHeb = 2;
 constexpr int32_t kFieldLimit = 20480;
 constexpr int32_t kOuterLimit = -4096;
 
@@ -63,7 +61,7 @@ void FireShot(Run& run) {
     Launch(slot, kShotKind, kGunX, AimAngle(run), kShotSpeed);
     game.ShotsFired += 1;
     game.ShotsMissed += 1;  // taken back when the shot hits
-    shell::PlaySfx(run, kSfxShot);
+    base::PlaySfx(run.sound, base::Sfx::Shot);
     return;
   }
   // All sixteen in flight: the due shot is skipped.
@@ -92,7 +90,7 @@ void UpdateRightButton(Run& run) {
   Launch(game.Shots[kHebSlot], kHebKind, kHebX, AimAngle(run), kHebSpeed);
   game.HebFired += 1;
   game.HebMissed += 1;
-  shell::PlaySfx(run, kSfxHeb);
+  base::PlaySfx(run.sound, base::Sfx::Heb);
 }
 
 // A ring drifting backward from the HEB's centre and a spray of cyan sparks.

@@ -2,6 +2,7 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/sound.h"
 #include "game/boss.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
@@ -11,7 +12,6 @@
 #include "render/blit.h"
 #include "render/screen_filter.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::present {
 
@@ -43,9 +43,6 @@ constexpr int32_t kStreakX = 160, kStreakY = 64;
 constexpr int32_t kBandRow = 64;  // the flash and the afterglow centre on this row
 
 constexpr int32_t kFilterClear = 0;
-constexpr int32_t kSfxDestroy1 = 5;
-constexpr int32_t kSfxDestroy5 = 9;
-constexpr int32_t kSfxDestroyBoss = 10;
 
 game::ObjectRecord& BossOf(Run& run) {
   return run.game.Enemies[game::kBossSlot];
@@ -82,7 +79,8 @@ void Shudder(Run& run) {
   boss.Angle = base::JitterAngle(rng, home, 64);
   boss.Speed = 16 + base::Random(rng, 32);
   game::DestroyEffect(run, boss.X, boss.Y, boss.Kind, boss.Angle, boss.Speed);
-  shell::PlaySfx(run, kSfxDestroy1 + base::Random(rng, 3));
+  base::PlaySfx(run.sound, static_cast<base::Sfx>(static_cast<int32_t>(base::Sfx::Destroy1) +
+                                                  base::Random(rng, 3)));
 }
 
 void Burst(Run& run) {
@@ -102,13 +100,13 @@ void Burst(Run& run) {
     const int32_t angle = base::RandomAngle(rng);
     SpawnSpark(run, x, y, angle, spread);
   }
-  shell::PlaySfx(run, kSfxDestroyBoss);
-  shell::PlaySfx(run, kSfxDestroy5);
+  base::PlaySfx(run.sound, base::Sfx::DestroyBoss);
+  base::PlaySfx(run.sound, base::Sfx::Destroy5);
 }
 
 void Vanish(Run& run) {
   BossOf(run).Kind = game::kFreeKind;
-  shell::PlaySfx(run, kSfxDestroyBoss);
+  base::PlaySfx(run.sound, base::Sfx::DestroyBoss);
 }
 
 // A white ball swells at the top while a streak grows out to both sides.

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "base/random.h"
+#include "base/sound.h"
 #include "present/effects.h"
 #include "present/playfield.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::present {
 
@@ -50,7 +50,6 @@ constexpr int32_t kLineTicks = 310;   // a line climbs from row 311 to row 2
 constexpr int32_t kLineStartRow = 311;
 
 constexpr int32_t kRollTrailSetting = 4;  // short trails for the sparks; kept after the scene
-constexpr int32_t kEndingMusic = 8;
 
 constexpr int32_t kTextX = 80;
 constexpr int32_t kClosingY = 160;
@@ -183,7 +182,7 @@ void EndingStep(Run& run) {
   }
   if (t == 1) {
     FreeTheField(run);
-    shell::PlayMusic(run, kEndingMusic);
+    base::PlayMusic(run.sound, base::Music::Ending);
   }
   if (t <= kRollUntil) {
     RollCredits(run, t);

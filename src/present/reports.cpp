@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/random.h"
+#include "base/sound.h"
 #include "front/ranking.h"
 #include "game/enemies.h"
 #include "game/game.h"
@@ -16,7 +17,6 @@
 #include "render/screen_filter.h"
 #include "render/text.h"
 #include "run.h"
-#include "shell/sound.h"
 
 namespace voq::present {
 
@@ -38,13 +38,10 @@ constexpr int32_t kFadeStep = 8;
 constexpr int32_t kFlashEvery = 8;
 constexpr int32_t kFlashDrop = 4;
 constexpr int32_t kHitSoundEvery = 3;
-constexpr int32_t kSfxHitShield = 4;
 constexpr int32_t kSparkY = 20416;     // one pixel above the bottom edge, in sub-pixels
 constexpr int32_t kSparkAngle = 3072;  // straight up
 constexpr int32_t kSparkSpread = 64;
 constexpr int32_t kFieldSubPixels = 20480;
-
-constexpr int32_t kMusicStop = -1;
 
 // Values of the finished game that the statistics lines show.
 enum class Stat { Shield, HebPower, Kills, ShotsFired, ShotsMissed, HebFired, HebMissed, Layer };
@@ -215,7 +212,7 @@ void BurnBase(Run& run, int32_t tick) {
   UpdateEffects(run);
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
   DrawPlayfield(run);
-  if (tick % kHitSoundEvery == 0) shell::PlaySfx(run, kSfxHitShield);
+  if (tick % kHitSoundEvery == 0) base::PlaySfx(run.sound, base::Sfx::HitShield);
 }
 
 // The field stands still under a red and a blue copy of the words, a light grey one on top.
@@ -290,7 +287,7 @@ void AllClearReportStep(Run& run) {
   if (tick == 1) {
     EnterRanking(run);
     StartLightBars(run);
-    shell::PlayMusic(run, kMusicStop);
+    base::PlayMusic(run.sound, base::Music::Stop);
   }
   // A button still held from the boss fight must not skip the report.
   if (tick < kSkipGuardTicks) run.shell.Input.MouseRight = false;

@@ -12,7 +12,7 @@ namespace voq::shell {
 
 namespace {
 
-constexpr const char* kMusicFileNames[kMusicSlots] = {
+constexpr const char* kMusicFileNames[base::kMusicSlots] = {
     "DUMMY",        "musivoq1.wav", "musivoq2.wav", "musivoq3.wav", "musivoq4.wav",
     "musivoq5.wav", "musivoq6.wav", "musivoq7.wav", "musivoqE.wav",
 };
@@ -21,7 +21,7 @@ void BuildMusicTable(Run& run) {
   run.musicFiles[0] = kMusicFileNames[0];  // never a real file, never tested
   std::string dir = run.platform != nullptr ? run.platform->ExecutableDir() : std::string();
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
-  for (int32_t slot = 1; slot < kMusicSlots; ++slot) {
+  for (int32_t slot = 1; slot < base::kMusicSlots; ++slot) {
     std::string path = dir + kMusicFileNames[slot];
     const bool exists = run.platform != nullptr && run.platform->FileExists(path);
     run.musicFiles[slot] = exists ? std::move(path) : std::string();

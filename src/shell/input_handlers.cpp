@@ -2,7 +2,6 @@
 
 #include "run.h"
 #include "shell/platform.h"
-#include "shell/sound.h"
 
 namespace voq::shell {
 
@@ -44,7 +43,7 @@ void FormMouseButtons(Run& run, bool leftHeld, bool rightHeld) {
 
 void FormClose(Run& run) {
   run.shell.QuitRequested = true;
-  PlayMusic(run, -1);
+  base::PlayMusic(run.sound, base::Music::Stop);
 }
 
 void FormActivate(Run& run) {

@@ -4,7 +4,6 @@
 #include "shell/pacing.h"
 #include "shell/platform.h"
 #include "shell/scene_table.h"
-#include "shell/sound.h"
 
 namespace voq::shell {
 
@@ -64,7 +63,7 @@ void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
     platform.SleepUntil(pace.WakeAt);
     frameStart = pace.NextFrameStart;
   }
-  PlayMusic(run, -1);
+  base::PlayMusic(run.sound, base::Music::Stop);
 }
 
 }  // namespace voq::shell

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/sound.h"
+
 namespace voq {
 struct Run;
 }
@@ -15,7 +17,7 @@ namespace voq::shell {
 // The three music waves built into the program.
 enum class BuiltinMusic { BossDefault, Title, Ranking };
 
-class Platform {
+class Platform : public base::SoundRequests {
  public:
   virtual ~Platform() = default;
 
@@ -44,6 +46,19 @@ class Platform {
   // Directory of the executable, with a trailing separator.
   virtual std::string ExecutableDir() = 0;
   virtual bool FileExists(const std::string& path) = 0;
+
+  // The game's sound requests, answered by the rules of sound.cpp over the
+  // effect and music calls above, with the music files of the attached run.
+  void PlaySfx(base::Sfx sfx) final;
+  void PlayMusic(base::Music music) final;
+
+ private:
+  friend void AttachPlatform(Run& run, Platform& platform);
+  const base::MusicFiles* musicFiles_ = nullptr;
 };
+
+// Gives run its outside world: the shell reaches it through run.platform, the
+// game's sound requests through run.sound.
+void AttachPlatform(Run& run, Platform& platform);
 
 }  // namespace voq::shell

@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdio>
 
+#include "base/sound.h"
 #include "shell/assets.h"
-#include "shell/sound.h"
 #include "shell/wave_format.h"
 
 namespace voq::shell {
@@ -60,12 +60,12 @@ SDL_RWops* OpenBlob(const assets::Blob& blob) {
 }  // namespace
 
 struct SdlAudio::Impl {
-  std::array<Mix_Chunk*, kSfxCount> effects{};
+  std::array<Mix_Chunk*, base::kSfxCount> effects{};
   std::array<Mix_Music*, kBuiltinMusicCount> builtin{};
   Mix_Music* fileMusic = nullptr;  // an optional music file, while it plays
 
   void LoadAssets() {
-    for (int32_t i = 0; i < kSfxCount; ++i) {
+    for (int32_t i = 0; i < base::kSfxCount; ++i) {
       WaveFormat format;
       const assets::Blob blob = assets::SoundEffectWave(i);
       if (!ParseWave(blob.Data, blob.Size, format)) continue;
@@ -133,7 +133,7 @@ void SdlAudio::Close() {
 }
 
 void SdlAudio::StartEffect(int32_t index) {
-  if (impl_ == nullptr || index < 0 || index >= kSfxCount) return;
+  if (impl_ == nullptr || index < 0 || index >= base::kSfxCount) return;
   Mix_Chunk* chunk = impl_->effects[static_cast<size_t>(index)];
   // On a free channel of its own, so it overlaps whatever sounds already.
   if (chunk != nullptr) Mix_PlayChannel(-1, chunk, 0);

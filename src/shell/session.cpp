@@ -46,7 +46,7 @@ bool Session::Prepare(std::string& error) {
 Run& Session::CreateRun(Platform& platform, front::RankingStore* rankingStore) {
   run_ = MakeRun();
   run_->seed = seed_;
-  run_->platform = &platform;
+  AttachPlatform(*run_, platform);
   run_->rankingStore = rankingStore;
   platform_ = &platform;
   FormCreate(*run_);

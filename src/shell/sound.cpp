@@ -1,62 +1,64 @@
-#include "shell/sound.h"
+// How the shell answers the game's sound requests: effects by their number,
+// music from the files beside the game or the built-in waves.
+#include "shell/platform.h"
 
 #include "run.h"
-#include "shell/platform.h"
 
 namespace voq::shell {
 
 namespace {
 
-constexpr int32_t kLastBossMusic = 7;
-constexpr int32_t kEndingMusic = 8;
-constexpr int32_t kTitleMusic = 9;
-constexpr int32_t kRankingMusic = 10;
-constexpr int32_t kLastEffectIndex = 99;
+using base::Music;
 
-bool HasFile(const Run& run, int32_t slot) {
-  return !run.musicFiles[slot].empty();
-}
+constexpr int32_t kLastEffectNumber = 99;
 
-void PlayBossMusic(Run& run, Platform& platform, int32_t number) {
-  if (HasFile(run, number)) {
-    platform.StopMusic();
-    platform.PlayMusicFile(run.musicFiles[number], true);
-  } else if (HasFile(run, number - 1)) {
-    // Slot 0 holds "DUMMY", so music 1 always falls back to the built-in track.
-    platform.PlayBuiltinMusic(BuiltinMusic::BossDefault, true);
-  }
-  // Otherwise the built-in track started earlier keeps playing, unrestarted.
+// A platform not yet attached to a run knows no music files.
+bool HasFile(const base::MusicFiles* files, int32_t slot) {
+  return files != nullptr && !(*files)[static_cast<size_t>(slot)].empty();
 }
 
 }  // namespace
 
-void PlaySfx(Run& run, int32_t index) {
-  if (run.platform == nullptr) return;
-  if (index >= 0 && index <= kLastEffectIndex) {
-    if (index < kSfxCount) run.platform->StartEffect(index);
-    return;
-  }
-  run.platform->StopEffects();
+void AttachPlatform(Run& run, Platform& platform) {
+  run.platform = &platform;
+  run.sound = &platform;
+  platform.musicFiles_ = &run.musicFiles;
 }
 
-void PlayMusic(Run& run, int32_t number) {
-  if (run.platform == nullptr) return;
-  Platform& platform = *run.platform;
+void Platform::PlaySfx(base::Sfx sfx) {
+  const auto number = static_cast<int32_t>(sfx);
+  if (number >= 0 && number <= kLastEffectNumber) {
+    if (number < base::kSfxCount) StartEffect(number);
+    return;
+  }
+  StopEffects();
+}
+
+void Platform::PlayMusic(Music music) {
+  const base::MusicFiles* files = musicFiles_;
+  const auto number = static_cast<int32_t>(music);
   if (number <= 0) {
-    platform.StopMusic();
-  } else if (number <= kLastBossMusic) {
-    PlayBossMusic(run, platform, number);
-  } else if (number == kEndingMusic) {
-    if (HasFile(run, kEndingMusic)) {
-      platform.StopMusic();
-      platform.PlayMusicFile(run.musicFiles[kEndingMusic], true);
+    StopMusic();
+  } else if (number <= static_cast<int32_t>(Music::Boss7)) {
+    if (HasFile(files, number)) {
+      StopMusic();
+      PlayMusicFile((*files)[static_cast<size_t>(number)], true);
+    } else if (HasFile(files, number - 1)) {
+      // Slot 0 holds "DUMMY", so music 1 always falls back to the built-in track.
+      PlayBuiltinMusic(BuiltinMusic::BossDefault, true);
     }
-  } else if (number == kTitleMusic) {
-    platform.StopMusic();
-    platform.PlayBuiltinMusic(BuiltinMusic::Title, false);
-  } else if (number == kRankingMusic) {
-    platform.StopMusic();
-    platform.PlayBuiltinMusic(BuiltinMusic::Ranking, true);
+    // Otherwise the built-in track started earlier keeps playing, unrestarted.
+  } else if (music == Music::Ending) {
+    if (HasFile(files, number)) {
+      StopMusic();
+      PlayMusicFile((*files)[static_cast<size_t>(number)], true);
+    }
+  } else if (music == Music::Title) {
+    StopMusic();
+    PlayBuiltinMusic(BuiltinMusic::Title, false);
+  } else if (music == Music::Ranking) {
+    StopMusic();
+    PlayBuiltinMusic(BuiltinMusic::Ranking, true);
   }
 }
 

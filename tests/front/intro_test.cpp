@@ -31,7 +31,7 @@ struct IntroRig {
     run->render.SpriteSheet.fill(255);
     run->render.SpriteMask.fill(render::kMaskOpaque);
     run->render.BackBuffer.fill(kOutside);
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->shell.SceneId = shell::kSceneIntro;
   }
 

@@ -85,7 +85,7 @@ class RankingRig {
 
  private:
   void Wire() {
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->rankingStore = &store;
     base::SeedRandom(run->rng, 4242);
   }

@@ -105,7 +105,7 @@ TEST(RankingStore, AMissingDirectoryFailsTheSaveWithTheMessage) {
   RankingStore store(dir.Path() + "/no/such/place/voqropsc.dat");
   auto run = MakeRun();
   testing::FakePlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->rankingStore = &store;
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kDefaultScores);

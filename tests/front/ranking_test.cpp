@@ -194,7 +194,7 @@ TEST(LoadRanking, AFifoInThePlaceOfTheFileIsNotWaitedOn) {
 TEST(LoadRanking, WithoutAStoreKeepsTheDefaultsQuietlyAndDrawsAsIfItSaved) {
   auto run = MakeRun();
   testing::FakePlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   base::SeedRandom(run->rng, 4242);
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kDefaultScores);

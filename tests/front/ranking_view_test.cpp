@@ -41,7 +41,7 @@ struct ViewRig {
     }
     for (const char c : kFontChars)
       charOfCell[render::FontGlyphs[static_cast<uint8_t>(c)]] = c;
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     LoadRanking(*run);  // no store: the default table
     run->shell.SceneId = shell::kSceneRankingView;
   }

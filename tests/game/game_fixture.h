@@ -20,7 +20,7 @@ namespace voq::game {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->musicFiles[0] = "DUMMY";
     base::SeedRandom(run->rng, 20240601u);
     run->render.Display = {0, 1, 1, 16, 2};  // particles on, amount 2

@@ -22,7 +22,7 @@ constexpr int32_t kBoss = game::kBossSlot;
 class BossDestructionTest : public ::testing::Test {
  protected:
   BossDestructionTest() {
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->shell.SceneId = shell::kSceneBossDestruction;
   }
 
@@ -142,7 +142,7 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
 TEST_F(BossDestructionTest, BurstOfTick200FillsTheTablesWithDoubleSizeFireAndSparks) {
   for (const int32_t mode : {0, 1}) {
     run = testing::MakeFrameRun();
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->render.Display.ParticleMode = mode;
     RunTicks(0, 199);
     const int32_t freeSlots = static_cast<int32_t>(

@@ -28,7 +28,7 @@ class EndingTest : public ::testing::Test {
   // character covers its 8x8 box (the blank stays empty).
   void Reset() {
     run = testing::MakeFrameRun();
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->shell.SceneId = shell::kSceneEnding;
     for (int32_t g = 1; g < 63; ++g) {
       for (int32_t y = 0; y < 8; ++y) {

@@ -157,7 +157,7 @@ class MarkerFontSceneTest : public ::testing::Test {
   void StartMarkerFontRun() {
     run_ = MakeFrameRun();
     InstallMarkerFont(*run_);
-    run_->platform = &platform_;
+    shell::AttachPlatform(*run_, platform_);
   }
 
   voq::Run& run() { return *run_; }  // spelled out: Test has a Run() of its own

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/sound.h"
 #include "run.h"
 #include "shell/assets.h"
-#include "shell/sound.h"
 
 namespace voq::shell {
 namespace {
@@ -181,12 +181,14 @@ TEST_F(DiskAudio, ACorruptFirstStageFileIsSilentAndTheNextStagePlaysTheBuiltinTr
   WriteBytes(corrupt, std::vector<uint8_t>(3000, 0x5A));
   MixerPlatform platform(audio_);
   auto run = MakeRun();
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->musicFiles[0] = "DUMMY";
   run->musicFiles[1] = corrupt.string();
-  PlayMusic(*run, 1);  // its own file, which cannot be played: silence
+  base::PlayMusic(run->sound, base::Music::Boss1);  // its own file, which cannot be played: silence
   EXPECT_FALSE(Mix_PlayingMusic());
-  PlayMusic(*run, 2);  // no file of its own, the one before exists: the built-in track
+  base::PlayMusic(
+      run->sound,
+      base::Music::Boss2);  // no file of its own, the one before exists: the built-in track
   EXPECT_TRUE(Mix_PlayingMusic());
   Wait(400);
   EXPECT_GT(OutputPeak(), kAudible);

@@ -15,7 +15,7 @@ namespace {
 class AutoplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     FormCreate(*run);
     StartLoop(*run);
   }

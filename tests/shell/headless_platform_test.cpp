@@ -30,7 +30,7 @@ class StopAfter : public LoopHooks {
 TEST(HeadlessPlatform, VirtualClockMovesExactlyOnePeriodAFrame) {
   auto run = MakeRun();
   HeadlessPlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->shell.SceneId = 2;  // no scene: frames do nothing but present
   StopAfter hooks(5);
   hooks.platform = &platform;

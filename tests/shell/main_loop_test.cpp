@@ -28,7 +28,7 @@ TEST(SceneDispatch, RaisesTickBeforeTheStepAndHalvesPastTwoToTheThirty) {
 TEST(RunFrame, KeepsFrameCounterToSixteenBitsAndPresentsEveryFrame) {
   auto run = MakeRun();
   testing::FakePlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->shell.SceneId = 0;
   run->shell.FrameCounter = 65535;
   RunFrame(*run);
@@ -73,7 +73,7 @@ TEST(RunMainLoop, RunsAtFiftyFramesASecondAndStopsTheMusicAtTheEnd) {
   auto run = MakeRun();
   testing::FakePlatform platform;
   platform.workPerFrame = 3000;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->shell.SceneId = 2;
   QuitAfter hooks(10);
   RunMainLoop(*run, platform, hooks);
@@ -110,7 +110,7 @@ class OrderHooks : public LoopHooks {
 TEST(RunMainLoop, TakesInputThenRunsThePresentsAndPacesEachFrameAndQuitsWithoutSleeping) {
   auto run = MakeRun();
   OrderPlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->shell.SceneId = 2;  // no scene: only the tick moves
   OrderHooks hooks(platform);
   RunMainLoop(*run, platform, hooks);
@@ -158,7 +158,7 @@ namespace {
 TEST(FormCreate, LeavesEveryTableFreeAndTheFrameBlack) {
   auto run = MakeRun();
   testing::FakePlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   FormCreate(*run);
   for (const auto& enemy : run->game.Enemies)
     EXPECT_EQ(enemy.Kind, -1);
@@ -173,7 +173,7 @@ TEST(FormCreate, LeavesEveryTableFreeAndTheFrameBlack) {
   for (uint8_t byte : run->render.BackBuffer)
     ASSERT_EQ(byte, 0);
   EXPECT_EQ(run->musicFiles[0], "DUMMY");
-  for (int slot = 1; slot < kMusicSlots; ++slot)
+  for (int slot = 1; slot < base::kMusicSlots; ++slot)
     EXPECT_EQ(run->musicFiles[slot], "") << slot;
 }
 
@@ -182,7 +182,7 @@ TEST(FormCreate, FindsTheOptionalMusicBesideTheExecutable) {
   testing::FakePlatform platform;
   platform.exeDir = "/opt/voq";  // no trailing separator: one is added
   platform.files = {"/opt/voq/musivoq2.wav", "/opt/voq/musivoqE.wav"};
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   FormCreate(*run);
   EXPECT_EQ(run->musicFiles[1], "");
   EXPECT_EQ(run->musicFiles[2], "/opt/voq/musivoq2.wav");

@@ -1,6 +1,7 @@
-#include "shell/sound.h"
-
 #include <gtest/gtest.h>
+
+#include "base/sound.h"
+#include "shell/platform.h"
 
 #include "support/fake_platform.h"
 
@@ -22,12 +23,12 @@ TEST_P(MusicRules, FollowTheFileFallbacks) {
   const MusicCase& c = GetParam();
   auto run = MakeRun();
   testing::FakePlatform platform;
-  run->platform = &platform;
+  shell::AttachPlatform(*run, platform);
   run->musicFiles[0] = "DUMMY";
   for (int slot : c.filesPresent)
     run->musicFiles[slot] = "/game/m" + std::to_string(slot);
   for (int request : c.requests)
-    PlayMusic(*run, request);
+    base::PlayMusic(run->sound, static_cast<base::Music>(request));
   EXPECT_EQ(platform.log, c.expected);
 }
 
@@ -58,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlaySfx, StartsOverlappingEffectsAndStopsOnlyEffects) {
   auto run = MakeRun();
   testing::FakePlatform platform;
-  run->platform = &platform;
-  PlaySfx(*run, 0);
-  PlaySfx(*run, 0);
-  PlaySfx(*run, 10);
-  PlaySfx(*run, 11);  // names no wave: nothing
-  PlaySfx(*run, 99);
-  PlaySfx(*run, -9);
-  PlaySfx(*run, 100);
+  shell::AttachPlatform(*run, platform);
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(0));
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(0));
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(10));
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(11));  // names no wave: nothing
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(99));
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(-9));
+  base::PlaySfx(run->sound, static_cast<base::Sfx>(100));
   EXPECT_EQ(platform.log, (Log{"sfx 0", "sfx 0", "sfx 10", "sfx stop", "sfx stop"}));
 }
 

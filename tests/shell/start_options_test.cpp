@@ -13,7 +13,7 @@ namespace {
 class StartOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     FormCreate(*run);
     StartLoop(*run);
   }
