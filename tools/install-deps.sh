@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, if any are missing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
+packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libinih-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
           xvfb xauth xdotool x11-utils openbox wmctrl imagemagick python3
           desktop-file-utils appstream groff-base)

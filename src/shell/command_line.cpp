@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "shell/volume.h"
+
 namespace voq::shell {
 
 namespace {
@@ -52,6 +54,20 @@ bool ApplyScale(CommandLine& o, std::string_view v) {
   if (!ParseInteger(v, scale) || scale < kMinScale || scale > kMaxScale) return false;
   o.Scale = scale;
   return true;
+}
+
+bool ParseVolume(std::string_view text, int32_t& out) {
+  int32_t level = 0;
+  if (!ParseInteger(text, level) || level < kVolumeMin || level > kVolumeMax) return false;
+  out = level;
+  return true;
+}
+
+bool ApplyVolume(CommandLine& o, std::string_view v) {
+  return ParseVolume(v, o.EffectsVolume);
+}
+bool ApplyMusicVolume(CommandLine& o, std::string_view v) {
+  return ParseVolume(v, o.MusicVolume);
 }
 
 bool ApplySeed(CommandLine& o, std::string_view v) {
@@ -111,10 +127,13 @@ bool ApplyShot(CommandLine& o, std::string_view v) {
   return true;
 }
 
-constexpr std::array<OptionRule, 15> kOptions = {{
+constexpr std::array<OptionRule, 18> kOptions = {{
     {"--scale", nullptr, "an integer from 1 to 8", ApplyScale},
     {"--fullscreen", &CommandLine::Fullscreen, nullptr, nullptr},
     {"--mute", &CommandLine::Mute, nullptr, nullptr},
+    {"--volume", nullptr, "an integer from 0 to 10", ApplyVolume},
+    {"--music-volume", nullptr, "an integer from 0 to 10", ApplyMusicVolume},
+    {"--no-focus-pause", &CommandLine::NoFocusPause, nullptr, nullptr},
     {"--seed", nullptr, "an unsigned 32-bit integer (0 to 4294967295)", ApplySeed},
     {"--ranking", nullptr, "a file name", ApplyRanking},
     {"--start", nullptr, "intro, title, game, boss or ending", ApplyStart},

@@ -27,7 +27,10 @@ struct ShotRequest {
 struct CommandLine {
   int32_t Scale = 0;  // 1..8; 0 lets the window pick the largest up to 3 that fits
   bool Fullscreen = false;
-  bool Mute = false;
+  bool Mute = false;           // no sound device at all (M's soft mute keeps it)
+  int32_t EffectsVolume = -1;  // 0..10; -1: the settings file's or the default
+  int32_t MusicVolume = -1;    // 0..10; -1 as above
+  bool NoFocusPause = false;
   bool HasSeed = false;
   uint32_t Seed = 0;
   std::string RankingPath = kDefaultRankingFile;

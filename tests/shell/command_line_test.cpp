@@ -24,7 +24,17 @@ TEST(ParseCommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_EQ(o.Preset, front::DisplayPreset::None);
   EXPECT_EQ(o.Frames, 0);
   EXPECT_EQ(o.DumpEvery, 1);
-  EXPECT_FALSE(o.Headless || o.Autoplay || o.Fullscreen || o.Mute);
+  EXPECT_FALSE(o.Headless || o.Autoplay || o.Fullscreen || o.Mute || o.NoFocusPause);
+  EXPECT_EQ(o.EffectsVolume, -1);  // the settings file's or the default
+  EXPECT_EQ(o.MusicVolume, -1);
+}
+
+TEST(ParseCommandLine, ReadsTheSoundAndPauseOptions) {
+  const ParseResult r = Parse({"--volume", "0", "--music-volume=10", "--no-focus-pause"});
+  ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
+  EXPECT_EQ(r.Options.EffectsVolume, 0);
+  EXPECT_EQ(r.Options.MusicVolume, 10);
+  EXPECT_TRUE(r.Options.NoFocusPause);
 }
 
 TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
@@ -82,6 +92,9 @@ TEST(ParseCommandLine, EachBadValueNamesItsOptionAndWhatItExpects) {
       {{"--frames", "0"}, "voq: --frames expects a positive integer, got '0'"},
       {{"--frames", "99999999999999999999"},
        "voq: --frames expects a positive integer, got '99999999999999999999'"},
+      {{"--volume", "11"}, "voq: --volume expects an integer from 0 to 10, got '11'"},
+      {{"--music-volume", "-1"}, "voq: --music-volume expects an integer from 0 to 10, got '-1'"},
+      {{"--no-focus-pause=1"}, "voq: --no-focus-pause takes no value"},
       {{"--dump-every", "-3"}, "voq: --dump-every expects a positive integer, got '-3'"},
       {{"--shot", "12"}, "voq: --shot expects FRAME:FILE with FRAME a positive integer, got '12'"},
       {{"--shot", "0:a.png"},
