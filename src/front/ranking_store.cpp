@@ -43,12 +43,21 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-RankingStore::RankingStore(std::string path) : path_(std::move(path)), tempPath_(path_ + ".tmp") {}
+RankingStore::RankingStore(std::string path, std::string carryOverPath)
+    : path_(std::move(path)), carryOverPath_(std::move(carryOverPath)), tempPath_(path_ + ".tmp") {}
 
 bool RankingStore::Read(std::string& bytes) {
+  struct stat info;
+  if (!carryOverPath_.empty() && ::lstat(path_.c_str(), &info) != 0 && errno == ENOENT) {
+    return ReadFile(carryOverPath_, bytes);
+  }
+  return ReadFile(path_, bytes);
+}
+
+bool RankingStore::ReadFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   // Non-blocking, so that a FIFO in the file's place cannot hold the start-up up.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   FileCloser closer(fd);
   struct stat info;

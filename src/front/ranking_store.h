@@ -17,7 +17,9 @@ inline constexpr size_t kRankingReadLimit = 64 * 1024;
 
 class RankingStore {
  public:
-  explicit RankingStore(std::string path);
+  // carryOverPath, when not empty, is an older file read in path's place as
+  // long as path does not exist; it is never written.
+  explicit RankingStore(std::string path, std::string carryOverPath = {});
   virtual ~RankingStore() = default;
 
   const std::string& Path() const { return path_; }
@@ -44,7 +46,10 @@ class RankingStore {
   bool WriteAll(int fd, std::string_view bytes);
   void SyncDirectory();
 
+  bool ReadFile(const std::string& path, std::string& bytes);
+
   std::string path_;
+  std::string carryOverPath_;
   std::string tempPath_;
 };
 

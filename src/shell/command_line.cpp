@@ -246,7 +246,8 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --fullscreen     start full screen (F11 or Alt+Enter toggle it while running)
   --mute           no sound at all
   --seed N         seed the random generator (unsigned 32-bit; default: from the clock)
-  --ranking FILE   the ranking file (default: voqropsc.dat in the current directory)
+  --ranking FILE   the ranking file (default: voqropsc.dat in the data folder; an old
+                   voqropsc.dat in the current directory is read once when that is missing)
   --start WHERE    intro (default) | title | game | boss | ending: title skips the
                    intro; game starts a game at once; boss starts one whose boss phase
                    begins on frame 1; ending plays the boss's destruction, the ending
@@ -267,8 +268,11 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --help           show this text
   --version        show the version
 
-Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot beside the
-ranking file.
+Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot.
+
+Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
+XDG_DATA_HOME is unset): the ranking file voqropsc.dat and F12 screenshots in
+screenshots/.
 
 Environment:
   VOQ_PACING_REPORT=1  at exit, print the mean, median and 99th-percentile frame

@@ -17,7 +17,6 @@ enum class StartPoint { Intro, Title, Game, Boss, Ending };
 
 inline constexpr int32_t kMinScale = 1;
 inline constexpr int32_t kMaxScale = 8;
-inline constexpr const char* kDefaultRankingFile = "voqropsc.dat";
 
 struct ShotRequest {
   int64_t Frame;     // save after this frame is presented, counted from 1
@@ -33,7 +32,7 @@ struct CommandLine {
   bool NoFocusPause = false;
   bool HasSeed = false;
   uint32_t Seed = 0;
-  std::string RankingPath = kDefaultRankingFile;
+  std::string RankingPath;  // empty: the player's data folder
   StartPoint Start = StartPoint::Intro;
   front::DisplayPreset Preset = front::DisplayPreset::None;
   bool Autoplay = false;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/headless_platform.h"
 #include "shell/picture.h"
+#include "shell/player_files.h"
 #include "shell/sdl_platform.h"
 #include "shell/session.h"
 
@@ -32,19 +32,13 @@ uint32_t SeedFromClock() {
   return static_cast<uint32_t>(bits ^ (bits >> 32));
 }
 
-// F12 screenshots go beside the ranking file.
-std::string ScreenshotDir(const std::string& rankingPath) {
-  const std::filesystem::path dir = std::filesystem::path(rankingPath).parent_path();
-  return dir.empty() ? std::string(".") : dir.string();
-}
-
 SdlOptions WindowOptions(const CommandLine& options) {
   SdlOptions sdl;
   sdl.scale = options.Scale;
   sdl.fullscreen = options.Fullscreen;
   sdl.mute = options.Mute;
   sdl.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
-  sdl.screenshotDir = ScreenshotDir(options.RankingPath);
+  sdl.screenshotDir = LocateScreenshotFolder();
   return sdl;
 }
 
@@ -74,7 +68,11 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  voq::front::RankingStore rankingStore(options.RankingPath);
+  const RankingLocation ranking = LocateRankingFile(options.RankingPath);
+  if (std::string error; !ranking.Folder.empty() && !MakeUserDir(ranking.Folder, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());  // the load and save messages follow
+  }
+  voq::front::RankingStore rankingStore(ranking.Path, ranking.CarryOverPath);
   std::unique_ptr<Platform> platform;
   SdlPlatform* window = nullptr;
   if (options.Headless) {

@@ -20,6 +20,7 @@
 #include "shell/sdl_audio.h"
 #include "shell/sdl_presenter.h"
 #include "shell/window_layout.h"
+#include "shell/user_dirs.h"
 
 namespace voq::shell {
 
@@ -430,6 +431,10 @@ void SdlPlatform::Impl::ToggleFullscreen() {
 void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
   if (!picture) picture = std::make_unique<WindowPicture>();
   ComposeWindowPicture(run.render.BackBuffer.data(), *picture);
+  if (std::string error; !MakeUserDir(options.screenshotDir, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return;
+  }
   const std::string path = ScreenshotPath(options.screenshotDir);
   if (WritePng(path, picture->data(), kPictureWidth, kPictureHeight)) {
     std::fprintf(stderr, "voq: screenshot saved as %s\n", path.c_str());

@@ -112,6 +112,29 @@ TEST(RankingStore, AMissingDirectoryFailsTheSaveWithTheMessage) {
   EXPECT_EQ(platform.log, (std::vector<std::string>{kLoadMessage, kSaveMessage}));
 }
 
+TEST(RankingStore, AnOldFileCarriesItsScoresOverOnceAndIsLeftAsItIs) {
+  testing::TempDirectory dir;
+  const std::string old = dir.Path() + "/voqropsc.dat";
+  const std::string file = dir.Path() + "/data/voqropsc.dat";
+  std::filesystem::create_directory(dir.Path() + "/data");
+  std::string oldBytes = EncodeScores(kStoredScores);
+  WriteBytes(old, oldBytes);
+  for (int start = 1; start <= 2; ++start) {
+    RankingStore store(file, old);
+    auto run = MakeRun();
+    testing::FakePlatform platform;
+    run->platform = &platform;
+    run->rankingStore = &store;
+    LoadRanking(*run);
+    EXPECT_EQ(TableScores(*run), kStoredScores) << "start " << start;
+    EXPECT_TRUE(platform.log.empty()) << "start " << start;
+    EXPECT_EQ(ReadBytes(old), oldBytes);
+    // From the second start on, the new file is read: the old one no longer counts.
+    oldBytes = "damaged";
+    WriteBytes(old, oldBytes);
+  }
+}
+
 TEST(RankingStore, ReadsNoMoreThanItsLimit) {
   testing::TempDirectory dir;
   const std::string path = dir.Path() + "/big";

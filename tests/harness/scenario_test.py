@@ -151,8 +151,8 @@ def case_quits_by_itself(voq, work):
     dump = read_dump(os.path.join(work, "d.jsonl"))
     check(dump[-1]["scene"] == 3 and len(dump) < 200,
           f"ended after {len(dump)} frames in scene {dump[-1]['scene']}")
-    check(os.path.exists(os.path.join(work, "voqropsc.dat")),
-          "the ranking file is not written in the current directory by default")
+    check(os.path.exists(os.path.join(os.environ["XDG_DATA_HOME"], "voq", "voqropsc.dat")),
+          "the ranking file is not written in the data folder by default")
 
 
 def case_screenshot(voq, work):

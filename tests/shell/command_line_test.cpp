@@ -19,7 +19,7 @@ TEST(ParseCommandLine, NoArgumentsGiveTheDefaults) {
   const CommandLine& o = r.Options;
   EXPECT_EQ(o.Scale, 0);
   EXPECT_FALSE(o.HasSeed);
-  EXPECT_EQ(o.RankingPath, "voqropsc.dat");
+  EXPECT_EQ(o.RankingPath, "");
   EXPECT_EQ(o.Start, StartPoint::Intro);
   EXPECT_EQ(o.Preset, front::DisplayPreset::None);
   EXPECT_EQ(o.Frames, 0);

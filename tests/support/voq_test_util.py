@@ -2,15 +2,33 @@
 the frame hash the state dumps carry, the PNG reader for screenshots and the
 command line that picks one case. Standard library only.
 
+Importing it gives this process, and every game it starts, a private home:
+HOME and the XDG folders point into a temporary folder removed at exit, so no
+test reads or writes the real player's files.
+
 A script in a folder beside this one imports it after
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 """
 
 import argparse
+import atexit
 import os
+import shutil
 import sys
 import tempfile
 import zlib
+
+
+def _isolate_home():
+    home = tempfile.mkdtemp(prefix="voq-home-")
+    atexit.register(shutil.rmtree, home, ignore_errors=True)
+    os.environ["HOME"] = home
+    for variable, folder in (("XDG_DATA_HOME", ".local/share"), ("XDG_CONFIG_HOME", ".config"),
+                             ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state")):
+        os.environ[variable] = os.path.join(home, folder)
+
+
+_isolate_home()
 
 
 class Failure(Exception):

@@ -461,7 +461,8 @@ class WindowTest:
 
     def check_screenshot(self, display, game):
         game.key("F12")
-        shots = wait_for(lambda: glob.glob(os.path.join(game.workdir, "voq-*.png")), 10,
+        folder = os.path.join(os.environ["XDG_DATA_HOME"], "voq", "screenshots")
+        shots = wait_for(lambda: glob.glob(os.path.join(folder, "voq-*.png")), 10,
                          "the F12 screenshot")
         wait_for(lambda: any("screenshot" in l for l in game.stderr_lines), 10,
                  "the screenshot message")

@@ -1,0 +1,19 @@
+#include "shell/player_files.h"
+
+#include "front/ranking_store.h"
+
+namespace voq::shell {
+
+RankingLocation LocateRankingFile(const std::string& given, const EnvironmentLookup& env) {
+  if (!given.empty()) return {given, {}, {}};
+  const std::string folder = FindUserDataDir(env);
+  if (folder.empty()) return {front::kRankingFileName, {}, {}};
+  return {folder + "/" + front::kRankingFileName, front::kRankingFileName, folder};
+}
+
+std::string LocateScreenshotFolder(const EnvironmentLookup& env) {
+  const std::string folder = FindUserDataDir(env);
+  return folder.empty() ? std::string(".") : folder + "/" + kScreenshotFolder;
+}
+
+}  // namespace voq::shell
