@@ -19,8 +19,8 @@
 #include "shell/picture.h"
 #include "shell/sdl_audio.h"
 #include "shell/sdl_presenter.h"
-#include "shell/window_layout.h"
 #include "shell/user_dirs.h"
+#include "shell/window_layout.h"
 
 namespace voq::shell {
 
