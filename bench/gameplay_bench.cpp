@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "base/random.h"
+#include "effects/effect_tables.h"
 #include "frame_replay.h"
 #include "game/game.h"
-#include "present/effects.h"
 #include "run.h"
 #include "shell/autoplay.h"
 #include "shell/main_loop.h"
@@ -61,9 +61,9 @@ void MakeBusy(Run& run) {
   run.game.Shots[game::kHebSlot] = {target.X, target.Y, 3072, 0, 40, 0, 0};
 
   const int32_t trail = run.render.Display.TrailSetting / 2;
-  for (int32_t i = 0; i < present::kParticleSpawnSlots; ++i) {
-    present::Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
-    p = present::Particle{};
+  for (int32_t i = 0; i < effects::kParticleSpawnSlots; ++i) {
+    effects::Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
+    p = effects::Particle{};
     p.X = (8 + base::Random(run.rng, 304)) * 64;
     p.Y = (8 + base::Random(run.rng, 304)) * 64;
     p.Angle = base::Random(run.rng, 4096);

@@ -9,10 +9,10 @@
 
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effects_state.h"
 #include "front/front_state.h"
 #include "front/ranking_state.h"
 #include "game/game_state.h"
-#include "present/effects_state.h"
 #include "present/report_state.h"
 #include "render/render_state.h"
 #include "shell/shell_state.h"
@@ -30,7 +30,7 @@ struct Run {
   shell::ShellState shell;
   render::RenderState render;
   game::GameState game;
-  present::EffectsState fx;
+  effects::EffectsState fx;
   present::ReportState report;
   front::FrontState front;
   front::RankingState ranking;

@@ -1,6 +1,6 @@
 #include "base/random.h"
+#include "effects/effects_state.h"
 #include "front/ranking.h"
-#include "present/effects_state.h"
 #include "render/sprite_sheet.h"
 #include "run.h"
 
@@ -22,7 +22,7 @@ constexpr render::DisplaySettings kStartDisplay = {
 };
 
 void PlaceStars(Run& run) {
-  for (int32_t i = 0; i < present::kStars; ++i) {
+  for (int32_t i = 0; i < effects::kStars; ++i) {
     run.fx.StarY[i] = base::Random(run.rng, kStarRowChoices);
     run.fx.StarX[i] = kStarSpacing * i;
     run.fx.StarSpeed[i] = base::Random(run.rng, kStarSpeedChoices) + 1;

@@ -7,9 +7,9 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "front/round_half_even.h"
 #include "game/game.h"
-#include "present/effects.h"
 #include "present/playfield.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
@@ -76,7 +76,7 @@ struct Spark {
 };
 
 void Emit(Run& run, const Spark& s) {
-  present::SpawnParticle(run, s.X * kSub, s.Y * kSub, s.Angle, s.Speed, s.Start[0], s.Start[1],
+  effects::SpawnParticle(run, s.X * kSub, s.Y * kSub, s.Angle, s.Speed, s.Start[0], s.Start[1],
                          s.Start[2], s.End[0], s.End[1], s.End[2], s.Fade, s.Dim, s.Gravity,
                          s.Life);
 }
@@ -203,9 +203,9 @@ void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
   const int32_t angle = base::RandomAngle(run.rng);
   if (drifting) {
     const int32_t speed = R(run, 64) + 64;
-    present::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, speed, 0);
+    effects::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, speed, 0);
   } else {
-    present::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, 0, -2);
+    effects::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, 0, -2);
   }
 }
 
@@ -229,12 +229,12 @@ void SpawnCursorEffects(Run& run) {
 
   const int32_t angle = base::RandomAngle(run.rng);
   const int32_t speed = R(run, 256) + 64;
-  present::SpawnParticle(run, ox * kSub, oy * kSub, angle, speed, 0, 0, 0, 192, 192, 192, 64, 1, 0,
+  effects::SpawnParticle(run, ox * kSub, oy * kSub, angle, speed, 0, 0, 0, 192, 192, 192, 64, 1, 0,
                          256);
   for (const int32_t delay : {-7, -5, -3, -1}) {
     const int32_t sparkAngle = base::JitterAngle(run.rng, away, 256);
     const int32_t sparkSpeed = R(run, 128) + reach;
-    present::SpawnEffect(run, kEffectSpark, cx * kSub, cy * kSub, sparkAngle, sparkSpeed, delay);
+    effects::SpawnEffect(run, kEffectSpark, cx * kSub, cy * kSub, sparkAngle, sparkSpeed, delay);
   }
 }
 
@@ -280,7 +280,7 @@ void RankingViewStep(Run& run) {
 
   run.render.Display.ParticleMode = kViewParticleMode;
   run.render.Display.TrailSetting = kViewTrailSetting;
-  present::UpdateEffects(run);
+  effects::UpdateEffects(run);
   present::DrawPlayfield(run);
   SpawnCursorEffects(run);
 

@@ -7,9 +7,9 @@
 
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "front/intro.h"
 #include "game/game.h"
-#include "present/effects.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
 #include "render/screen_filter.h"
@@ -379,7 +379,7 @@ void EnterTitle(Run& run) {
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
   run.shell.SceneStep = kStepFadeIn;
   title.MenuSelection = kSelectScoreAttack;
-  present::ClearParticles(run);
+  effects::ClearParticles(run);
   ResetGlowGrid(title);
   base::PlayMusic(run.sound, base::Music::Title);
   title.TitleFilterMode = kFilterFirstStyle + base::Random(run.rng, kEntryStyles);

@@ -6,9 +6,9 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
-#include "present/effects.h"
 #include "render/sprite_rects.h"
 #include "run.h"
 
@@ -48,13 +48,13 @@ void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int
       speed == kTableValue ? SpeedTable[static_cast<size_t>(kind + game.SpeedRow - 1)] : speed;
   enemy.Hp = hp == kTableValue ? HpTable[static_cast<size_t>(kind + game.HpRow - 1)] : hp;
   // The warp-in ring drifts backward at the speed as asked for, -1 included.
-  present::SpawnEffect(run, kWarpInRing, x, y, base::AddAngle(angle, 2047), speed, 0);
+  effects::SpawnEffect(run, kWarpInRing, x, y, base::AddAngle(angle, 2047), speed, 0);
   for (int32_t jet = 0; jet < kJets; ++jet) {
     const int32_t jetAngle = base::JitterAngle(run.rng, angle, 16);
     for (int32_t i = 0; i < kParticlesPerJet; ++i) {
       const int32_t jetSpeed = base::Random(run.rng, 32) + 32 * i;
-      present::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
-                             present::kDefaultMarker, present::kDefaultMarker);
+      effects::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
+                             effects::kDefaultMarker, effects::kDefaultMarker);
     }
   }
 }
@@ -247,8 +247,8 @@ bool RunRetreat(Run& run) {
 
 void WriteEngineFlame(Run& run) {
   const int32_t frame = run.shell.FrameCounter;
-  present::EffectSlot& flame =
-      run.fx.EffectTable[static_cast<size_t>(present::kEffectSlots - 1 - (frame & kFlameSlotMask))];
+  effects::EffectSlot& flame =
+      run.fx.EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
   const ObjectRecord& boss = BossOf(run);
   // Teal rings while the fight is young, more and more fire later on.
   flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingEffect : kFireEffect;
@@ -403,13 +403,13 @@ void TrailRocketExhaust(Run& run, const ObjectRecord& rocket) {
   const int32_t y = rocket.Y;
   if (run.game.GameTime % 2 == 0) {
     const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 128);
-    present::SpawnEffect(run, kFireEffect, x, y, angle, 256, -1);
+    effects::SpawnEffect(run, kFireEffect, x, y, angle, 256, -1);
   }
   for (int32_t i = 0; i < 2; ++i) {
     const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 512);
     const int32_t speed = 160 + base::Random(run.rng, 100);
-    present::SpawnParticle(run, x, y, angle, speed, 255, 255, 0, 255, 0, 0, 32, 8,
-                           present::kDefaultMarker, present::kDefaultMarker);
+    effects::SpawnParticle(run, x, y, angle, speed, 255, 255, 0, 255, 0, 0, 32, 8,
+                           effects::kDefaultMarker, effects::kDefaultMarker);
   }
 }
 
@@ -501,11 +501,11 @@ void SpawnChargingParticle(Run& run, int32_t mx, int32_t my) {
   const int32_t x = mx - from.Dx;
   const int32_t y = my - from.Dy;
   if (close) {
-    present::SpawnParticle(run, x, y, angle, speed, 255, 0, 0, 255, 0, 255, 32, 8, 0, 64);
+    effects::SpawnParticle(run, x, y, angle, speed, 255, 0, 0, 255, 0, 255, 32, 8, 0, 64);
   } else if (phase == 2) {
-    present::SpawnParticle(run, x, y, angle, speed, 0, 255, 0, 255, 255, 255, 64, 8, 0, 64);
+    effects::SpawnParticle(run, x, y, angle, speed, 0, 255, 0, 255, 255, 255, 64, 8, 0, 64);
   } else {
-    present::SpawnParticle(run, x, y, angle, speed, 0, 0, 255, 0, 255, 255, 64, 8, 0, 64);
+    effects::SpawnParticle(run, x, y, angle, speed, 0, 0, 255, 0, 255, 255, 64, 8, 0, 64);
   }
 }
 
@@ -590,7 +590,7 @@ void SpawnBossSpark(Run& run) {
   const ObjectRecord& boss = BossOf(run);
   const int32_t angle = base::JitterAngle(run.rng, kDown, 256);
   const int32_t speed = 400 + base::Random(run.rng, 300);
-  present::SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
+  effects::SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
 }
 
 void UpdateBoss(Run& run) {

@@ -5,8 +5,8 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "effects/effect_tables.h"
 #include "game/enemies.h"
-#include "present/effects.h"
 #include "render/sprite_rects.h"
 #include "run.h"
 
@@ -184,9 +184,9 @@ void SpawnBlast(Run& run, Point centre, const Blast& blast) {
     speed = blast.SpeedBase;
   }
   if (blast.Scale == kNaturalScale) {
-    present::SpawnEffect(run, kFireKind, x, y, angle, speed, blast.Frame);
+    effects::SpawnEffect(run, kFireKind, x, y, angle, speed, blast.Frame);
   } else {
-    present::SpawnScaledEffect(run, kFireKind, x, y, angle, speed, blast.Frame, blast.Scale,
+    effects::SpawnScaledEffect(run, kFireKind, x, y, angle, speed, blast.Frame, blast.Scale,
                                blast.Scale);
   }
 }
@@ -202,16 +202,16 @@ void SpawnWreckage(Run& run, Point c, int32_t kind, int32_t angle, int32_t speed
   for (int32_t i = 1; i <= kind + 2; ++i) {
     const int32_t ringX = c.X + Scatter(run, -256, 512, w);
     const int32_t ringY = c.Y + Scatter(run, -128, 256, w);
-    present::SpawnEffect(run, kRingKind, ringX, ringY, angle, speed + 19 * i, -i);
+    effects::SpawnEffect(run, kRingKind, ringX, ringY, angle, speed + 19 * i, -i);
     const int32_t fireX = c.X + Scatter(run, -64, 128, w);
     const int32_t fireY = c.Y + Scatter(run, -64, 128, w);
     const int32_t fireAngle = base::RandomAngle(run.rng);
-    present::SpawnEffect(run, kFireKind, fireX, fireY, fireAngle, base::Random(run.rng, 96), -i);
+    effects::SpawnEffect(run, kFireKind, fireX, fireY, fireAngle, base::Random(run.rng, 96), -i);
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t sparkX = c.X + Scatter(run, -64, 128, w);
       const int32_t sparkY = c.Y + Scatter(run, -64, 128, w);
       const int32_t sparkAngle = base::RandomAngle(run.rng);
-      present::SpawnEffect(run, kSparkKind, sparkX, sparkY, sparkAngle, base::Random(run.rng, 64),
+      effects::SpawnEffect(run, kSparkKind, sparkX, sparkY, sparkAngle, base::Random(run.rng, 64),
                            -i);
     }
   }
@@ -224,7 +224,7 @@ void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
     const int32_t x = c.X - 16 * w + base::Random(run.rng, 32 * w);
     const int32_t y = c.Y - 16 * w + base::Random(run.rng, 32 * w);
     const int32_t angle = base::RandomAngle(run.rng);
-    present::SpawnSpark(run, x, y, angle, 200 + base::Random(run.rng, 200));
+    effects::SpawnSpark(run, x, y, angle, 200 + base::Random(run.rng, 200));
   }
 }
 

@@ -1,9 +1,9 @@
 #include "game/game.h"
 
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "game/enemies.h"
 #include "game/stage_script.h"
-#include "present/effects.h"
 #include "run.h"
 
 namespace voq::game {
@@ -92,9 +92,9 @@ void FreeObjectTables(Run& run) {
     enemy.Kind = kFreeKind;
   for (ObjectRecord& shot : game.Shots)
     shot.Kind = kFreeKind;
-  present::ClearEffects(run);
-  present::ClearParticles(run);
-  present::ClearFloatingTexts(run);
+  effects::ClearEffects(run);
+  effects::ClearParticles(run);
+  effects::ClearFloatingTexts(run);
   game.ImpactNext = 0;
   for (ImpactRecord& impact : game.Impacts)
     impact.Kind = kFreeKind;

@@ -9,9 +9,9 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
-#include "present/effects.h"
 #include "run.h"
 
 namespace voq::game {
@@ -92,7 +92,7 @@ void AddScore(GameState& game, int64_t amount) {
 void ShowMultiplier(Run& run, int32_t x, int32_t y, int32_t multiplier) {
   char text[4] = {'x'};
   const auto written = std::to_chars(text + 1, text + sizeof text, multiplier);
-  present::SpawnFloatingText(run, x, y,
+  effects::SpawnFloatingText(run, x, y,
                              std::string_view(text, static_cast<size_t>(written.ptr - text)));
 }
 
@@ -126,11 +126,11 @@ void PayOut(Run& run, int32_t slot, Point centre) {
 }
 
 void SpawnHitSpark(Run& run, const ObjectRecord& shot) {
-  present::SpawnEffect(run, kSparkKind, shot.X + 768, shot.Y + 768, shot.Angle, 120, 0);
+  effects::SpawnEffect(run, kSparkKind, shot.X + 768, shot.Y + 768, shot.Angle, 120, 0);
   const int32_t angle = base::JitterAngle(run.rng, -shot.Angle, 512);
   const int32_t speed = 160 + base::Random(run.rng, 100);
-  present::SpawnParticle(run, shot.X + 384, shot.Y + 384, angle, speed, 0, 255, 255, 255, 128, 0,
-                         32, 8, present::kDefaultMarker, present::kDefaultMarker);
+  effects::SpawnParticle(run, shot.X + 384, shot.Y + 384, angle, speed, 0, 255, 255, 255, 128, 0,
+                         32, 8, effects::kDefaultMarker, effects::kDefaultMarker);
 }
 
 struct HitPass {
@@ -206,14 +206,14 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
     for (const int32_t direction : {0, 2048}) {
       const int32_t angle = base::JitterAngle(run.rng, direction, 512);
       const int32_t speed = 96 + base::Random(run.rng, 80);
-      present::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
-                             present::kDefaultMarker, present::kDefaultMarker);
+      effects::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
+                             effects::kDefaultMarker, effects::kDefaultMarker);
     }
     // ...and a ring.
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = 80 + base::Random(run.rng, 48);
-    present::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
-                           present::kDefaultMarker, present::kDefaultMarker);
+    effects::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
+                           effects::kDefaultMarker, effects::kDefaultMarker);
   }
 }
 
@@ -227,14 +227,14 @@ void ShatterEnemy(Run& run, int32_t kind, Point centre) {
       const int32_t y = cy - 64 + base::Random(run.rng, 128);
       const int32_t angle = base::RandomAngle(run.rng);
       const int32_t speed = base::Random(run.rng, effect == kFireKind ? 128 : 64);
-      present::SpawnEffect(run, effect, x, y, angle, speed, -i);
+      effects::SpawnEffect(run, effect, x, y, angle, speed, -i);
     }
   }
   const int32_t sparks = kind * 5 + 1;
   for (int32_t i = 0; i < sparks; ++i) {
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t spread = 32 + base::Random(run.rng, 80);
-    present::SpawnSpark(run, cx, cy, angle, spread);
+    effects::SpawnSpark(run, cx, cy, angle, spread);
   }
 }
 

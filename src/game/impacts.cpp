@@ -5,8 +5,8 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "game/enemies.h"
-#include "present/effects.h"
 #include "run.h"
 
 namespace voq::game {
@@ -69,7 +69,7 @@ void ExplodeGun(Run& run) {
     for (size_t k = 0; k < 3; ++k) {
       const int32_t angle = base::JitterAngle(run.rng, 3072, 2048);
       const int32_t speed = base::Random(run.rng, speedRanges[k]);
-      present::SpawnEffect(run, kinds[k], kGunCentreX, kGunCentreY, angle, speed, -i);
+      effects::SpawnEffect(run, kinds[k], kGunCentreX, kGunCentreY, angle, speed, -i);
     }
   }
 }

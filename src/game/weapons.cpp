@@ -3,7 +3,7 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
-#include "present/effects.h"
+#include "effects/effect_tables.h"
 #include "run.h"
 
 namespace voq::game {
@@ -98,15 +98,15 @@ void LeaveHebTrail(Run& run, const ObjectRecord& heb) {
   const int32_t cx = heb.X + kHebCentre;
   const int32_t cy = heb.Y + kHebCentre;
   const int32_t ringAngle = base::JitterAngle(run.rng, heb.Angle + 2047, 64);
-  present::SpawnEffect(run, kRingKind, cx, cy, ringAngle, 64, 0);
+  effects::SpawnEffect(run, kRingKind, cx, cy, ringAngle, 64, 0);
   const int32_t count = run.render.Display.ParticleAmount + 2;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t x = cx - 32 + base::Random(run.rng, 64);
     const int32_t y = cy - 48 + base::Random(run.rng, 96);
     const int32_t angle = base::JitterAngle(run.rng, heb.Angle, 128);
     const int32_t speed = 20 + base::Random(run.rng, 32);
-    present::SpawnParticle(run, x, y, angle, speed, 0, 255, 255, 255, 255, 0, 64, 8,
-                           present::kDefaultMarker, present::kDefaultMarker);
+    effects::SpawnParticle(run, x, y, angle, speed, 0, 255, 255, 255, 255, 0, 64, 8,
+                           effects::kDefaultMarker, effects::kDefaultMarker);
   }
 }
 

@@ -3,11 +3,11 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "game/boss.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
 #include "game/game.h"
-#include "present/effects.h"
 #include "present/playfield.h"
 #include "render/blit.h"
 #include "render/screen_filter.h"
@@ -55,11 +55,11 @@ void SetTheStage(Run& run) {
     enemy.Kind = game::kFreeKind;
   for (game::ObjectRecord& shot : g.Shots)
     shot.Kind = game::kFreeKind;
-  ClearEffects(run);
+  effects::ClearEffects(run);
   for (game::ImpactRecord& impact : g.Impacts)
     impact.Kind = game::kFreeKind;
-  ClearParticles(run);
-  ClearFloatingTexts(run);
+  effects::ClearParticles(run);
+  effects::ClearFloatingTexts(run);
   g.ImpactNext = 0;
   game::ObjectRecord& boss = BossOf(run);
   boss.Kind = game::kBossKind;
@@ -91,14 +91,15 @@ void Burst(Run& run) {
     const int32_t frame = -base::Random(rng, 16);  // staggered starts
     const int32_t y = kBurstY + base::Random(rng, 512);
     const int32_t x = kBurstX + base::Random(rng, 768);
-    SpawnScaledEffect(run, kFireEffect, x, y, angle, speed, frame, kDoubleScale, kDoubleScale);
+    effects::SpawnScaledEffect(run, kFireEffect, x, y, angle, speed, frame, kDoubleScale,
+                               kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
     const int32_t spread = 200 + base::Random(rng, 200);
     const int32_t y = kBurstY + base::Random(rng, 512);
     const int32_t x = kBurstX + base::Random(rng, 512);
     const int32_t angle = base::RandomAngle(rng);
-    SpawnSpark(run, x, y, angle, spread);
+    effects::SpawnSpark(run, x, y, angle, spread);
   }
   base::PlaySfx(run.sound, base::Sfx::DestroyBoss);
   base::PlaySfx(run.sound, base::Sfx::Destroy5);
@@ -156,7 +157,7 @@ void BossDestructionStep(Run& run) {
   if (t == kVanishTick) Vanish(run);
   // The world behind keeps moving: the clock, the effects, the playfield.
   game::AdvanceGameClock(run);
-  UpdateEffects(run);
+  effects::UpdateEffects(run);
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
   DrawPlayfield(run);
   if (t > kGlowFrom && t < kBurstTick) DrawSwellingGlow(run, t);

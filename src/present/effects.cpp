@@ -1,9 +1,11 @@
+// Drawing the effect, particle and floating-text tables.
 #include "present/effects.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/angle.h"
-#include "base/random.h"
+#include "effects/effect_tables.h"
 #include "render/blit.h"
 #include "render/text.h"
 #include "run.h"
@@ -12,123 +14,14 @@ namespace voq::present {
 
 namespace {
 
-constexpr int32_t kFree = -1;
+using effects::EffectSlot;
+using effects::FloatingText;
+using effects::Particle;
+using effects::Rgb;
+
 constexpr int32_t kNaturalScale = 256;
-constexpr int32_t kHalfEffect = 1024;  // half of a 32x32 effect, sub-pixels
-
-// The field's bounds in sub-pixels. Effects are freed only by height; particles
-// get a margin of 32 pixels to the sides and below, and 16 above.
-constexpr int32_t kEffectBottom = 20480;
-constexpr int32_t kEffectTop = -2048;
-constexpr int32_t kParticleLeft = -2048;
-constexpr int32_t kParticleRight = 22528;
-constexpr int32_t kParticleTop = -1024;
-constexpr int32_t kParticleBottom = 21504;
-
 constexpr int32_t kBackward = 2047;  // a trail points (almost) half a turn behind the flight
-
-constexpr int32_t kDefaultLife = 128;
-constexpr int32_t kFloatingTextLife = 64;
 constexpr int32_t kFloatingTextPaleFrames = 32;  // the last 32 frames fade to dark blue
-constexpr int32_t kLastFloatingTextSlot = kFloatingTextSlots - 1;
-
-// Kinds 9..13 play a fixed animation and free their slot when it is over.
-struct AnimatedKind {
-  int32_t Kind;
-  int32_t EndFrame;
-};
-constexpr AnimatedKind kAnimatedKinds[] = {{9, 4}, {10, 6}, {11, 12}, {12, 6}, {13, 6}};
-
-// Frame count after which an effect of this kind is freed, or 0 for kinds that never age out.
-constexpr int32_t EndFrameOf(int32_t kind) {
-  for (const AnimatedKind& a : kAnimatedKinds) {
-    if (a.Kind == kind) return a.EndFrame;
-  }
-  return 0;
-}
-
-bool IsParticleSystemOn(const Run& run) {
-  return run.render.Display.ParticleMode != 0;
-}
-
-// ---- effects ----
-
-void UpdateEffectSlot(Run& run, EffectSlot& e) {
-  const base::Step step = base::AngleStep(e.Angle, e.Speed);
-  e.X += step.Dx;
-  e.Y += step.Dy;
-  if (e.Y > kEffectBottom || e.Y < kEffectTop) {
-    e.Kind = kFree;
-    return;
-  }
-  // Each image of an animation stays up for two frames.
-  if ((run.shell.FrameCounter & 1) == 0) ++e.Frame;
-  const int32_t endFrame = EndFrameOf(e.Kind);
-  if (endFrame > 0 && e.Frame >= endFrame) e.Kind = kFree;
-}
-
-void UpdateEffectTable(Run& run) {
-  for (EffectSlot& e : run.fx.EffectTable) {
-    if (e.Kind >= 1) UpdateEffectSlot(run, e);
-  }
-}
-
-// ---- particles ----
-
-// The first free slot, 0 .. 1022. The search starts where every slot below is
-// known to be alive, which gives the same slot as a search from 0.
-Particle* FindFreeParticle(Run& run) {
-  EffectsState& fx = run.fx;
-  const int32_t start = std::clamp(fx.ParticleSearchStart, 0, kParticleSpawnSlots);
-  for (int32_t i = start; i < kParticleSpawnSlots; ++i) {
-    Particle& p = fx.ParticleTable[static_cast<size_t>(i)];
-    if (p.Life <= 0) {
-      fx.ParticleSearchStart = i;
-      return &p;
-    }
-  }
-  fx.ParticleSearchStart = kParticleSpawnSlots;
-  return nullptr;
-}
-
-// Walks the colour from StartColor toward EndColor while the fade runs, then
-// dims every channel by DimStep, stopping once a channel is at or below it.
-uint8_t FadeChannel(uint8_t current, uint8_t start, uint8_t end, const Particle& p) {
-  if (p.FadeLeft != 0 && p.FadeFrames != 0) {
-    const int32_t s = start, e = end;
-    return static_cast<uint8_t>(e + p.FadeLeft * (s - e) / p.FadeFrames);
-  }
-  if (p.FadeLeft != 0) return current;  // a fade of zero frames has nothing to walk
-  return current > p.DimStep ? static_cast<uint8_t>(current - p.DimStep) : current;
-}
-
-bool IsOutsideParticleBounds(const Particle& p) {
-  return p.X > kParticleRight || p.X < kParticleLeft || p.Y > kParticleBottom || p.Y < kParticleTop;
-}
-
-void UpdateParticle(Particle& p) {
-  --p.Life;
-  const base::Step step = base::AngleStep(p.Angle, p.Speed);
-  p.X += step.Dx;
-  p.Y += step.Dy + p.FallSpeed / 4;
-  p.Color.R = FadeChannel(p.Color.R, p.StartColor.R, p.EndColor.R, p);
-  p.Color.G = FadeChannel(p.Color.G, p.StartColor.G, p.EndColor.G, p);
-  p.Color.B = FadeChannel(p.Color.B, p.StartColor.B, p.EndColor.B, p);
-  p.FallSpeed += p.Gravity;
-  if (p.FadeLeft > 0) --p.FadeLeft;
-  if (IsOutsideParticleBounds(p)) p.Life = kFree;
-}
-
-void UpdateParticleTable(Run& run) {
-  if (!IsParticleSystemOn(run)) return;
-  int32_t firstFree = kParticleSpawnSlots;
-  for (int32_t i = 0; i < kParticleSlots; ++i) {
-    Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
-    if (p.Life > 0) UpdateParticle(p);
-    if (p.Life <= 0 && i < firstFree) firstFree = i;
-  }
-  run.fx.ParticleSearchStart = firstFree;
-}
 
 // Mode 3: one additive streak fading to black along TrailLength frames of flight.
 void DrawParticleStreak(render::RenderState& r, const Particle& p) {
@@ -169,119 +62,12 @@ void DrawParticle(render::RenderState& r, int32_t mode, const Particle& p) {
   if (mode == 2 || mode == 3) DrawParticleGlow(r, x, y, p.Color);
 }
 
-// ---- floating texts ----
-
-void UpdateFloatingTextTable(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable) {
-    if (t.Timer >= 0) --t.Timer;
-  }
-}
-
 std::string_view TextOf(const FloatingText& t) {
   const auto end = std::find(t.Text.begin(), t.Text.end(), '\0');
   return {t.Text.data(), static_cast<size_t>(end - t.Text.begin())};
 }
 
-FloatingText& FindFloatingTextSlot(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable) {
-    if (t.Timer <= 0) return t;
-  }
-  return run.fx.FloatingTextTable[kLastFloatingTextSlot];
-}
-
 }  // namespace
-
-void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
-                 int32_t frame) {
-  SpawnScaledEffect(run, kind, x, y, angle, speed, frame, kNaturalScale, kNaturalScale);
-}
-
-void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
-                       int32_t frame, int32_t scaleW, int32_t scaleH) {
-  for (int32_t i = 0; i < kEffectSpawnSlots; ++i) {
-    EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
-    if (e.Kind != kFree) continue;
-    e = EffectSlot{x - kHalfEffect, y - kHalfEffect, angle, speed, kind, frame, scaleW, scaleH};
-    return;
-  }
-}
-
-void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
-  if (!IsParticleSystemOn(run)) return;
-  Particle* p = FindFreeParticle(run);
-  if (p == nullptr) return;
-  base::Rng& rng = run.rng;
-  // The draws are taken in this order so that a seeded run replays exactly.
-  p->X = x;
-  p->Y = y;
-  p->Angle = base::JitterAngle(rng, angle, spread);
-  p->Speed = 160 + base::Random(rng, 256);
-  p->Life = 24 + base::Random(rng, 8);
-  p->Color.R = static_cast<uint8_t>(240 + base::Random(rng, 16));
-  p->Color.G = static_cast<uint8_t>(240 + base::Random(rng, 16));
-  p->Color.B = static_cast<uint8_t>(240 + base::Random(rng, 16));
-  p->FadeFrames = 0;
-  p->FadeLeft = 0;
-  p->DimStep = 3;
-  p->Gravity = 4 + base::Random(rng, 4);
-  p->FallSpeed = 0;
-  p->TrailLength = run.render.Display.TrailSetting / 8;
-}
-
-void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t startR,
-                   int32_t startG, int32_t startB, int32_t endR, int32_t endG, int32_t endB,
-                   int32_t fadeFrames, int32_t dimStep, int32_t gravity, int32_t life) {
-  if (!IsParticleSystemOn(run)) return;
-  Particle* p = FindFreeParticle(run);
-  if (p == nullptr) return;
-  p->X = x;
-  p->Y = y;
-  p->Angle = angle;
-  p->Speed = speed;
-  p->StartColor =
-      Rgb{static_cast<uint8_t>(startR), static_cast<uint8_t>(startG), static_cast<uint8_t>(startB)};
-  p->EndColor =
-      Rgb{static_cast<uint8_t>(endR), static_cast<uint8_t>(endG), static_cast<uint8_t>(endB)};
-  p->FadeFrames = static_cast<uint8_t>(fadeFrames);
-  p->FadeLeft = p->FadeFrames;
-  p->DimStep = static_cast<uint8_t>(dimStep);
-  p->Gravity = gravity == kDefaultMarker ? 4 + base::Random(run.rng, 6) : gravity;
-  p->Life = life == kDefaultMarker ? kDefaultLife : life;
-  p->FallSpeed = 0;
-  p->TrailLength = run.render.Display.TrailSetting / 2;
-}
-
-void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text) {
-  FloatingText& t = FindFloatingTextSlot(run);
-  t.X = x;
-  t.Y = y;
-  t.Timer = kFloatingTextLife;
-  const size_t n = std::min(text.size(), static_cast<size_t>(kFloatingTextChars - 1));
-  std::copy_n(text.begin(), n, t.Text.begin());
-  std::fill(t.Text.begin() + static_cast<std::ptrdiff_t>(n), t.Text.end(), '\0');
-}
-
-void ClearEffects(Run& run) {
-  for (EffectSlot& e : run.fx.EffectTable)
-    e.Kind = kFree;
-}
-
-void ClearParticles(Run& run) {
-  for (Particle& p : run.fx.ParticleTable)
-    p.Life = kFree;
-  run.fx.ParticleSearchStart = 0;
-}
-
-void ClearFloatingTexts(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable)
-    t.Timer = kFree;
-}
-
-void UpdateEffects(Run& run) {
-  UpdateEffectTable(run);
-  UpdateParticleTable(run);
-  UpdateFloatingTextTable(run);
-}
 
 void DrawParticles(Run& run) {
   const int32_t mode = run.render.Display.ParticleMode;
@@ -293,10 +79,10 @@ void DrawParticles(Run& run) {
 
 void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
   const int32_t first = std::max(firstSlot, 0);
-  const int32_t last = std::min(lastSlot, kEffectSlots - 1);
+  const int32_t last = std::min(lastSlot, effects::kEffectSlots - 1);
   for (int32_t i = first; i <= last; ++i) {
     const EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
-    if (e.Kind == kFree) continue;
+    if (e.Kind == effects::kFree) continue;
     const int32_t scaleW = useScale ? e.ScaleW : kNaturalScale;
     const int32_t scaleH = useScale ? e.ScaleH : kNaturalScale;
     render::DrawEffectSprite(run.render, e.X, e.Y, e.Kind, e.Frame, scaleW, scaleH);

@@ -4,7 +4,7 @@
 
 #include "base/random.h"
 #include "base/sound.h"
-#include "present/effects.h"
+#include "effects/effect_tables.h"
 #include "present/playfield.h"
 #include "render/screen_filter.h"
 #include "render/text.h"
@@ -79,12 +79,12 @@ void FreeTheField(Run& run) {
     shot.Kind = game::kFreeKind;
   for (game::ObjectRecord& enemy : run.game.Enemies)
     enemy.Kind = game::kFreeKind;
-  ClearEffects(run);  // particles of the boss's end keep flying
+  effects::ClearEffects(run);  // particles of the boss's end keep flying
 }
 
 void RedrawField(Run& run) {
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
-  UpdateEffects(run);
+  effects::UpdateEffects(run);
   DrawPlayfield(run);
 }
 
@@ -94,7 +94,7 @@ void PaintGlow(Run& run) {
   const int32_t kind = run.shell.FrameCounter % 2 == 0 ? kGlowEven : kGlowOdd;
   const int32_t x = (in.MouseX + kPointerCentre) * 64;
   const int32_t y = (in.MouseY + kPointerCentre) * 64;
-  SpawnEffect(run, kind, x, y, 0, 0, 0);
+  effects::SpawnEffect(run, kind, x, y, 0, 0, 0);
 }
 
 int32_t BrightnessAt(int32_t y) {
@@ -124,10 +124,10 @@ void ThrowSparks(Run& run) {
     if (buffer[blue] != 255) continue;
     const int32_t x = px * 64;
     const int32_t leftSpeed = base::Random(run.rng, 80);
-    SpawnParticle(run, x, 16384, 2048, leftSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
+    effects::SpawnParticle(run, x, 16384, 2048, leftSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
     const int32_t rightSpeed = base::Random(run.rng, 80);
-    SpawnParticle(run, x, 16384, 0, rightSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
-    SpawnParticle(run, x, 16448, 664, 32, 0, 128, 128, 0, 0, 128, 32, 4, 0, 8);
+    effects::SpawnParticle(run, x, 16384, 0, rightSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
+    effects::SpawnParticle(run, x, 16448, 664, 32, 0, 128, 128, 0, 0, 128, 32, 4, 0, 8);
   }
 }
 

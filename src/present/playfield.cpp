@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kFree = -1;
 constexpr int32_t kPlayerShotSlots = 16;   // Shots 0..15; slot 16 is the HEB
 constexpr int32_t kEnemySpriteOffset = 3;  // DrawSpriteNext adds one more: kind k is entry k + 4
-constexpr int32_t kLastEffectSlot = kEffectSlots - 1;
+constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
 
 constexpr int32_t kFilterClear = 0;
 constexpr int32_t kFilterHalve = 1;
@@ -47,8 +47,8 @@ void DrawBackground(Run& run) {
 }
 
 void DrawStarField(Run& run) {
-  EffectsState& fx = run.fx;
-  for (int32_t i = 0; i < kStars; ++i) {
+  effects::EffectsState& fx = run.fx;
+  for (int32_t i = 0; i < effects::kStars; ++i) {
     const auto s = static_cast<size_t>(i);
     fx.StarY[s] = (fx.StarY[s] + fx.StarSpeed[s]) % render::kScreenHeight;
     const int32_t green = kStarColourBase + base::Random(run.rng, 128);
@@ -168,9 +168,9 @@ void DrawPlayfield(Run& run) {
   DrawPlayerShots(run);
   // The boss's engine flames lie behind it; otherwise those slots are ordinary effects.
   const bool bossPhase = run.game.BossPhase;
-  if (bossPhase) DrawEffects(run, kEngineFlameFirstSlot, kLastEffectSlot, false);
+  if (bossPhase) DrawEffects(run, effects::kEngineFlameFirstSlot, kLastEffectSlot, false);
   DrawEnemies(run);
-  DrawEffects(run, 0, bossPhase ? kEngineFlameFirstSlot - 1 : kLastEffectSlot, true);
+  DrawEffects(run, 0, bossPhase ? effects::kEngineFlameFirstSlot - 1 : kLastEffectSlot, true);
   DrawHeb(run);
   DrawHebBlastBands(run);
   DrawAimingGuide(run);

@@ -7,10 +7,10 @@
 
 #include "base/random.h"
 #include "base/sound.h"
+#include "effects/effect_tables.h"
 #include "front/ranking.h"
 #include "game/enemies.h"
 #include "game/game.h"
-#include "present/effects.h"
 #include "present/playfield.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
@@ -204,12 +204,12 @@ void BurnBase(Run& run, int32_t tick) {
   if (run.render.Display.ParticleMode != 0) {
     for (int32_t i = 0; i < 2; ++i) {
       const int32_t x = base::Random(run.rng, kFieldSubPixels);
-      SpawnSpark(run, x, kSparkY, kSparkAngle, kSparkSpread);
+      effects::SpawnSpark(run, x, kSparkY, kSparkAngle, kSparkSpread);
     }
   }
   game::AdvanceGameClock(run);
   game::UpdateEnemies(run);
-  UpdateEffects(run);
+  effects::UpdateEffects(run);
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
   DrawPlayfield(run);
   if (tick % kHitSoundEvery == 0) base::PlaySfx(run.sound, base::Sfx::HitShield);
@@ -218,7 +218,7 @@ void BurnBase(Run& run, int32_t tick) {
 // The field stands still under a red and a blue copy of the words, a light grey one on top.
 void ShowGameOver(Run& run) {
   game::AdvanceGameClock(run);
-  UpdateEffects(run);
+  effects::UpdateEffects(run);
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
   DrawPlayfield(run);
   render::DrawTextRGB(run.render, 120, 153, "game  over", 255, 0, 0);

@@ -1,5 +1,6 @@
 #include "shell/scene_table.h"
 
+#include "effects/effect_tables.h"
 #include "front/intro.h"
 #include "front/ranking_view.h"
 #include "front/title.h"
@@ -9,7 +10,6 @@
 #include "game/impacts.h"
 #include "game/weapons.h"
 #include "present/boss_destruction.h"
-#include "present/effects.h"
 #include "present/ending.h"
 #include "present/hud.h"
 #include "present/playfield.h"
@@ -35,7 +35,7 @@ const std::array<StepFn, kGameplayStepCount> GameplaySteps = {
     game::UpdateEnemies,        // the boss with the enemies,
     game::ResolveHits,          // hits on the moved positions,
     game::UpdateImpacts,        // the shield last of the game,
-    present::UpdateEffects,     // then the visuals age
+    effects::UpdateEffects,     // then the visuals age
     present::DrawPlayfield,     // and the frame is drawn
     present::DrawHud,           // with the status lines over it
 };

@@ -289,7 +289,7 @@ TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartVal
 
   base::Rng expected;
   base::SeedRandom(expected, 31337);
-  for (int32_t i = 0; i < present::kStars; ++i) {
+  for (int32_t i = 0; i < effects::kStars; ++i) {
     EXPECT_EQ(rig.run->fx.StarY[i], base::Random(expected, 256)) << i;
     EXPECT_EQ(rig.run->fx.StarX[i], 8 * i) << i;
     EXPECT_EQ(rig.run->fx.StarSpeed[i], base::Random(expected, 4) + 1) << i;

@@ -64,7 +64,7 @@ struct ViewRig {
   int32_t LiveParticles() const {
     return static_cast<int32_t>(
         std::count_if(run->fx.ParticleTable.begin(), run->fx.ParticleTable.end(),
-                      [](const present::Particle& p) { return p.Life > 0; }));
+                      [](const effects::Particle& p) { return p.Life > 0; }));
   }
 
   static constexpr uint8_t kCellBlue = 7;

@@ -66,7 +66,7 @@ class Title : public testing::MarkerFontSceneTest {
 
 TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   testing::FillFrame(run(), {255, 255, 255});
-  for (present::Particle& p : run().fx.ParticleTable)
+  for (effects::Particle& p : run().fx.ParticleTable)
     p.Life = 50;
   run().front.Title.TitleGlowGrid[79][59] = {9, 9, 9};
   RunFrames(1);
@@ -75,7 +75,7 @@ TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   EXPECT_TRUE(std::all_of(run().render.BackBuffer.begin(), run().render.BackBuffer.end(),
                           [](uint8_t b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(run().fx.ParticleTable.begin(), run().fx.ParticleTable.end(),
-                          [](const present::Particle& p) { return p.Life == -1; }));
+                          [](const effects::Particle& p) { return p.Life == -1; }));
   EXPECT_EQ(t.TitleGlowGrid[79][59].R, 0);
   EXPECT_EQ(t.MenuSelection, kSelectScoreAttack);
   EXPECT_GE(t.TitleFilterMode, 65);

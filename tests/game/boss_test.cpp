@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/angle.h"
+#include "effects/effect_tables.h"
 #include "game/boss.h"
 #include "game/enemies.h"
 #include "game/hits.h"
 #include "game_fixture.h"
-#include "present/effects.h"
 #include "present/reports.h"
 #include "render/sprite_rects.h"
 #include "shell/scene_table.h"
@@ -47,7 +47,7 @@ class BossTest : public GameFixture {
     game().BossRetreat = 1;
     boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 80};
     UpdateBoss(*run);
-    present::ClearEffects(*run);
+    effects::ClearEffects(*run);
     sounds().clear();
   }
 
@@ -341,12 +341,12 @@ TEST_F(BossTest, RocketExhaustIsFireOnEvenFramesAndTwoParticlesEveryFrame) {
     EnterStage(7);
     game().BossLevel = 1000;  // no new rocket
     game().GameTime = gameTime;
-    present::ClearParticles(*run);
+    effects::ClearParticles(*run);
     const ObjectRecord& rocket = PlaceEnemy(5, 11, 100, 50, 7, 1024, 160);
     UpdateBoss(*run);
-    std::vector<present::EffectSlot> fire;
-    for (int32_t slot = 0; slot < present::kEngineFlameFirstSlot; ++slot) {
-      const present::EffectSlot& e = run->fx.EffectTable[static_cast<size_t>(slot)];
+    std::vector<effects::EffectSlot> fire;
+    for (int32_t slot = 0; slot < effects::kEngineFlameFirstSlot; ++slot) {
+      const effects::EffectSlot& e = run->fx.EffectTable[static_cast<size_t>(slot)];
       if (e.Kind != -1) fire.push_back(e);
     }
     if (gameTime % 2 == 0) {
@@ -473,7 +473,7 @@ TEST_F(BossTest, BarrageNeverGoesPastKindEight) {
 TEST_F(BossTest, ChargingParticlesMeetAtTheMuzzleWhenTheirLifeEnds) {
   struct Case {
     int32_t gameTime;
-    present::Rgb start, end;
+    effects::Rgb start, end;
     int32_t speed, fade;
   };
   const Case cases[] = {
@@ -484,13 +484,13 @@ TEST_F(BossTest, ChargingParticlesMeetAtTheMuzzleWhenTheirLifeEnds) {
   };
   for (const Case& c : cases) {
     EnterStage(9);
-    present::ClearParticles(*run);
+    effects::ClearParticles(*run);
     game().GameTime = c.gameTime - 1;
     Frame();
     ASSERT_EQ(CountParticles(), 1) << "GameTime " << c.gameTime;
-    const present::Particle& p =
+    const effects::Particle& p =
         *std::find_if(run->fx.ParticleTable.begin(), run->fx.ParticleTable.end(),
-                      [](const present::Particle& q) { return q.Life > 0; });
+                      [](const effects::Particle& q) { return q.Life > 0; });
     const int32_t muzzleX = boss().X + 640, muzzleY = boss().Y + 5632;
     EXPECT_EQ(p.StartColor.R, c.start.R);
     EXPECT_EQ(p.StartColor.G, c.start.G);
@@ -502,7 +502,7 @@ TEST_F(BossTest, ChargingParticlesMeetAtTheMuzzleWhenTheirLifeEnds) {
     EXPECT_EQ(p.FadeFrames, c.fade);
     EXPECT_EQ(p.Life, 64);
     for (int32_t i = 0; i < 64; ++i)
-      present::UpdateEffects(*run);
+      effects::UpdateEffects(*run);
     EXPECT_NEAR(p.X, muzzleX, 64) << "GameTime " << c.gameTime;
     EXPECT_NEAR(p.Y, muzzleY, 64) << "GameTime " << c.gameTime;
   }
@@ -538,7 +538,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
   const Case cases[] = {{0, 255, 896}, {5, 250, 896 + 2240}, {15, 240, 896 + 2240}, {16, 255, 896}};
   for (const Case& c : cases) {
     EnterStage(3);
-    present::EffectSlot& flame = run->fx.EffectTable[static_cast<size_t>(c.slot)];
+    effects::EffectSlot& flame = run->fx.EffectTable[static_cast<size_t>(c.slot)];
     flame.ScaleW = flame.ScaleH = 777;
     run->shell.FrameCounter = c.frameCounter;
     UpdateBoss(*run);

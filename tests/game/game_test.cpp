@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/effect_tables.h"
 #include "game/enemies.h"
 #include "game/hits.h"
 #include "game/impacts.h"
 #include "game/weapons.h"
 #include "game_fixture.h"
-#include "present/effects.h"
 
 namespace voq::game {
 namespace {
@@ -182,7 +182,7 @@ TEST_F(GameClockTest, NormalPhasePlaysThroughToTheBossPhase) {
     UpdateEnemies(*run);
     ResolveHits(*run);
     UpdateImpacts(*run);
-    present::UpdateEffects(*run);
+    effects::UpdateEffects(*run);
     ASSERT_LE(game().EnemyCount, 20);
   }
   EXPECT_EQ(frame, 6001);

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect_tables.h"
 #include "frame_fixture.h"
 #include "game/game_state.h"
-#include "present/effects.h"
 #include "support/fake_platform.h"
 
 namespace voq::present {
 namespace {
+
+using namespace effects;  // the tables these scenes spawn into
 
 using testing::Colour;
 using testing::PixelAt;

@@ -1,4 +1,5 @@
 #include "present/effects.h"
+#include "effects/effect_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace voq::present {
 namespace {
+
+using namespace effects;  // the tables these scenes spawn into
 
 using testing::Colour;
 using testing::kBlack;

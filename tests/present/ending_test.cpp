@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect_tables.h"
 #include "frame_fixture.h"
 #include "front/intro.h"
 #include "front/title.h"
@@ -14,6 +15,8 @@
 
 namespace voq::present {
 namespace {
+
+using namespace effects;  // the tables these scenes spawn into
 
 using testing::Colour;
 using testing::PixelAt;

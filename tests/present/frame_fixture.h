@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "present/effects.h"
+#include "effects/effect_tables.h"
 #include "render/sprite_rects.h"
 #include "render/sprite_sheet.h"
 #include "run.h"
@@ -37,9 +37,9 @@ inline std::unique_ptr<Run> MakeFrameRun() {
   render::FillClampTable(run->render);
   base::SeedRandom(run->rng, 12345);
   run->render.Display = {0, 1, 1, 8, 2};
-  present::ClearEffects(*run);
-  present::ClearParticles(*run);
-  present::ClearFloatingTexts(*run);
+  effects::ClearEffects(*run);
+  effects::ClearParticles(*run);
+  effects::ClearFloatingTexts(*run);
   for (auto& s : run->game.Shots)
     s.Kind = -1;
   for (auto& e : run->game.Enemies)

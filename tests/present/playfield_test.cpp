@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "base/random.h"
-#include "present/effects.h"
+#include "effects/effect_tables.h"
 #include "present/frame_fixture.h"
 
 namespace voq::present {
 namespace {
+
+using namespace effects;  // the tables these scenes spawn into
 
 using testing::Colour;
 using testing::kBlack;

@@ -17,6 +17,8 @@
 namespace voq::present {
 namespace {
 
+using namespace effects;  // the tables these scenes spawn into
+
 using testing::Colour;
 using testing::PixelAt;
 using testing::ReadText;

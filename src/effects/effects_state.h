@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace voq::present {
+namespace voq::effects {
 
+inline constexpr int32_t kFree = -1;  // the Kind, Life or Timer of a free slot
 inline constexpr int32_t kEffectSlots = 256;
 inline constexpr int32_t kEffectSpawnSlots = 255;  // slot 255 is never handed out by a spawn
 inline constexpr int32_t kEngineFlameFirstSlot = 240;
@@ -59,4 +60,4 @@ struct EffectsState {
 
 static_assert(std::is_trivially_copyable_v<EffectsState>);
 
-}  // namespace voq::present
+}  // namespace voq::effects
