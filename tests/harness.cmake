@@ -1,12 +1,13 @@
 # Scenario tests of the built game, headless: command-line errors, replays and
 # recordings, determinism of dumps and screenshots, a run that ends by itself,
+# the ranking messages in the player's language,
 # the pacing report and a long run of the built-in player
 # (tests/harness/scenario_test.py). Plus the input-log parser's fuzz target.
 if(TARGET voq)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
     foreach(case help_version bad_options malformed_log determinism record_replay
-                 quits_by_itself screenshot pacing_report long_autoplay)
+                 quits_by_itself ranking_messages screenshot pacing_report long_autoplay)
       add_test(NAME scenario.${case}
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/harness/scenario_test.py
                        --voq $<TARGET_FILE:voq> --case ${case})

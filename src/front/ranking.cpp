@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "front/ranking_file.h"
+#include "front/ranking_messages.h"
 #include "front/ranking_store.h"
 #include "run.h"
 #include "shell/platform.h"
@@ -11,14 +12,6 @@
 namespace voq::front {
 
 namespace {
-
-// "An error occurred while processing the score data file" / "High scores and
-// the like are reset". The two lines are one message.
-constexpr std::string_view kLoadFailedMessage =
-    "スコアデータファイル処理中にエラーが発生しました\n"
-    "ハイスコアデータ等は初期化されます";
-// "Writing the score data failed".
-constexpr std::string_view kSaveFailedMessage = "スコアデータの書き込みに失敗しました";
 
 constexpr int32_t kDefaultTopScore = 10000;
 constexpr int32_t kDefaultScoreStep = 1000;
@@ -30,8 +23,8 @@ void SetRankingDefaults(RankingState& ranking) {
   ranking.RankingTable[kCandidateSlot].Score = 0;
 }
 
-void ShowMessage(Run& run, std::string_view text) {
-  if (run.platform != nullptr) run.platform->ShowMessage(text);
+void ShowMessage(Run& run, RankingMessage message) {
+  if (run.platform != nullptr) run.platform->ShowMessage(RankingMessageText(message, run.language));
 }
 
 bool ReadRankingFile(RankingStore& store, RankingState& ranking) {
@@ -50,7 +43,7 @@ void LoadRanking(Run& run) {
   // A run without a file keeps the defaults quietly.
   if (run.rankingStore != nullptr && !ReadRankingFile(*run.rankingStore, run.ranking)) {
     SetRankingDefaults(run.ranking);
-    ShowMessage(run, kLoadFailedMessage);
+    ShowMessage(run, RankingMessage::LoadFailed);
   }
   SaveRanking(run);
 }
@@ -65,7 +58,7 @@ void SaveRanking(Run& run) {
   EncodeRankingFile(run.rng, scores, text);
   if (run.rankingStore == nullptr) return;
   if (!run.rankingStore->Save(std::string_view(text.data(), text.size()))) {
-    ShowMessage(run, kSaveFailedMessage);
+    ShowMessage(run, RankingMessage::SaveFailed);
   }
 }
 

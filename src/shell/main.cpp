@@ -1,6 +1,7 @@
 // The entry point: reads the command line, picks the window or the headless
 // platform, and runs the game.
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,13 @@
 namespace {
 
 using namespace voq::shell;
+
+// Messages follow the player's language settings; the texts are our own, so
+// no locale needs to be installed for them.
+voq::front::Language PlayerLanguage() {
+  return voq::front::LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                        std::getenv("LANG"));
+}
 
 bool EnvironmentFlag(const char* name) {
   const char* value = std::getenv(name);
@@ -45,6 +53,9 @@ SdlOptions WindowOptions(const CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The character set only, for the window system's message boxes: numbers
+  // (the pacing report's decimal points) stay as C prints them.
+  std::setlocale(LC_CTYPE, "");
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParseResult parsed = ParseCommandLine(args);
   switch (parsed.Outcome) {
@@ -82,7 +93,7 @@ int main(int argc, char** argv) {
     window = sdl.get();
     platform = std::move(sdl);
   }
-  session.CreateRun(*platform, &rankingStore);
+  session.CreateRun(*platform, &rankingStore, PlayerLanguage());
   if (std::string error; window != nullptr && !window->Open(error)) {
     std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
     session.Abandon();

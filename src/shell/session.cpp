@@ -43,9 +43,11 @@ bool Session::Prepare(std::string& error) {
   return true;
 }
 
-Run& Session::CreateRun(Platform& platform, front::RankingStore* rankingStore) {
+Run& Session::CreateRun(Platform& platform, front::RankingStore* rankingStore,
+                        front::Language language) {
   run_ = MakeRun();
   run_->seed = seed_;
+  run_->language = language;
   AttachPlatform(*run_, platform);
   run_->rankingStore = rankingStore;
   platform_ = &platform;

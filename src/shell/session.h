@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "front/ranking_messages.h"
 #include "shell/autoplay.h"
 #include "shell/command_line.h"
 #include "shell/input_log.h"
@@ -45,8 +46,10 @@ class Session final : public LoopHooks {
   // is left written.
   bool Prepare(std::string& error);
 
-  // A fresh run on platform, seeded, with its ranking file, through FormCreate.
-  Run& CreateRun(Platform& platform, front::RankingStore* rankingStore);
+  // A fresh run on platform, seeded, with its ranking file and the language
+  // of its messages, through FormCreate.
+  Run& CreateRun(Platform& platform, front::RankingStore* rankingStore,
+                 front::Language language = front::Language::English);
 
   // The loop from its first frame to the end; returns the exit status.
   int Play();

@@ -22,9 +22,10 @@
 
 namespace voq::testing {
 
+// As a run shows them by default, in English.
 inline const std::string kLoadMessage =
-    "message スコアデータファイル処理中にエラーが発生しました\nハイスコアデータ等は初期化されます";
-inline const std::string kSaveMessage = "message スコアデータの書き込みに失敗しました";
+    "message The score data file could not be read.\nHigh scores and other data are reset.";
+inline const std::string kSaveMessage = "message The score data could not be written.";
 
 inline constexpr front::RankedScores kDefaultScores = {10000, 9000, 8000, 7000, 6000,
                                                        5000,  4000, 3000, 2000, 1000};

@@ -155,6 +155,31 @@ def case_quits_by_itself(voq, work):
           "the ranking file is not written in the data folder by default")
 
 
+def case_ranking_messages(voq, work):
+    """The ranking file's messages follow LC_ALL, LC_MESSAGES and LANG in that order."""
+    english = ["voq: The score data file could not be read.",
+               "voq: High scores and other data are reset."]
+    japanese = ["voq: スコアデータファイル処理中にエラーが発生しました",
+                "voq: ハイスコアデータ等は初期化されます"]
+    cases = [
+        ({}, english),
+        ({"LANG": "ja_JP.UTF-8"}, japanese),
+        ({"LANG": "ja_JP.UTF-8", "LC_ALL": "C"}, english),
+        ({"LANG": "C", "LC_MESSAGES": "ja_JP.UTF-8"}, japanese),
+        ({"LANG": "en_US.UTF-8", "LC_ALL": "", "LC_MESSAGES": "ja"}, japanese),
+    ]
+    for i, (variables, expected) in enumerate(cases):
+        env = {k: v for k, v in os.environ.items() if k not in ("LANG", "LC_ALL", "LC_MESSAGES")}
+        env.update(variables)
+        env.pop("VOQ_PACING_REPORT", None)
+        ranking = os.path.join(work, f"missing-{i}.dat")
+        result = subprocess.run([voq, "--headless", "--frames", "2", "--ranking", ranking],
+                                cwd=work, env=env, capture_output=True, timeout=60)
+        check(result.returncode == 0, f"{variables}: exit {result.returncode}")
+        lines = result.stderr.decode("utf-8").splitlines()
+        check(lines == expected, f"{variables}: stderr {lines}, expected {expected}")
+
+
 def case_screenshot(voq, work):
     shot = os.path.join(work, "t.png")
     run_ok(voq, ["--headless", "--seed", "3", "--start", "title", "--frames", "60", "--dump",
