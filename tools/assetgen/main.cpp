@@ -2,14 +2,16 @@
 // composes the music, all from code, the same bytes on every run.
 //
 //   voq_assetgen --embed OUT.cpp          the C++ source the game embeds
-//   voq_assetgen --write-dir DIR          the files: sprites.bmp, <name>.wav
+//   voq_assetgen --write-dir DIR          the files: sprites.bmp, <name>.wav (DIR is made)
 //   voq_assetgen --contact-sheet OUT.png  the sheet upright, enlarged, labelled
 //   voq_assetgen --icons DIR              the desktop icon: DIR/<size>x<size>/apps/*.png
 //
 // Options combine; at least one is needed.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "assetgen/bmp_writer.h"
 #include "assetgen/contact_sheet.h"
@@ -70,6 +72,12 @@ AssetSet MakeAssets(const Image& sheet) {
 }
 
 bool WriteFiles(const std::string& dir, const Image& sheet, const AssetSet& a) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "voq_assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return false;
+  }
   bool ok = Write(dir + "/sprites.bmp", EncodeBmp(a.SheetPixels, sheet.Width(), sheet.Height()));
   for (int i = 0; i < kSoundEffectCount; ++i) {
     ok &=

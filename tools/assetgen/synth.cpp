@@ -83,7 +83,9 @@ double Oscillator::Square(double freq, double rate, double pulseWidth) {
   shifted -= std::floor(shifted);
   v -= PolyBlep(shifted, dt);
   Advance(freq, rate);
-  return v;
+  // A pulse spends pulseWidth of its cycle high: its mean is 2 pulseWidth - 1.
+  // Taken off here, a thin pulse adds tone and no offset to whatever it feeds.
+  return v - (2.0 * pulseWidth - 1.0);
 }
 
 double Oscillator::Triangle(double freq, double rate) {

@@ -27,7 +27,8 @@ class Noise {
   uint32_t state_;
 };
 
-// A phase accumulator with polyBLEP-corrected saw and square waves.
+// A phase accumulator with polyBLEP-corrected saw and square waves. Every
+// waveform is centred on zero over a cycle, whatever its pulse width.
 class Oscillator {
  public:
   explicit Oscillator(double phase = 0.0) : phase_(phase) {}

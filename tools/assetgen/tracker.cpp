@@ -417,6 +417,16 @@ void FadeSeam(Signal& s, int rate) {
   }
 }
 
+void RemoveMean(Signal& s) {
+  if (s.empty()) return;
+  double sum = 0.0;
+  for (double v : s)
+    sum += v;
+  const double mean = sum / static_cast<double>(s.size());
+  for (double& v : s)
+    v -= mean;
+}
+
 void FoldTail(Signal& s, size_t frames) {
   for (size_t i = frames; i < s.size(); ++i)
     s[i % frames] += s[i];
@@ -444,6 +454,10 @@ PcmWave RenderSong(const Song& song) {
   if (song.Loop) {
     FoldTail(left, song.Frames);
     FoldTail(right, song.Frames);
+    // A loop has no start or end for a high pass to settle over; one period's
+    // mean is its offset exactly, and taking it off leaves the seam seamless.
+    for (Signal* s : {&left, &right})
+      RemoveMean(*s);
     // The first play starts from silence: dip through zero for a moment at the
     // seam, which falls on a downbeat hit that masks it, so neither the start
     // nor the loop clicks.
