@@ -70,6 +70,17 @@ bool ApplyMusicVolume(CommandLine& o, std::string_view v) {
   return ParseVolume(v, o.MusicVolume);
 }
 
+bool ApplyRenderer(CommandLine& o, std::string_view v) {
+  if (v == "software") {
+    o.Renderer = RendererChoice::Software;
+  } else if (v == "gpu") {
+    o.Renderer = RendererChoice::Gpu;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool ApplySeed(CommandLine& o, std::string_view v) {
   uint32_t seed = 0;
   if (!ParseInteger(v, seed)) return false;
@@ -127,9 +138,10 @@ bool ApplyShot(CommandLine& o, std::string_view v) {
   return true;
 }
 
-constexpr std::array<OptionRule, 18> kOptions = {{
+constexpr std::array<OptionRule, 19> kOptions = {{
     {"--scale", nullptr, "an integer from 1 to 8", ApplyScale},
     {"--fullscreen", &CommandLine::Fullscreen, nullptr, nullptr},
+    {"--renderer", nullptr, "software or gpu", ApplyRenderer},
     {"--mute", &CommandLine::Mute, nullptr, nullptr},
     {"--volume", nullptr, "an integer from 0 to 10", ApplyVolume},
     {"--music-volume", nullptr, "an integer from 0 to 10", ApplyMusicVolume},
@@ -229,6 +241,11 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
   return result;
 }
 
+bool WantsGpuRenderer(RendererChoice choice, bool renderDriverNamed) {
+  if (choice == RendererChoice::Unset) return renderDriverNamed;
+  return choice == RendererChoice::Gpu;
+}
+
 std::string_view StartPointName(StartPoint start) {
   return kStartNames[static_cast<size_t>(start)];
 }
@@ -244,6 +261,9 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --scale N        window scale, an integer from 1 to 8 (default: the largest scale
                    up to 3 whose window fits the desktop)
   --fullscreen     start full screen (F11 or Alt+Enter toggle it while running)
+  --renderer R     software (default) | gpu: software draws the frames straight into
+                   the window, at the least cost; gpu draws them through an SDL
+                   renderer (OpenGL or the like)
   --mute           no sound at all
   --seed N         seed the random generator (unsigned 32-bit; default: from the clock)
   --ranking FILE   the ranking file (default: voqropsc.dat in the data folder; an old
@@ -278,6 +298,7 @@ Environment:
   VOQ_PACING_REPORT=1  at exit, print the mean, median and 99th-percentile frame
                        period in milliseconds
   VOQ_READY=1          print "voq: ready" once the first frame has been shown
+  SDL_RENDER_DRIVER    without --renderer, draw through the SDL renderer it names
 
 Exit status: 0 normal end, 1 no display or a file that could not be written,
 2 a bad option, value or input log.

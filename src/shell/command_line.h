@@ -15,6 +15,9 @@ namespace voq::shell {
 // Where the run begins.
 enum class StartPoint { Intro, Title, Game, Boss, Ending };
 
+// How the window shows its frames: chosen once at start-up.
+enum class RendererChoice { Unset, Software, Gpu };
+
 inline constexpr int32_t kMinScale = 1;
 inline constexpr int32_t kMaxScale = 8;
 
@@ -26,6 +29,7 @@ struct ShotRequest {
 struct CommandLine {
   int32_t Scale = 0;  // 1..8; 0 lets the window pick the largest up to 3 that fits
   bool Fullscreen = false;
+  RendererChoice Renderer = RendererChoice::Unset;
   bool Mute = false;           // no sound device at all (M's soft mute keeps it)
   int32_t EffectsVolume = -1;  // 0..10; -1: the settings file's or the default
   int32_t MusicVolume = -1;    // 0..10; -1 as above
@@ -55,6 +59,10 @@ struct ParseResult {
 
 // args are the arguments after the program name.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// Whether the window draws through an SDL renderer: --renderer gpu, or no
+// --renderer and SDL_RENDER_DRIVER set to name one; else straight into the window.
+bool WantsGpuRenderer(RendererChoice choice, bool renderDriverNamed);
 
 // The --help text, ending in a newline.
 std::string_view HelpText();

@@ -33,6 +33,15 @@ bool EnvironmentFlag(const char* name) {
   return value != nullptr && std::string_view(value) == "1";
 }
 
+// A positive integer from the environment, else 0.
+int64_t EnvironmentCount(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return 0;
+  char* end = nullptr;
+  const long long count = std::strtoll(value, &end, 10);
+  return end != value && *end == '\0' && count > 0 ? count : 0;
+}
+
 // Without --seed every run is a new one; the clock is read here only, never by the game.
 uint32_t SeedFromClock() {
   const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
@@ -44,6 +53,7 @@ SdlOptions WindowOptions(const CommandLine& options) {
   SdlOptions sdl;
   sdl.scale = options.Scale;
   sdl.fullscreen = options.Fullscreen;
+  sdl.gpuRenderer = WantsGpuRenderer(options.Renderer, std::getenv("SDL_RENDER_DRIVER") != nullptr);
   sdl.mute = options.Mute;
   sdl.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
   sdl.screenshotDir = LocateScreenshotFolder();
@@ -74,6 +84,7 @@ int main(int argc, char** argv) {
   const CommandLine& options = parsed.Options;
   const uint32_t seed = options.HasSeed ? options.Seed : SeedFromClock();
   Session session(options, seed, WritePng, EnvironmentFlag("VOQ_PACING_REPORT"));
+  session.HoldStepsAfter(EnvironmentCount("VOQ_TEST_HOLD_AFTER"));
   if (std::string error; !session.Prepare(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return kExitUsage;

@@ -56,7 +56,11 @@ void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
     // Input is taken right before the steps, so a frame sees it at its freshest.
     platform.PumpEvents(run);
     hooks.BeforeFrame(run, frame);
-    RunFrame(run);
+    if (!hooks.HoldsSteps(frame)) {
+      RunFrame(run);
+    } else if (run.platform != nullptr) {
+      run.platform->PresentFrame(run.render.BackBuffer.data());
+    }
     hooks.AfterFrame(run, frame);
     if (run.shell.QuitRequested) break;
     const PaceDecision pace = DecidePacing(frameStart, platform.NowMicros());

@@ -37,6 +37,9 @@ class LoopHooks {
   virtual void BeforeFrame(Run& run, int64_t frame) { (void)run, (void)frame; }
   // After the frame was presented.
   virtual void AfterFrame(Run& run, int64_t frame) { (void)run, (void)frame; }
+  // True: this frame's steps do not run and the last frame is shown again, so
+  // a test can look at a picture that holds still in a live window.
+  virtual bool HoldsSteps(int64_t frame) const { return (void)frame, false; }
 };
 
 // Runs frames until QuitRequested; then stops the music.

@@ -23,4 +23,28 @@ constexpr PaceDecision DecidePacing(uint64_t frameStart, uint64_t now,
   return {deadline, deadline};
 }
 
+// A reading of the monotonic clock the window sleeps on, as the kernel gives it.
+struct MonotonicTime {
+  int64_t Seconds = 0;
+  int64_t Nanos = 0;  // 0..999,999,999
+};
+
+inline constexpr int64_t kNanosPerSecond = 1000000000;
+inline constexpr int64_t kNanosPerMicro = 1000;
+
+// The platform clock counts microseconds from origin; these carry its times to
+// the kernel's and back, so a deadline becomes an absolute wake-up time.
+constexpr MonotonicTime MonotonicAfter(MonotonicTime origin, uint64_t micros) {
+  const int64_t nanos = origin.Nanos + static_cast<int64_t>(micros % 1000000) * kNanosPerMicro;
+  return {origin.Seconds + static_cast<int64_t>(micros / 1000000) + nanos / kNanosPerSecond,
+          nanos % kNanosPerSecond};
+}
+
+// Microseconds from origin to now, truncated; 0 for a now before origin.
+constexpr uint64_t MicrosBetween(MonotonicTime origin, MonotonicTime now) {
+  const int64_t nanos =
+      (now.Seconds - origin.Seconds) * kNanosPerSecond + (now.Nanos - origin.Nanos);
+  return nanos <= 0 ? 0 : static_cast<uint64_t>(nanos / kNanosPerMicro);
+}
+
 }  // namespace voq::shell

@@ -1,9 +1,11 @@
 #include "shell/sdl_platform.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,11 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "run.h"
 #include "shell/assets.h"
 #include "shell/input_handlers.h"
+#include "shell/pacing.h"
 #include "shell/picture.h"
 #include "shell/sdl_audio.h"
 #include "shell/sdl_presenter.h"
@@ -31,12 +33,9 @@ constexpr int32_t kMaxDefaultScale = 3;
 // Room left for the title bar and frame when the default scale is chosen
 // before the window (and so its decorations) exists.
 constexpr int32_t kDecorationAllowance = 48;
-// The kernel's sleep may overshoot by a timer slice; the last stretch before a
-// deadline is spent watching the clock instead, so frames start on time. It
-// does not yield: on a busy machine a yield hands the processor to others for
-// milliseconds, which is what the spin is there to avoid.
-constexpr uint64_t kSpinMicros = 1000;
-constexpr uint64_t kMicrosPerSecond = 1000000;
+// The kernel may wake a sleeper up to its timer slack late (50 us by
+// default); a frame deadline wants it on time.
+constexpr unsigned long kTimerSlackNanos = 1000;
 int32_t ChooseDefaultScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
@@ -151,6 +150,14 @@ bool IsInvisibleFallback(const char* driver) {
   return requested == nullptr || name != requested;
 }
 
+// The game's clock and its sleep both read CLOCK_MONOTONIC, so a deadline
+// on one is an absolute wake-up time on the other.
+MonotonicTime ReadMonotonicClock() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return {now.tv_sec, now.tv_nsec};
+}
+
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -160,8 +167,7 @@ bool ReadyAnnouncementWanted() {
 
 struct SdlPlatform::Impl {
   SdlOptions options;
-  uint64_t clockOrigin = SDL_GetPerformanceCounter();
-  uint64_t clockFrequency = SDL_GetPerformanceFrequency();
+  MonotonicTime clockOrigin = ReadMonotonicClock();
 
   bool videoOpen = false;
   SDL_Window* window = nullptr;
@@ -210,6 +216,7 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   // 60 Hz display. Nearest filtering keeps every pixel a solid block.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  prctl(PR_SET_TIMERSLACK, kTimerSlackNanos, 0, 0, 0);  // for this, the frame thread
   // A click that activates the window is also a click in the game.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -234,7 +241,8 @@ bool SdlPlatform::Impl::Open(std::string& error) {
     return false;
   }
   SetWindowIcon(window);
-  presenter = CreateRendererPresenter(window, error);
+  presenter = options.gpuRenderer ? CreateRendererPresenter(window, error)
+                                  : CreateSurfacePresenter(window, error);
   if (!presenter) {
     Close();
     return false;
@@ -452,20 +460,15 @@ bool SdlPlatform::Open(std::string& error) {
 }
 
 uint64_t SdlPlatform::NowMicros() {
-  const uint64_t ticks = SDL_GetPerformanceCounter() - impl_->clockOrigin;
-  const uint64_t frequency = impl_->clockFrequency;
-  // Split so that ticks * 10^6 cannot overflow however long the game runs.
-  return ticks / frequency * kMicrosPerSecond + ticks % frequency * kMicrosPerSecond / frequency;
+  return MicrosBetween(impl_->clockOrigin, ReadMonotonicClock());
 }
 
+// One absolute sleep to the deadline: no spin, and no drift from the time
+// spent between reading the clock and going to sleep.
 void SdlPlatform::SleepUntil(uint64_t micros) {
-  for (;;) {
-    const uint64_t now = NowMicros();
-    if (now >= micros) return;
-    const uint64_t remaining = micros - now;
-    if (remaining > kSpinMicros) {
-      std::this_thread::sleep_for(std::chrono::microseconds(remaining - kSpinMicros));
-    }
+  const MonotonicTime wake = MonotonicAfter(impl_->clockOrigin, micros);
+  const timespec deadline{static_cast<time_t>(wake.Seconds), static_cast<long>(wake.Nanos)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
 }
 

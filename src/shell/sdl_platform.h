@@ -14,6 +14,7 @@ namespace voq::shell {
 struct SdlOptions {
   int32_t scale = 0;  // 1..8; 0 picks the largest up to 3 that fits the desktop
   bool fullscreen = false;
+  bool gpuRenderer = false;   // an SDL renderer instead of our scaler into the window surface
   bool mute = false;          // open no audio device at all
   bool deliverInput = true;   // false while an input log or the built-in player drives input
   std::string screenshotDir;  // where F12 saves voq-YYYYMMDD-HHMMSS.png

@@ -58,8 +58,15 @@ class SdlPresenter {
   bool wholePending_ = true;
 };
 
-// An SDL renderer drawing into the window, the texture scaled by the renderer.
-// On failure returns null with a one-line cause in error.
+// SDL 2 cannot move a window between its surface and a renderer, so one of
+// these is made once, right after the window. On failure each returns null
+// with a one-line cause in error.
+
+// Our scaler writing straight into the window surface: the default.
+std::unique_ptr<SdlPresenter> CreateSurfacePresenter(SDL_Window* window, std::string& error);
+
+// An SDL renderer (the one SDL_RENDER_DRIVER names, else the first that
+// accelerates) scaling the frame as a texture: --renderer gpu.
 std::unique_ptr<SdlPresenter> CreateRendererPresenter(SDL_Window* window, std::string& error);
 
 }  // namespace voq::shell

@@ -2,10 +2,6 @@
 // texture and the renderer scales it, nearest, so every pixel stays a solid
 // block. The whole window is drawn every frame.
 #include <SDL.h>
-#include <SDL_opengl.h>
-
-#include <cstdlib>
-#include <string_view>
 
 #include "render/render_state.h"
 #include "shell/sdl_presenter.h"
@@ -26,26 +22,6 @@ constexpr Rgb kLetterbox = {0, 0, 0};  // full-screen bars outside the client ar
 SDL_Rect ScaledRect(const WindowLayout& layout, int32_t x, int32_t y, int32_t w, int32_t h) {
   return {layout.OffsetX + x * layout.Scale, layout.OffsetY + y * layout.Scale, w * layout.Scale,
           h * layout.Scale};
-}
-
-// OpenGL drawn by the CPU (llvmpipe and the like: virtual displays, machines
-// without a GPU driver) spends most of a core on each frame's scaling, where
-// SDL's own software renderer costs a few per cent. Asked for by name through
-// SDL_RENDER_DRIVER, it stays.
-bool IsCpuRasterisedGl(SDL_Renderer* renderer) {
-  if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return false;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
-  using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
-  const auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
-  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-  if (name == nullptr) return false;
-  const std::string_view glRenderer(reinterpret_cast<const char*>(name));
-  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (glRenderer.find(cpu) != std::string_view::npos) return true;
-  }
-  return false;
 }
 
 class RendererPresenter final : public SdlPresenter {
@@ -76,12 +52,6 @@ RendererPresenter::~RendererPresenter() {
 
 bool RendererPresenter::Create(std::string& error) {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ != nullptr && IsCpuRasterisedGl(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    // Straight to the window through the display server, not through GL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     error = std::string("no usable renderer: ") + SDL_GetError();

@@ -57,8 +57,13 @@ class Session final : public LoopHooks {
   // For a run that cannot start after all (no display): removes the outputs.
   void Abandon();
 
+  // From frame + 1 on the steps stop while the window goes on presenting
+  // (VOQ_TEST_HOLD_AFTER=N, for the window picture test); 0 never holds.
+  void HoldStepsAfter(int64_t frame) { holdAfter_ = frame; }
+
   void BeforeFrame(Run& run, int64_t frame) override;
   void AfterFrame(Run& run, int64_t frame) override;
+  bool HoldsSteps(int64_t frame) const override { return holdAfter_ > 0 && frame > holdAfter_; }
 
  private:
   void TakeShots(const Run& run, int64_t frame);
@@ -71,6 +76,7 @@ class Session final : public LoopHooks {
   std::unique_ptr<Run> run_;
   Platform* platform_ = nullptr;
   int exitStatus_ = kExitOk;
+  int64_t holdAfter_ = 0;
 
   InputReplay replay_;
   AutoplayState autoplay_{};

@@ -27,6 +27,7 @@ TEST(ParseCommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_FALSE(o.Headless || o.Autoplay || o.Fullscreen || o.Mute || o.NoFocusPause);
   EXPECT_EQ(o.EffectsVolume, -1);  // the settings file's or the default
   EXPECT_EQ(o.MusicVolume, -1);
+  EXPECT_EQ(o.Renderer, RendererChoice::Unset);
 }
 
 TEST(ParseCommandLine, ReadsTheSoundAndPauseOptions) {
@@ -38,16 +39,35 @@ TEST(ParseCommandLine, ReadsTheSoundAndPauseOptions) {
 }
 
 TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
-  const ParseResult r =
-      Parse({"--scale",   "8",       "--fullscreen", "--mute",   "--seed=4294967295",
-             "--ranking", "r.dat",   "--start",      "boss",     "--preset=down",
-             "--record",  "in.log",  "--headless",   "--frames", "300",
-             "--dump",    "d.jsonl", "--dump-every", "10",       "--shot",
-             "20:a.png",  "--shot",  "5:dir/b:c.png"});
+  const ParseResult r = Parse({"--scale",
+                               "8",
+                               "--fullscreen",
+                               "--mute",
+                               "--seed=4294967295",
+                               "--ranking",
+                               "r.dat",
+                               "--start",
+                               "boss",
+                               "--preset=down",
+                               "--record",
+                               "in.log",
+                               "--headless",
+                               "--frames",
+                               "300",
+                               "--dump",
+                               "d.jsonl",
+                               "--dump-every",
+                               "10",
+                               "--shot",
+                               "20:a.png",
+                               "--shot",
+                               "5:dir/b:c.png",
+                               "--renderer=gpu"});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
   const CommandLine& o = r.Options;
   EXPECT_EQ(o.Scale, 8);
   EXPECT_TRUE(o.Fullscreen && o.Mute && o.Headless);
+  EXPECT_EQ(o.Renderer, RendererChoice::Gpu);
   EXPECT_TRUE(o.HasSeed);
   EXPECT_EQ(o.Seed, 4294967295u);
   EXPECT_EQ(o.RankingPath, "r.dat");
@@ -100,6 +120,7 @@ TEST(ParseCommandLine, EachBadValueNamesItsOptionAndWhatItExpects) {
       {{"--shot", "0:a.png"},
        "voq: --shot expects FRAME:FILE with FRAME a positive integer, got '0:a.png'"},
       {{"--shot", "3:"}, "voq: --shot expects FRAME:FILE with FRAME a positive integer, got '3:'"},
+      {{"--renderer", "opengl"}, "voq: --renderer expects software or gpu, got 'opengl'"},
       {{"--headless=yes"}, "voq: --headless takes no value"},
       {{"--sclae", "2"}, "voq: unknown option '--sclae' (try --help)"},
       {{"game"}, "voq: unexpected argument 'game'"},
@@ -114,6 +135,14 @@ TEST(ParseCommandLine, EachBadValueNamesItsOptionAndWhatItExpects) {
     EXPECT_EQ(r.Outcome, ParseOutcome::Error) << c.error;
     EXPECT_EQ(r.Error, c.error);
   }
+}
+
+TEST(WantsGpuRenderer, TheOptionWinsAndSdlRenderDriverOnlyDecidesWithoutIt) {
+  EXPECT_FALSE(WantsGpuRenderer(RendererChoice::Unset, false));
+  EXPECT_TRUE(WantsGpuRenderer(RendererChoice::Unset, true));
+  EXPECT_FALSE(WantsGpuRenderer(RendererChoice::Software, true));
+  EXPECT_TRUE(WantsGpuRenderer(RendererChoice::Gpu, false));
+  EXPECT_EQ(Parse({"--renderer", "software"}).Options.Renderer, RendererChoice::Software);
 }
 
 TEST(ParseCommandLine, NamesRoundTripThroughTheirPrintedForm) {

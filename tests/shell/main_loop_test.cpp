@@ -119,6 +119,24 @@ TEST(RunMainLoop, TakesInputThenRunsThePresentsAndPacesEachFrameAndQuitsWithoutS
                               "before tick 1", "present", "after tick 2", "music stop"}));
 }
 
+class HoldAfterTwo : public QuitAfter {
+ public:
+  HoldAfterTwo() : QuitAfter(5) {}
+  bool HoldsSteps(int64_t frame) const override { return frame > 2; }
+};
+
+TEST(RunMainLoop, HeldStepsStopTheGameButTheWindowGoesOnPresenting) {
+  auto run = MakeRun();
+  testing::FakePlatform platform;
+  run->platform = &platform;
+  run->shell.SceneId = 2;
+  HoldAfterTwo hooks;
+  RunMainLoop(*run, platform, hooks);
+  EXPECT_EQ(platform.presented, 5);
+  EXPECT_EQ(run->shell.SceneTick, 2);
+  EXPECT_EQ(run->shell.FrameCounter, 2);
+}
+
 TEST(RunFrame, WhilePlayingRunsTheGameplayStepsAndNotTheScene) {
   auto run = MakeRun();
   FormCreate(*run);
@@ -147,6 +165,28 @@ TEST(DecidePacing, NormalFrameOverrunAndStall) {
     EXPECT_EQ(d.WakeAt, c.wake) << c.what;
     EXPECT_EQ(d.NextFrameStart, c.next) << c.what;
   }
+}
+
+TEST(MonotonicAfter, CarriesDeadlinesToTheKernelClockAndBack) {
+  struct Case {
+    MonotonicTime origin;
+    uint64_t micros;
+    MonotonicTime wake;
+  };
+  const Case cases[] = {
+      {{5, 0}, 0, {5, 0}},
+      {{5, 999'999'000}, 1, {6, 0}},  // nanoseconds carry into seconds
+      {{5, 999'999'999}, 20'000, {6, 19'999'999}},
+      {{7, 123'456'789}, 3'000'000'500, {3007, 123'956'789}},  // long runs: whole seconds apart
+  };
+  for (const Case& c : cases) {
+    const MonotonicTime wake = MonotonicAfter(c.origin, c.micros);
+    EXPECT_EQ(wake.Seconds, c.wake.Seconds) << c.micros;
+    EXPECT_EQ(wake.Nanos, c.wake.Nanos) << c.micros;
+    EXPECT_EQ(MicrosBetween(c.origin, wake), c.micros);
+  }
+  EXPECT_EQ(MicrosBetween({5, 500}, {5, 1499}), 0u);       // truncated
+  EXPECT_EQ(MicrosBetween({5, 0}, {4, 999'000'000}), 0u);  // never before the origin
 }
 
 }  // namespace
