@@ -8,7 +8,6 @@
 #include "base/random.h"
 #include "base/sound.h"
 #include "effects/effect_tables.h"
-#include "front/ranking.h"
 #include "game/enemies.h"
 #include "game/game.h"
 #include "present/playfield.h"
@@ -184,11 +183,6 @@ void DrawReportTexts(Run& run, int32_t t, bool allClear) {
     DrawReportLine(run, line, t, allClear);
 }
 
-void EnterRanking(Run& run) {
-  run.ranking.RankingTable[front::kCandidateSlot].Score = run.game.GameScore;
-  run.report.ReportRank = front::InsertRanking(run);
-}
-
 bool LeaveOnRequest(Run& run) {
   if (run.shell.SceneTick <= kLastTick && !run.shell.Input.MouseRight) return false;
   shell::ChangeScene(run.shell, shell::kSceneTitle);
@@ -271,7 +265,6 @@ void MoveAndDrawLightBars(Run& run) {
 
 void GameOverReportStep(Run& run) {
   const int32_t tick = run.shell.SceneTick;
-  if (tick == 1) EnterRanking(run);
   if (LeaveOnRequest(run)) return;
   if (tick >= kBurnFirstTick && tick <= kBurnLastTick) {
     BurnBase(run, tick);
@@ -285,7 +278,6 @@ void GameOverReportStep(Run& run) {
 void AllClearReportStep(Run& run) {
   const int32_t tick = run.shell.SceneTick;
   if (tick == 1) {
-    EnterRanking(run);
     StartLightBars(run);
     base::PlayMusic(run.sound, base::Music::Stop);
   }

@@ -1,4 +1,6 @@
-// The result reports that end every game: scene 5 after a loss, scene 8 after the boss.
+// The result reports that end every game: scene 5 after a loss, scene 8 after
+// the boss. The scenes enter the score in the ranking before the first step
+// (front/result_scenes.h); the steps show the place it took.
 #pragma once
 
 namespace voq {

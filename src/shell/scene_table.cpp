@@ -3,6 +3,7 @@
 #include "effects/effect_tables.h"
 #include "front/intro.h"
 #include "front/ranking_view.h"
+#include "front/result_scenes.h"
 #include "front/title.h"
 #include "game/enemies.h"
 #include "game/game.h"
@@ -13,7 +14,6 @@
 #include "present/ending.h"
 #include "present/hud.h"
 #include "present/playfield.h"
-#include "present/reports.h"
 
 namespace voq::shell {
 
@@ -23,10 +23,10 @@ const std::array<StepFn, kSceneCount> SceneSteps = {
     nullptr,                       // 2: no scene
     front::TitleStep,              // 3: title menu
     front::RankingViewStep,        // 4: ranking view
-    present::GameOverReportStep,   // 5: game-over report
+    front::GameOverReportScene,    // 5: game-over report
     present::EndingStep,           // 6: ending
     present::BossDestructionStep,  // 7: boss destruction
-    present::AllClearReportStep,   // 8: all-clear report
+    front::AllClearReportScene,    // 8: all-clear report
 };
 
 const std::array<StepFn, kGameplayStepCount> GameplaySteps = {
