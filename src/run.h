@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/messages.h"
 #include "base/random.h"
 #include "base/sound.h"
 #include "effects/effects_state.h"
@@ -43,9 +44,10 @@ struct Run {
   front::Language language = front::Language::English;  // of the ranking file's messages
 
   // The outside world, set by shell::AttachPlatform. Not owned. The game
-  // reaches it only through its sound requests.
+  // reaches it only through its sound requests and messages.
   shell::Platform* platform = nullptr;
   base::SoundRequests* sound = nullptr;
+  base::MessageRequests* messages = nullptr;
   front::RankingStore* rankingStore = nullptr;
 };
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
 #include "front/ranking_file.h"
 #include "front/ranking_messages.h"
 #include "front/ranking_store.h"
 #include "run.h"
-#include "shell/platform.h"
 
 namespace voq::front {
 
@@ -24,7 +24,7 @@ void SetRankingDefaults(RankingState& ranking) {
 }
 
 void ShowMessage(Run& run, RankingMessage message) {
-  if (run.platform != nullptr) run.platform->ShowMessage(RankingMessageText(message, run.language));
+  base::ShowMessage(run.messages, RankingMessageText(message, run.language));
 }
 
 bool ReadRankingFile(RankingStore& store, RankingState& ranking) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
 #include "base/sound.h"
 
 namespace voq {
@@ -17,7 +18,7 @@ namespace voq::shell {
 // The three music waves built into the program.
 enum class BuiltinMusic { BossDefault, Title, Ranking };
 
-class Platform : public base::SoundRequests {
+class Platform : public base::SoundRequests, public base::MessageRequests {
  public:
   virtual ~Platform() = default;
 
@@ -41,7 +42,7 @@ class Platform : public base::SoundRequests {
   virtual void StopMusic() = 0;
 
   // A modal message; returns when it has been answered.
-  virtual void ShowMessage(std::string_view text) = 0;
+  void ShowMessage(std::string_view text) override = 0;
 
   // Directory of the executable, with a trailing separator.
   virtual std::string ExecutableDir() = 0;
@@ -58,7 +59,7 @@ class Platform : public base::SoundRequests {
 };
 
 // Gives run its outside world: the shell reaches it through run.platform, the
-// game's sound requests through run.sound.
+// game's sound requests and messages through run.sound and run.messages.
 void AttachPlatform(Run& run, Platform& platform);
 
 }  // namespace voq::shell

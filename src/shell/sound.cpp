@@ -19,12 +19,6 @@ bool HasFile(const base::MusicFiles* files, int32_t slot) {
 
 }  // namespace
 
-void AttachPlatform(Run& run, Platform& platform) {
-  run.platform = &platform;
-  run.sound = &platform;
-  platform.musicFiles_ = &run.musicFiles;
-}
-
 void Platform::PlaySfx(base::Sfx sfx) {
   const auto number = static_cast<int32_t>(sfx);
   if (number >= 0 && number <= kLastEffectNumber) {

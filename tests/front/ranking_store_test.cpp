@@ -123,7 +123,7 @@ TEST(RankingStore, AnOldFileCarriesItsScoresOverOnceAndIsLeftAsItIs) {
     RankingStore store(file, old);
     auto run = MakeRun();
     testing::FakePlatform platform;
-    run->platform = &platform;
+    shell::AttachPlatform(*run, platform);
     run->rankingStore = &store;
     LoadRanking(*run);
     EXPECT_EQ(TableScores(*run), kStoredScores) << "start " << start;
