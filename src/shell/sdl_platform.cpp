@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -158,6 +159,22 @@ MonotonicTime ReadMonotonicClock() {
   return {now.tv_sec, now.tv_nsec};
 }
 
+// Xlib knows no C.UTF-8 locale and, under it, writes the window's WM_NAME
+// with an encoding nobody can read ("UTF-8"), so that tools and window
+// managers reading that property see no title. The title is plain ASCII: it
+// is set under the C locale, and the player's character set comes back for
+// the message boxes.
+SDL_Window* CreateWindowWithPlainTitle(int32_t scale, Uint32 flags) {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  std::setlocale(LC_CTYPE, "C");
+  SDL_Window* window =
+      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kClientWidth * scale, kClientHeight * scale, flags);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return window;
+}
+
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -233,8 +250,7 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   const int32_t scale = options.scale > 0 ? options.scale : ChooseDefaultScale();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kClientWidth * scale, kClientHeight * scale, flags);
+  window = CreateWindowWithPlainTitle(scale, flags);
   if (window == nullptr) {
     error = std::string("cannot open the game window: ") + SDL_GetError();
     Close();
