@@ -264,7 +264,10 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --renderer R     software (default) | gpu: software draws the frames straight into
                    the window, at the least cost; gpu draws them through an SDL
                    renderer (OpenGL or the like)
-  --mute           no sound at all
+  --mute           no sound at all: no audio device is opened (M mutes softly)
+  --volume N       effects volume, 0 to 10 (default 10, or the settings file's)
+  --music-volume N music volume, 0 to 10 (default 8, or the settings file's)
+  --no-focus-pause losing the window's focus does not pause the game
   --seed N         seed the random generator (unsigned 32-bit; default: from the clock)
   --ranking FILE   the ranking file (default: voqropsc.dat in the data folder; an old
                    voqropsc.dat in the current directory is read once when that is missing)
@@ -288,11 +291,19 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
   --help           show this text
   --version        show the version
 
-Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot.
+Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot; P or Pause
+pauses and resumes; - and = lower and raise the effects, 9 and 0 the music;
+M mutes and unmutes.
+
+Gamepad: the left stick moves the pointer, the right stick aims from the gun;
+A or the right trigger is the left button, B or the left trigger the right
+button, Start a click, the d-pad the arrow keys, Back pauses.
 
 Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
 XDG_DATA_HOME is unset): the ranking file voqropsc.dat and F12 screenshots in
-screenshots/.
+screenshots/. Settings (scale, full screen, volumes, mute, focus pause) are
+kept in $XDG_CONFIG_HOME/voq/voq.ini (~/.config/voq/voq.ini), written when one
+changes in play; options on the command line win over it for that run.
 
 Environment:
   VOQ_PACING_REPORT=1  at exit, print the mean, median and 99th-percentile frame

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "shell/user_dirs.h"
+
 namespace voq::shell {
 
 namespace {
@@ -69,10 +71,9 @@ Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& war
 
 bool WriteSettingsFile(const std::string& path, const Settings& settings, std::string& error) {
   const std::filesystem::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) {
-    error = "voq: " + path + ": cannot create its folder: " + ec.message();
+  if (std::string reason;
+      target.has_parent_path() && !MakeUserDir(target.parent_path().string(), reason)) {
+    error = "voq: " + path + ": cannot create its folder: " + reason;
     return false;
   }
   const std::string temporary = path + ".new-" + std::to_string(::getpid());

@@ -12,6 +12,7 @@
 #include "front/ranking_store.h"
 #include "shell/command_line.h"
 #include "shell/headless_platform.h"
+#include "shell/ini_settings_file.h"
 #include "shell/picture.h"
 #include "shell/player_files.h"
 #include "shell/sdl_platform.h"
@@ -49,10 +50,32 @@ uint32_t SeedFromClock() {
   return static_cast<uint32_t>(bits ^ (bits >> 32));
 }
 
-SdlOptions WindowOptions(const CommandLine& options) {
+// $XDG_CONFIG_HOME/voq/voq.ini; empty without a config folder (no HOME).
+std::string SettingsPath() {
+  const std::string dir = FindUserConfigDir();
+  return dir.empty() ? std::string() : dir + "/" + kSettingsFileName;
+}
+
+// The settings file's settings, each problem with it one line on stderr.
+Settings ReadStoredSettings(const std::string& path) {
+  if (path.empty()) return {};
+  std::vector<std::string> warnings;
+  const Settings stored = ReadSettingsFile(path, warnings);
+  for (const std::string& warning : warnings)
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  return stored;
+}
+
+SdlOptions WindowOptions(const CommandLine& options, const Settings& settings,
+                         SettingsKeeper& keeper) {
   SdlOptions sdl;
-  sdl.scale = options.Scale;
-  sdl.fullscreen = options.Fullscreen;
+  sdl.scale = settings.Scale;
+  sdl.fullscreen = settings.Fullscreen;
+  sdl.volume = settings.Volume;
+  sdl.focusPause = settings.FocusPause;
+  sdl.keepSettings = [&keeper](const Settings& now, uint32_t changed) {
+    keeper.Keep(now, changed);
+  };
   sdl.gpuRenderer = WantsGpuRenderer(options.Renderer, std::getenv("SDL_RENDER_DRIVER") != nullptr);
   sdl.mute = options.Mute;
   sdl.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
@@ -95,12 +118,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());  // the load and save messages follow
   }
   voq::front::RankingStore rankingStore(ranking.Path, ranking.CarryOverPath);
+  // A window run takes the player's settings; what changes in play is kept.
+  const std::string settingsPath = options.Headless ? std::string() : SettingsPath();
+  const Settings stored = ReadStoredSettings(settingsPath);
+  SettingsKeeper settingsKeeper(settingsPath, stored);
   std::unique_ptr<Platform> platform;
   SdlPlatform* window = nullptr;
   if (options.Headless) {
     platform = std::make_unique<HeadlessPlatform>();
   } else {
-    auto sdl = std::make_unique<SdlPlatform>(WindowOptions(options));
+    auto sdl = std::make_unique<SdlPlatform>(
+        WindowOptions(options, ApplyCommandLine(stored, options), settingsKeeper));
     window = sdl.get();
     platform = std::move(sdl);
   }

@@ -25,8 +25,9 @@ constexpr int kDeviceBufferFrames = 1024;
 // kill, each ringing for up to two seconds: 64 voices never run out, so no
 // sound is ever cut short to make room.
 constexpr int kMixChannels = 64;
-// The music sits a little under the effects.
-constexpr int kMusicVolume = MIX_MAX_VOLUME * 5 / 8;
+// The music sits a little under the effects: its default level 8 gives
+// five eighths of the mixer's full volume.
+constexpr int32_t kMusicMixerMax = 125;
 constexpr int kBuiltinMusicCount = 3;
 
 int LoopCount(bool loop) {
@@ -117,9 +118,9 @@ bool SdlAudio::Open() {
     return false;
   }
   Mix_AllocateChannels(kMixChannels);
-  Mix_VolumeMusic(kMusicVolume);
   impl_ = new Impl;
   impl_->LoadAssets();
+  SetLevels(levels_);
   return true;
 }
 
@@ -160,6 +161,24 @@ void SdlAudio::PlayBuiltinMusic(BuiltinMusic music, bool loop) {
   Mix_HaltMusic();
   impl_->DropFileMusic();
   if (m != nullptr) Mix_PlayMusic(m, LoopCount(loop));
+}
+
+void SdlAudio::SetLevels(const VolumeLevels& levels) {
+  levels_ = levels;
+  if (impl_ == nullptr) return;
+  Mix_Volume(-1, MixerVolume(levels.Effects, levels.Muted, MIX_MAX_VOLUME));
+  Mix_VolumeMusic(MixerVolume(levels.Music, levels.Muted, kMusicMixerMax));
+}
+
+void SdlAudio::Pause(bool paused) {
+  if (impl_ == nullptr) return;
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 void SdlAudio::StopMusic() {

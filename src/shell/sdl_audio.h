@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/platform.h"
+#include "shell/volume.h"
 
 namespace voq::shell {
 
@@ -28,7 +29,13 @@ class SdlAudio {
   void PlayBuiltinMusic(BuiltinMusic music, bool loop);
   void StopMusic();
 
+  // The player's levels, now and for a device opened later.
+  void SetLevels(const VolumeLevels& levels);
+  // Holds every sound where it is, and lets it go on.
+  void Pause(bool paused);
+
  private:
+  VolumeLevels levels_;
   struct Impl;
   Impl* impl_ = nullptr;
 };

@@ -19,11 +19,14 @@
 #include "shell/assets.h"
 #include "shell/input_handlers.h"
 #include "shell/pacing.h"
+#include "shell/pause_state.h"
 #include "shell/picture.h"
 #include "shell/sdl_audio.h"
+#include "shell/sdl_gamepad.h"
 #include "shell/sdl_presenter.h"
 #include "shell/user_dirs.h"
 #include "shell/window_layout.h"
+#include "shell/window_overlays.h"
 
 namespace voq::shell {
 
@@ -175,6 +178,64 @@ SDL_Window* CreateWindowWithPlainTitle(int32_t scale, Uint32 flags) {
   return window;
 }
 
+// While paused the window wakes this often to let a volume note go.
+constexpr int kPausedWakeMillis = 100;
+
+// The shell's sound keys, by key code so they sit where the player's layout
+// puts them.
+std::optional<VolumeKey> VolumeKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return VolumeKey::EffectsDown;
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return VolumeKey::EffectsUp;
+    case SDLK_9:
+      return VolumeKey::MusicDown;
+    case SDLK_0:
+      return VolumeKey::MusicUp;
+    case SDLK_m:
+      return VolumeKey::Mute;
+    default:
+      return std::nullopt;
+  }
+}
+
+VolumeNote NoteOf(VolumeKey key) {
+  switch (key) {
+    case VolumeKey::EffectsDown:
+    case VolumeKey::EffectsUp:
+      return VolumeNote::Effects;
+    case VolumeKey::MusicDown:
+    case VolumeKey::MusicUp:
+      return VolumeNote::Music;
+    case VolumeKey::Mute:
+      break;
+  }
+  return VolumeNote::Mute;
+}
+
+bool IsPauseKey(SDL_Keycode key) {
+  return key == SDLK_p || key == SDLK_PAUSE;
+}
+
+bool PadArrow(const PadControls& c, ArrowKey arrow) {
+  switch (arrow) {
+    case ArrowKey::Left:
+      return c.DpadLeft;
+    case ArrowKey::Right:
+      return c.DpadRight;
+    case ArrowKey::Up:
+      return c.DpadUp;
+    case ArrowKey::Down:
+      break;
+  }
+  return c.DpadDown;
+}
+
+constexpr ArrowKey kArrows[] = {ArrowKey::Left, ArrowKey::Right, ArrowKey::Up, ArrowKey::Down};
+
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -204,6 +265,18 @@ struct SdlPlatform::Impl {
   bool announceReady = false;
   std::unique_ptr<WindowPicture> picture;  // made on the first screenshot
 
+  // The arrow keys as the keyboard holds them; the game sees them or the d-pad.
+  bool keyArrows[4] = {};
+  SdlGamepads pads;
+  bool padDrivesPointer = false;  // the window draws the pointer, the system's is hidden
+  uint64_t padClock = 0;          // when the pad's pointer last moved
+  PauseState pause;
+  VolumeLevels volume;
+  VolumeNote note = VolumeNote::None;
+  uint64_t noteUntil = 0;
+  WindowOverlays overlays;
+  const Run* overlayRun = nullptr;  // the run whose sheet the overlays' font comes from
+
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
   ~Impl() {
     Close();
@@ -212,6 +285,7 @@ struct SdlPlatform::Impl {
 
   bool Open(std::string& error);
   void Close();
+  uint64_t NowMicros() const;
   void UpdateCursor();
   void Present(const uint8_t* backBuffer);
 
@@ -226,6 +300,16 @@ struct SdlPlatform::Impl {
   void FollowRealButtons(Run& run);
   void ToggleFullscreen();
   void SaveScreenshot(const Run& run);
+
+  void DeliverButtons(Run& run);
+  void DeliverArrow(Run& run, ArrowKey arrow);
+  void HandlePadEvent(Run& run, const SDL_Event& event);
+  void StepPad(Run& run);
+  void ShowSystemPointer(bool shown);
+  void ChangeVolume(VolumeKey key);
+  void KeepSettings(uint32_t changed);
+  void WaitWhilePaused(Run& run);
+  void DrawOverlays(OverlayCanvas& canvas);
 };
 
 bool SdlPlatform::Impl::Open(std::string& error) {
@@ -267,12 +351,25 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   UpdateCursor();
+  volume = options.volume;
+  audio.SetLevels(volume);
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
+  pause.Allowed = options.deliverInput;
+  pause.FocusPause = options.focusPause;
+  // Pads play only when the player does; no pad at all is no reason to stop.
+  if (options.deliverInput) pads.Open();
+  padClock = NowMicros();
+  presenter->SetOverlayHook([this](OverlayCanvas& canvas) { DrawOverlays(canvas); });
   announceReady = ReadyAnnouncementWanted();
   return true;
 }
 
+uint64_t SdlPlatform::Impl::NowMicros() const {
+  return MicrosBetween(clockOrigin, ReadMonotonicClock());
+}
+
 void SdlPlatform::Impl::Close() {
+  pads.Close();
   audio.Close();
   SetCapture(false);
   presenter.reset();
@@ -334,6 +431,7 @@ void SdlPlatform::Impl::HandleEvent(Run& run, const SDL_Event& event) {
       HandleButton(run, event.button);
       break;
     default:
+      HandlePadEvent(run, event);
       break;
   }
 }
@@ -349,6 +447,7 @@ void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       LetGoOfButtons(run);
+      PauseForLostFocus(pause);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       presenter->Invalidate();
@@ -373,14 +472,21 @@ void SdlPlatform::Impl::HandleKey(Run& run, const SDL_KeyboardEvent& key) {
     }
     return;
   }
+  if (const std::optional<VolumeKey> volumeKey = VolumeKeyOf(key.keysym.sym)) {
+    // Holding a level key steps on; holding M does not flicker.
+    const bool once = key.repeat == 0 || *volumeKey != VolumeKey::Mute;
+    if (key.type == SDL_KEYDOWN && once) ChangeVolume(*volumeKey);
+    return;
+  }
+  if (IsPauseKey(key.keysym.sym)) {
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) TogglePause(pause);
+    return;
+  }
   if (!options.deliverInput) return;
   const std::optional<ArrowKey> arrow = ArrowKeyOf(key.keysym.sym);
   if (!arrow) return;
-  if (key.type == SDL_KEYDOWN) {
-    FormKeyDown(run, *arrow);
-  } else {
-    FormKeyUp(run, *arrow);
-  }
+  keyArrows[static_cast<size_t>(*arrow)] = key.type == SDL_KEYDOWN;
+  DeliverArrow(run, *arrow);
 }
 
 void SdlPlatform::Impl::HandleMotion(Run& run, const SDL_MouseMotionEvent& motion) {
@@ -397,6 +503,11 @@ void SdlPlatform::Impl::HandleMotion(Run& run, const SDL_MouseMotionEvent& motio
   const int32_t y =
       MapWindowAxis(motion.y, windowH, outputH, layout.OffsetY, layout.Scale, kClientHeight);
   FormMouseMove(run, x, y);
+  // The mouse has the pointer back; a pad goes on from here when it moves.
+  if (motion.xrel != 0 || motion.yrel != 0) {
+    ShowSystemPointer(true);
+    PlacePadPointer(pads.Pointer(), x, y);
+  }
 }
 
 void SdlPlatform::Impl::HandleButton(Run& run, const SDL_MouseButtonEvent& button) {
@@ -409,7 +520,7 @@ void SdlPlatform::Impl::HandleButton(Run& run, const SDL_MouseButtonEvent& butto
   } else {
     return;  // the middle and extra buttons mean nothing to the game
   }
-  FormMouseButtons(run, leftHeld, rightHeld);
+  DeliverButtons(run);
   // While a button is held, a drag past the window's edge keeps aiming.
   SetCapture(leftHeld || rightHeld);
 }
@@ -418,7 +529,7 @@ void SdlPlatform::Impl::SetButtons(Run& run, bool left, bool right) {
   if (left == leftHeld && right == rightHeld) return;
   leftHeld = left;
   rightHeld = right;
-  FormMouseButtons(run, leftHeld, rightHeld);
+  DeliverButtons(run);
   SetCapture(leftHeld || rightHeld);
 }
 
@@ -450,6 +561,7 @@ void SdlPlatform::Impl::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   presenter->Invalidate();
   UpdateCursor();
+  KeepSettings(kSettingFullscreen);
 }
 
 void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
@@ -467,6 +579,117 @@ void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
   }
 }
 
+// The game's buttons and arrows are held while the mouse, the keyboard or a
+// pad holds them.
+void SdlPlatform::Impl::DeliverButtons(Run& run) {
+  const PadControls& pad = pads.Controls();
+  FormMouseButtons(run, leftHeld || PadLeftButton(pad), rightHeld || PadRightButton(pad));
+}
+
+void SdlPlatform::Impl::DeliverArrow(Run& run, ArrowKey arrow) {
+  if (keyArrows[static_cast<size_t>(arrow)] || PadArrow(pads.Controls(), arrow)) {
+    FormKeyDown(run, arrow);
+  } else {
+    FormKeyUp(run, arrow);
+  }
+}
+
+void SdlPlatform::Impl::HandlePadEvent(Run& run, const SDL_Event& event) {
+  PadReport report;
+  if (!pads.HandleEvent(event, report)) return;
+  if (report.backPressed) TogglePause(pause);
+  if (!report.controlsChanged) return;
+  DeliverButtons(run);
+  for (const ArrowKey arrow : kArrows)
+    DeliverArrow(run, arrow);
+}
+
+// The pad's pointer moves by the time since the last frame, so its speed is
+// the same at any frame rate and any scale.
+void SdlPlatform::Impl::StepPad(Run& run) {
+  const uint64_t now = NowMicros();
+  const uint64_t elapsed = now - padClock;
+  padClock = now;
+  PadPointer& pointer = pads.Pointer();
+  if (pads.Count() == 0) ShowSystemPointer(true);
+  if (pointer.Driving == PadStick::None) return;
+  if (!padDrivesPointer) {
+    // The pad takes the pointer from where the game last saw it.
+    pointer.X = run.shell.Input.MouseX + kPointerOffsetX + 0.5;
+    pointer.Y = run.shell.Input.MouseY + kPointerOffsetY + 0.5;
+    ShowSystemPointer(false);
+  }
+  int32_t x = 0;
+  int32_t y = 0;
+  if (AdvancePadPointer(pointer, elapsed, x, y)) FormMouseMove(run, x, y);
+}
+
+// While a pad drives, the system's pointer would stand still where the mouse
+// left it; the window draws the game's own instead.
+void SdlPlatform::Impl::ShowSystemPointer(bool shown) {
+  if (padDrivesPointer != shown) return;
+  padDrivesPointer = !shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlPlatform::Impl::ChangeVolume(VolumeKey key) {
+  const VolumeLevels next = PressVolumeKey(volume, key);
+  note = NoteOf(key);
+  noteUntil = NowMicros() + kVolumeNoteMicros;
+  if (next == volume) return;
+  Settings before;
+  before.Volume = volume;
+  Settings after;
+  after.Volume = next;
+  volume = next;
+  audio.SetLevels(volume);
+  KeepSettings(DifferentSettings(before, after));
+}
+
+void SdlPlatform::Impl::KeepSettings(uint32_t changed) {
+  if (!options.keepSettings) return;
+  Settings now;
+  now.Scale = options.scale;
+  now.Fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  now.Volume = volume;
+  now.FocusPause = options.focusPause;
+  options.keepSettings(now, changed);
+}
+
+// No steps run and no frame is counted until the player resumes: the loop
+// simply waits here, inside its pump, with the sound held.
+void SdlPlatform::Impl::WaitWhilePaused(Run& run) {
+  audio.Pause(true);
+  Present(run.render.BackBuffer.data());
+  while (pause.Paused && !run.shell.QuitRequested) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWakeMillis) != 0) {
+      HandleEvent(run, event);
+      while (SDL_PollEvent(&event) != 0)
+        HandleEvent(run, event);
+    }
+    FollowRealButtons(run);
+    Present(run.render.BackBuffer.data());
+  }
+  audio.Pause(false);
+  padClock = NowMicros();  // the pad's pointer does not leap for the time stood still
+}
+
+void SdlPlatform::Impl::DrawOverlays(OverlayCanvas& canvas) {
+  if (overlayRun == nullptr) return;
+  const render::RenderState& r = overlayRun->render;
+  if (pause.Paused) overlays.DrawPaused(canvas, r);
+  if (note != VolumeNote::None && NowMicros() < noteUntil) {
+    overlays.DrawVolumeNote(canvas, r, note, volume);
+  } else {
+    note = VolumeNote::None;
+  }
+  if (padDrivesPointer) {
+    const InputState& input = overlayRun->shell.Input;
+    overlays.DrawPadPointer(canvas, input.MouseX + kPointerOffsetX, input.MouseY + kPointerOffsetY);
+  }
+}
+
 SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 SdlPlatform::~SdlPlatform() = default;
@@ -476,7 +699,7 @@ bool SdlPlatform::Open(std::string& error) {
 }
 
 uint64_t SdlPlatform::NowMicros() {
-  return MicrosBetween(impl_->clockOrigin, ReadMonotonicClock());
+  return impl_->NowMicros();
 }
 
 // One absolute sleep to the deadline: no spin, and no drift from the time
@@ -491,9 +714,12 @@ void SdlPlatform::SleepUntil(uint64_t micros) {
 void SdlPlatform::PumpEvents(Run& run) {
   if (!impl_->videoOpen) return;
   SDL_Event event;
+  impl_->overlayRun = &run;
   while (SDL_PollEvent(&event) != 0)
     impl_->HandleEvent(run, event);
   impl_->FollowRealButtons(run);
+  impl_->StepPad(run);
+  if (impl_->pause.Paused) impl_->WaitWhilePaused(run);
 }
 
 void SdlPlatform::PresentFrame(const uint8_t* backBuffer) {

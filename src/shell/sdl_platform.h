@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "shell/platform.h"
+#include "shell/settings.h"
+#include "shell/volume.h"
 
 namespace voq::shell {
 
@@ -18,6 +21,11 @@ struct SdlOptions {
   bool mute = false;          // open no audio device at all
   bool deliverInput = true;   // false while an input log or the built-in player drives input
   std::string screenshotDir;  // where F12 saves voq-YYYYMMDD-HHMMSS.png
+  VolumeLevels volume;        // the player's levels as the run starts
+  bool focusPause = true;     // losing the focus pauses a run the player drives
+  // The player changed a setting in play (F11, a volume key, M): the run's
+  // settings now, and which of them changed (SettingBit bits).
+  std::function<void(const Settings& now, uint32_t changed)> keepSettings;
 };
 
 class SdlPlatform : public Platform {

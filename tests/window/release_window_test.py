@@ -283,9 +283,12 @@ class ReleaseWindowTest:
 
     # --- cases --------------------------------------------------------------------
 
+    # These two watch the input while the focus comes and goes, so the game
+    # must go on running then: pause_test.py covers the pause a lost focus makes.
     def case_focus(self, display, workdir):
         game = self.start(display, workdir, "focus",
-                          ["--start", "game", "--record", os.path.join(workdir, "focus.log")])
+                          ["--start", "game", "--no-focus-pause",
+                           "--record", os.path.join(workdir, "focus.log")])
         other = OtherWindow(display)
         probe = PointerGrabProbe(display.env["DISPLAY"])
         try:
@@ -364,7 +367,7 @@ class ReleaseWindowTest:
         self.note("a button held through the switch to full screen is let go normally")
 
     def case_minimise(self, display, workdir):
-        game = self.start(display, workdir, "minimise", ["--start", "title"])
+        game = self.start(display, workdir, "minimise", ["--start", "title", "--no-focus-pause"])
         other = OtherWindow(display)
         try:
             for full in (False, True):
