@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "render/sprite_rects.h"
 
@@ -42,8 +43,8 @@ const uint8_t* SheetAt(const RenderState& r, int32_t x, int32_t y) {
   return r.SpriteSheet.data() + static_cast<ptrdiff_t>(y) * kSheetRowBytes + x * kPixelBytes;
 }
 
-const uint8_t* MaskAt(const RenderState& r, int32_t x, int32_t y) {
-  return r.SpriteMask.data() + static_cast<ptrdiff_t>(y) * kSheetWidth + x;
+const uint8_t* OpaqueBytesAt(const RenderState& r, int32_t x, int32_t y) {
+  return r.SpriteOpaqueBytes.data() + static_cast<ptrdiff_t>(y) * kSheetRowBytes + x * kPixelBytes;
 }
 
 // Callers only ever name rectangles of the sheet; anything else draws nothing
@@ -77,7 +78,8 @@ bool ClipToScreen(int32_t dx, int32_t dy, int32_t w, int32_t h, ScreenClip& clip
          ClipAxis(dy, h, kScreenHeight, clip.Rows, clip.SkipY);
 }
 
-// Runs rowOp(dst, src, mask, columns) over every visible row of a sheet copy.
+// Runs rowOp(dst, src, opaque, columns) over every visible row of a sheet
+// copy; opaque points at the source's bytes in SpriteOpaqueBytes.
 template <typename RowOp>
 void CopyFromSheet(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                    int32_t dy, RowOp rowOp) {
@@ -85,12 +87,12 @@ void CopyFromSheet(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h,
   if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return;
   uint8_t* dst = ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY);
   const uint8_t* src = SheetAt(r, sx + clip.SkipX, sy + clip.SkipY);
-  const uint8_t* mask = MaskAt(r, sx + clip.SkipX, sy + clip.SkipY);
+  const uint8_t* opaque = OpaqueBytesAt(r, sx + clip.SkipX, sy + clip.SkipY);
   for (int32_t row = 0; row < clip.Rows; ++row) {
-    rowOp(dst, src, mask, clip.Columns);
+    rowOp(dst, src, opaque, clip.Columns);
     dst += kScreenRowBytes;
     src += kSheetRowBytes;
-    mask += kSheetWidth;
+    opaque += kSheetRowBytes;
   }
 }
 
@@ -270,6 +272,88 @@ void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8
   });
 }
 
+// Hot loops built once per vector width, the widest the processor has taken
+// at load time (x86-64 with an ELF loader; elsewhere the one plain build).
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define VOQ_WIDEST_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define VOQ_WIDEST_VECTORS
+#endif
+
+// Blocks of bytes as the compiler's own vector types: each clone below turns
+// them into the widest registers it is built for.
+template <int kSize>
+struct ByteBlockOf {
+  typedef uint8_t Type __attribute__((vector_size(kSize)));
+};
+template <int kSize>
+using ByteBlock = typename ByteBlockOf<kSize>::Type;
+
+// out := the kSize bytes at dst, each replaced by its source byte where the
+// byte mask is 0xFF. The same work whatever the picture holds: no branch
+// waits on a pixel.
+template <int kSize>
+[[gnu::always_inline]] inline void SelectBlock(const uint8_t* dst, const uint8_t* src,
+                                               const uint8_t* opaque, ByteBlock<kSize>& out) {
+  ByteBlock<kSize> s, m;
+  std::memcpy(&out, dst, kSize);
+  std::memcpy(&s, src, kSize);
+  std::memcpy(&m, opaque, kSize);
+  out ^= (out ^ s) & m;
+}
+
+// A row that is not a whole number of blocks ends with a block that overlaps
+// the one before it. That block is read before anything of the row is
+// written, so it selects from the same bytes its neighbour does and writes
+// the same values over the overlap, and no read waits on a store.
+template <int kSize>
+[[gnu::always_inline]] inline void SelectRowInBlocks(uint8_t* dst, const uint8_t* src,
+                                                     const uint8_t* opaque, int32_t bytes) {
+  const int32_t last = bytes - kSize;
+  ByteBlock<kSize> lastBlock, block;
+  SelectBlock<kSize>(dst + last, src + last, opaque + last, lastBlock);
+  for (int32_t i = 0; i < last; i += kSize) {
+    SelectBlock<kSize>(dst + i, src + i, opaque + i, block);
+    std::memcpy(dst + i, &block, kSize);
+  }
+  std::memcpy(dst + last, &lastBlock, kSize);
+}
+
+template <int kSize>
+[[gnu::always_inline]] inline void SelectRowsInBlocks(uint8_t* dst, const uint8_t* src,
+                                                      const uint8_t* opaque, int32_t bytes,
+                                                      int32_t rows) {
+  for (int32_t row = 0; row < rows; ++row) {
+    SelectRowInBlocks<kSize>(dst, src, opaque, bytes);
+    dst += kScreenRowBytes;
+    src += kSheetRowBytes;
+    opaque += kSheetRowBytes;
+  }
+}
+
+// The masked copy of a whole clipped rectangle: `bytes` bytes of each of
+// `rows` rows, in the widest blocks a row holds.
+VOQ_WIDEST_VECTORS void SelectRect(uint8_t* dst, const uint8_t* src, const uint8_t* opaque,
+                                   int32_t bytes, int32_t rows) {
+  if (bytes >= 64) {
+    SelectRowsInBlocks<64>(dst, src, opaque, bytes, rows);
+  } else if (bytes >= 32) {
+    SelectRowsInBlocks<32>(dst, src, opaque, bytes, rows);
+  } else if (bytes >= 16) {
+    SelectRowsInBlocks<16>(dst, src, opaque, bytes, rows);
+  } else if (bytes >= 8) {
+    SelectRowsInBlocks<8>(dst, src, opaque, bytes, rows);
+  } else {
+    for (int32_t row = 0; row < rows; ++row) {
+      for (int32_t i = 0; i < bytes; ++i)
+        dst[i] = static_cast<uint8_t>(dst[i] ^ ((dst[i] ^ src[i]) & opaque[i]));
+      dst += kScreenRowBytes;
+      src += kSheetRowBytes;
+      opaque += kSheetRowBytes;
+    }
+  }
+}
+
 // dst := min(255, dst + src), byte by byte.
 void AddRow(uint8_t* dst, const uint8_t* src, int32_t bytes) {
   for (int32_t i = 0; i < bytes; ++i)
@@ -290,15 +374,11 @@ void GatherColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t colu
 
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                 int32_t dy) {
-  CopyFromSheet(r, sx, sy, w, h, dx, dy,
-                [](uint8_t* dst, const uint8_t* src, const uint8_t* mask, int32_t columns) {
-                  for (int32_t c = 0; c < columns; ++c) {
-                    if (mask[c] != kMaskOpaque) continue;
-                    dst[c * 3 + 0] = src[c * 3 + 0];
-                    dst[c * 3 + 1] = src[c * 3 + 1];
-                    dst[c * 3 + 2] = src[c * 3 + 2];
-                  }
-                });
+  ScreenClip clip;
+  if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return;
+  SelectRect(
+      ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY), SheetAt(r, sx + clip.SkipX, sy + clip.SkipY),
+      OpaqueBytesAt(r, sx + clip.SkipX, sy + clip.SkipY), clip.Columns * kPixelBytes, clip.Rows);
 }
 
 void BlitAdd(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy) {

@@ -1,4 +1,4 @@
-// The renderer's state: the frame buffer, the sprite sheet with its mask, the
+// The renderer's state: the frame buffer, the sprite sheet with its masks, the
 // saturation table and the display settings every drawing pass consults.
 #pragma once
 
@@ -34,7 +34,11 @@ struct RenderState {
   std::array<uint8_t, kBackBufferBytes> BackBuffer;  // 320x320, rows top-down, B G R
   std::array<uint8_t, kSheetBytes> SpriteSheet;      // 256x256, storage order, B G R
   std::array<uint8_t, kSheetPixels> SpriteMask;      // 0xFF where the sheet pixel is pure black
-  std::array<int32_t, kClampTableSize> ClampTable;   // entry v + 256 holds v clamped to 0..255
+  // SpriteMask turned inside out and spread over the three bytes of each
+  // pixel (0xFF where the pixel is drawn), so the masked copy selects bytes
+  // with no test per pixel. The sheet is fixed after start-up, and so is this.
+  std::array<uint8_t, kSheetBytes> SpriteOpaqueBytes;
+  std::array<int32_t, kClampTableSize> ClampTable;  // entry v + 256 holds v clamped to 0..255
   DisplaySettings Display;
 };
 

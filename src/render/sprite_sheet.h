@@ -11,6 +11,14 @@ namespace voq::render {
 // by the black rule: 0xFF where all three bytes are 0, else 0x00.
 void LoadSpriteSheet(RenderState& r, const uint8_t* pixels);
 
+// Marks sheet pixel `pixel` (y * 256 + x) see-through or drawn, in SpriteMask
+// and in the byte mask the masked copy reads.
+void SetSheetMask(RenderState& r, int32_t pixel, bool transparent);
+
+// Rebuilds the masked copy's byte mask from the whole of SpriteMask, for a
+// caller that has written SpriteMask directly.
+void SpreadSpriteMask(RenderState& r);
+
 // Entry v + 256 of ClampTable holds v clamped to 0..255.
 void FillClampTable(RenderState& r);
 

@@ -29,6 +29,7 @@ struct ViewRig {
     base::SeedRandom(run->rng, 99);
     run->render.SpriteSheet.fill(0);
     run->render.SpriteMask.fill(render::kMaskTransparent);
+    render::SpreadSpriteMask(run->render);
     for (int32_t y = 0; y < kFontRows; ++y) {
       for (int32_t x = 0; x < render::kSheetWidth; ++x) {
         const int32_t cell = y / 8 * 32 + x / 8;
@@ -36,7 +37,7 @@ struct ViewRig {
         run->render.SpriteSheet[at * 3] = kCellBlue;
         run->render.SpriteSheet[at * 3 + 1] = kCellGreen;
         run->render.SpriteSheet[at * 3 + 2] = static_cast<uint8_t>(4 * cell);
-        run->render.SpriteMask[at] = render::kMaskOpaque;
+        render::SetSheetMask(run->render, static_cast<int32_t>(at), false);
       }
     }
     for (const char c : kFontChars)

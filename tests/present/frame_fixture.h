@@ -47,6 +47,7 @@ inline std::unique_ptr<Run> MakeFrameRun() {
   for (auto& i : run->game.Impacts)
     i.Kind = -1;
   run->render.SpriteMask.fill(render::kMaskTransparent);
+  render::SpreadSpriteMask(run->render);
   return run;
 }
 
@@ -77,7 +78,7 @@ inline void PaintSheetPixel(Run& run, int32_t x, int32_t y, Colour c) {
   run.render.SpriteSheet[at * 3 + 1] = static_cast<uint8_t>(c.G);
   run.render.SpriteSheet[at * 3 + 2] = static_cast<uint8_t>(c.R);
   const bool black = c.R == 0 && c.G == 0 && c.B == 0;
-  run.render.SpriteMask[at] = black ? render::kMaskTransparent : render::kMaskOpaque;
+  render::SetSheetMask(run.render, static_cast<int32_t>(at), black);
 }
 
 // Fills the whole rectangle of sprite entry `id` with one colour.

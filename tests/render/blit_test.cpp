@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -142,6 +143,83 @@ TEST(BlitMasked, CopiesEveryColourButPureBlack) {
   };
   for (const auto& c : cases)
     ExpectCopyRule(BlitMasked, c);
+}
+
+// A renderer whose frame is noise, to draw over.
+std::unique_ptr<RenderState> MakeNoisyPicture(Rng& rng) {
+  auto picture = MakeRenderer();
+  for (uint8_t& v : picture->BackBuffer)
+    v = static_cast<uint8_t>(Random(rng, 256));
+  return picture;
+}
+
+// The masked copy as written in the design: clip, then pixel by pixel, the
+// three source bytes wherever SpriteMask says opaque.
+void ReferenceBlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                         int32_t dy) {
+  if (dx > 319 || dy > 319) return;
+  int32_t columns = std::min(w, 320 - dx), rows = std::min(h, 320 - dy), skipX = 0, skipY = 0;
+  if (dx < 0) {
+    if (w + dx <= 0) return;
+    columns = w + dx;
+    skipX = -dx;
+  }
+  if (dy < 0) {
+    if (h + dy <= 0) return;
+    rows = h + dy;
+    skipY = -dy;
+  }
+  for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t c = 0; c < columns; ++c) {
+      const auto at = static_cast<size_t>((sy + skipY + row) * kSheetWidth + sx + skipX + c);
+      if (r.SpriteMask[at] != kMaskOpaque) continue;
+      const uint8_t* p = &r.SpriteSheet[at * 3];
+      SetPixel(r, dx + skipX + c, dy + skipY + row, {p[2], p[1], p[0]});
+    }
+  }
+}
+
+// A sheet of patches: solid colour, pure black, and noise with black holes of
+// every length, so rows hold long runs, short runs and lone pixels.
+void PaintPatchworkSheet(RenderState& r, Rng& rng) {
+  for (int32_t y = 0; y < kSheetHeight; ++y) {
+    for (int32_t x = 0; x < kSheetWidth; ++x) {
+      const int32_t patch = (x / 24 + y / 20 * 3) % 4;
+      const bool black =
+          patch == 0 || (patch == 1 && Random(rng, 3) == 0) || (patch == 2 && Random(rng, 9) == 0);
+      const Rgb solid{x, y, 1 + patch};
+      const Rgb noise{Random(rng, 256), Random(rng, 256), 1 + Random(rng, 255)};
+      PaintSheet(r, x, y, black ? kBlack : patch == 3 ? solid : noise);
+    }
+  }
+}
+
+// Rectangles of every width from one pixel to the boss's and wider, anywhere
+// on and off screen and cut at each edge, over a noisy picture.
+TEST(BlitMasked, MatchesThePlainRuleAtAnySizeAndPosition) {
+  Rng rng;
+  SeedRandom(rng, 606);
+  auto picture = MakeNoisyPicture(rng);
+  PaintPatchworkSheet(*picture, rng);
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
+  drawn->SpriteMask = expected->SpriteMask = picture->SpriteMask;
+  drawn->SpriteOpaqueBytes = picture->SpriteOpaqueBytes;
+  for (int32_t n = 0; n < 2000; ++n) {
+    const int32_t w = 1 + Random(rng, n % 4 == 0 ? 160 : 40), h = 1 + Random(rng, 100);
+    const int32_t sx = Random(rng, kSheetWidth - w + 1), sy = Random(rng, kSheetHeight - h + 1);
+    // Half the copies start within a rectangle of an edge, so every cut is met.
+    const auto near = [&](int32_t size) {
+      return n % 2 == 0 ? Random(rng, 320 + 2 * size) - size
+                        : (Random(rng, 2) == 0 ? -size : 320 - size) + Random(rng, 2 * size);
+    };
+    const int32_t x = near(w), y = near(h);
+    drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
+    BlitMasked(*drawn, sx, sy, w, h, x, y);
+    ReferenceBlitMasked(*expected, sx, sy, w, h, x, y);
+    ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+        << w << "x" << h << " from " << sx << "," << sy << " at " << x << "," << y;
+  }
 }
 
 TEST(BlitAdd, AddsEachChannelWithSaturation) {
@@ -304,9 +382,7 @@ void ReferenceBlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW
 TEST(BlitAddScaled, MatchesThePlainRuleAtAnyScaleAndPosition) {
   Rng rng;
   SeedRandom(rng, 505);
-  auto picture = MakeRenderer();
-  for (uint8_t& v : picture->BackBuffer)
-    v = static_cast<uint8_t>(Random(rng, 256));
+  auto picture = MakeNoisyPicture(rng);
   for (int32_t y = 0; y < kSheetHeight; ++y) {
     for (int32_t x = 0; x < kSheetWidth; ++x)
       PaintSheet(*picture, x, y, {Random(rng, 256), Random(rng, 256), Random(rng, 256)});

@@ -28,6 +28,7 @@ inline std::unique_ptr<RenderState> MakeRenderer() {
   auto r = std::make_unique<RenderState>();
   FillClampTable(*r);
   r->SpriteMask.fill(kMaskTransparent);
+  SpreadSpriteMask(*r);
   r->Display = {0, 1, 1, 8, 2};
   return r;
 }
@@ -62,7 +63,7 @@ inline void PaintSheet(RenderState& r, int32_t x, int32_t y, Rgb c) {
   r.SpriteSheet[at * 3 + 1] = static_cast<uint8_t>(c.G);
   r.SpriteSheet[at * 3 + 2] = static_cast<uint8_t>(c.R);
   const bool black = c.R == 0 && c.G == 0 && c.B == 0;
-  r.SpriteMask[at] = black ? kMaskTransparent : kMaskOpaque;
+  SetSheetMask(r, static_cast<int32_t>(at), black);
 }
 
 inline void PaintSheetRect(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, Rgb c) {
