@@ -140,14 +140,30 @@ void BM_PutPixelAdditive(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ScreenFilter(benchmark::State& state) {
+// One filter over the whole screen, again and again; the vector path is
+// the one the game takes where the target has it.
+void RunScreenFilter(benchmark::State& state, FilterPath path) {
   auto r = MakeBenchRenderer();
   const auto mode = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
-    ApplyScreenFilter(*r, mode, 0, kScreenHeight);
+    ApplyScreenFilterBy(path, *r, mode, 0, kScreenHeight);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kBackBufferBytes);
+}
+
+void BM_ScreenFilter(benchmark::State& state) {
+  RunScreenFilter(state, FilterPath::Vector);
+}
+// The same filters by their portable path, which targets without SSE2 take.
+void BM_ScreenFilterPortable(benchmark::State& state) {
+  RunScreenFilter(state, FilterPath::Portable);
+}
+
+void EveryFilterMode(benchmark::internal::Benchmark* b) {
+  b->ArgName("mode");
+  for (const int64_t mode : {0, 1, 32, 64, 65, 66, 67, 68, 70, 81, 99, 133})
+    b->Arg(mode);
 }
 
 // The memory floor: one plain copy of the whole frame.
@@ -191,20 +207,8 @@ BENCHMARK(BM_ShadeRectFullScreen);
 BENCHMARK(BM_DrawLine320);
 BENCHMARK(BM_DrawGradientLine320);
 BENCHMARK(BM_PutPixelAdditive);
-BENCHMARK(BM_ScreenFilter)
-    ->ArgName("mode")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(32)
-    ->Arg(64)
-    ->Arg(65)
-    ->Arg(66)
-    ->Arg(67)
-    ->Arg(68)
-    ->Arg(70)
-    ->Arg(81)
-    ->Arg(99)
-    ->Arg(133);
+BENCHMARK(BM_ScreenFilter)->Apply(EveryFilterMode);
+BENCHMARK(BM_ScreenFilterPortable)->Apply(EveryFilterMode);
 BENCHMARK(BM_CopyFrame);
 BENCHMARK(BM_CopyFrameByWords);
 

@@ -1,61 +1,18 @@
 #include "render/screen_filter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace voq::render {
 namespace {
 
 constexpr int32_t kPixelBytes = 3;
 constexpr int32_t kRowBytes = kScreenWidth * kPixelBytes;
-
-// The five bytes a neighbourhood filter sees around one byte: the same
-// channel of the pixels before and after it in storage order (so rows wrap
-// into each other) and one row above and below.
-struct Neighbourhood {
-  uint32_t Centre, Left, Right, Above, Below;
-  // The left neighbour was only just computed: add it last.
-  uint32_t Sum() const { return (Right + Above + Below) + Left; }
-};
-
-// Every kernel works on 32-bit unsigned sums; the byte stored is the low 8
-// bits, so the subtractions of modes 65..67 wrap around on purpose (a black
-// band turns white) and mode 68 wraps to 0 or 1 at the top.
-struct Smear {  // mode 32
-  static uint32_t Apply(int32_t, const Neighbourhood& n) {
-    return (n.Centre + n.Centre / 2 + n.Left + n.Right) / 4;
-  }
-};
-struct Blur {  // mode 64
-  static uint32_t Apply(int32_t, const Neighbourhood& n) { return n.Sum() / 4; }
-};
-struct QuarterBlurWrap {  // mode 65
-  static uint32_t Apply(int32_t, const Neighbourhood& n) { return (n.Sum() - 3u) / 16; }
-};
-struct DarkQuarterBlurWrap {  // mode 66
-  static uint32_t Apply(int32_t, const Neighbourhood& n) { return (n.Sum() - 99u) / 16; }
-};
-struct BlurWrap {  // mode 67
-  static uint32_t Apply(int32_t, const Neighbourhood& n) { return (n.Sum() - 1u) / 4; }
-};
-struct BrightBlurWrap {  // mode 68
-  static uint32_t Apply(int32_t, const Neighbourhood& n) { return (n.Sum() + 11u) / 4; }
-};
-struct BlurLow7Bits {  // mode 70
-  static uint32_t Apply(int32_t, const Neighbourhood& n) { return (n.Sum() / 4) & 0x7Fu; }
-};
-struct Fire {  // mode 133: blue dies fast, green slowly, red rises and spreads
-  static uint32_t Apply(int32_t channel, const Neighbourhood& n) {
-    switch (channel) {
-      case 0:
-        return n.Centre > 2 ? n.Centre - 2 : 0;
-      case 1:
-        return n.Centre - n.Centre / 4;
-      default:
-        return (2 * n.Centre + n.Above + n.Below) / 4;
-    }
-  }
-};
 
 // Reads a byte of the picture; a neighbour outside it reads as 0.
 template <bool kEdge>
@@ -66,52 +23,378 @@ uint32_t ByteAt(const uint8_t* picture, int32_t i) {
   return picture[i];
 }
 
-// Filters one byte in place and returns what it stored, the left neighbour
-// of the same channel in the next pixel.
-template <typename Kernel, int32_t kChannel, bool kEdge>
-uint32_t FilterByte(uint8_t* picture, int32_t i, uint32_t left) {
-  const Neighbourhood n{picture[i], left, ByteAt<kEdge>(picture, i + kPixelBytes),
-                        ByteAt<kEdge>(picture, i - kRowBytes),
-                        ByteAt<kEdge>(picture, i + kRowBytes)};
-  const auto v = static_cast<uint8_t>(Kernel::Apply(kChannel, n));
-  picture[i] = v;
-  return v;
+// Only bytes from row 1 to row 318 have both their upper and lower
+// neighbours in the picture; the rest read them through the checks.
+constexpr int32_t kInnerFirstByte = kRowBytes;                   // row 1
+constexpr int32_t kInnerEndByte = kBackBufferBytes - kRowBytes;  // row 319
+
+// ---------------------------------------------------------------------------
+// The chained blurs (modes 32, 64..70). Each byte's rule reads its left
+// neighbour, which was filtered one pixel earlier, so every channel is one
+// dependent chain through the whole band. Everything else a rule reads (the
+// right, upper and lower neighbours, or the byte itself for the smear) is
+// summed for a chunk of pixels ahead of the chain, which leaves the chain
+// with one addition and one shift a byte, the three channels side by side.
+//
+// Each rule stores bits Shift .. Shift + Bits - 1 of the 32-bit sum of the
+// left neighbour and the terms: v := ((left + terms) >> Shift) & mask, so
+// the subtractions of modes 65..67 wrap around on purpose (a black band
+// turns white), mode 68 wraps to 0 or 1 at the top and mode 70 keeps seven
+// bits. The chain keeps each value at the top of a word, v << (width -
+// Bits), with the terms placed to match: the word's own wrap-around then
+// does the masking, and the bits below v, which the shifts fill with
+// leftovers, never reach it, so the chain needs no masking step of its own.
+// The byte stored is the word shifted back down.
+struct ChainRule {
+  uint16_t Bias;  // added to the terms; only the low Shift + Bits bits matter
+  int32_t Shift;
+  int32_t Bits;
+  bool Smear;  // terms are centre + centre div 2 + right, not right + above + below
+};
+
+constexpr ChainRule kSmear{0, 2, 8, true};                                               // mode 32
+constexpr ChainRule kBlur{0, 2, 8, false};                                               // mode 64
+constexpr ChainRule kQuarterBlurWrap{static_cast<uint16_t>(0u - 3u), 4, 8, false};       // mode 65
+constexpr ChainRule kDarkQuarterBlurWrap{static_cast<uint16_t>(0u - 99u), 4, 8, false};  // mode 66
+constexpr ChainRule kBlurWrap{static_cast<uint16_t>(0u - 1u), 2, 8, false};              // mode 67
+constexpr ChainRule kBrightBlurWrap{11, 2, 8, false};                                    // mode 68
+constexpr ChainRule kBlurLow7Bits{0, 2, 7, false};                                       // mode 70
+
+// How far up a word of type Word a rule's values sit.
+template <ChainRule kRule, typename Word>
+constexpr int32_t kTopShift = int32_t{8 * sizeof(Word)} - kRule.Shift - kRule.Bits;
+
+template <ChainRule kRule, typename Word>
+Word PlaceAtTop(uint32_t value) {
+  constexpr uint32_t kKept = (1u << (kRule.Shift + kRule.Bits)) - 1;
+  return static_cast<Word>((value & kKept) << kTopShift<kRule, Word>);
 }
 
-// Filters pixels first .. end - 1 in storage order, blue, green, red in turn,
-// each result written back at once: the left and upper neighbours a byte sees
-// are already filtered, the right and lower ones are not. The left values are
-// carried from one pixel to the next instead of being read back, which keeps
-// the pass from waiting on its own stores.
-template <typename Kernel, bool kEdge>
-void FilterRun(uint8_t* picture, int32_t first, int32_t end) {
-  if (first >= end) return;
-  const int32_t start = first * kPixelBytes;
-  uint32_t blue = ByteAt<kEdge>(picture, start - 3);
-  uint32_t green = ByteAt<kEdge>(picture, start - 2);
-  uint32_t red = ByteAt<kEdge>(picture, start - 1);
-  for (int32_t i = start; i < end * kPixelBytes; i += kPixelBytes) {
-    blue = FilterByte<Kernel, 0, kEdge>(picture, i, blue);
-    green = FilterByte<Kernel, 1, kEdge>(picture, i + 1, green);
-    red = FilterByte<Kernel, 2, kEdge>(picture, i + 2, red);
+// The chain runs a chunk of pixels at a time. While it works through one
+// chunk the terms of the next are already summed, and its results wait in
+// words until the whole chunk is done and stored as bytes at once. So the
+// terms of the next chunk must not read the row above from the chunk that
+// is still waiting: two chunks fit in a row.
+constexpr int32_t kChunkPixels = 32;
+constexpr int32_t kChunkBytes = kChunkPixels * kPixelBytes;
+static_assert(2 * kChunkPixels <= kScreenWidth);
+
+// One word a byte, and one spare: the vector chain loads and stores a
+// fourth lane with each pixel.
+template <typename Word>
+using ChunkWords = std::array<Word, kChunkBytes + 1>;
+
+// A chunk starting at byte i reads from a row above it to a row below its
+// end; inside these limits it needs no checks.
+bool IsInnerChunk(int32_t i) {
+  return i >= kRowBytes && i + kChunkBytes + kRowBytes <= kBackBufferBytes;
+}
+
+// The terms of bytes i .. i + count - 1, placed for the chain.
+template <ChainRule kRule, bool kEdge, typename Word>
+void GatherTerms(const uint8_t* picture, int32_t i, int32_t count, Word* terms) {
+  for (int32_t j = 0; j < count; ++j, ++i) {
+    uint32_t sum;
+    if constexpr (kRule.Smear) {
+      const uint32_t centre = picture[i];
+      sum = centre + centre / 2 + ByteAt<kEdge>(picture, i + kPixelBytes);
+    } else {
+      sum = ByteAt<kEdge>(picture, i + kPixelBytes) + ByteAt<kEdge>(picture, i - kRowBytes) +
+            ByteAt<kEdge>(picture, i + kRowBytes);
+    }
+    terms[j] = PlaceAtTop<kRule, Word>(sum + kRule.Bias);
   }
 }
 
-// A band starts one pixel into firstRow and runs rowCount whole rows in
-// storage order, so it ends with the first pixel of the row after it. Only the
-// first and last rows of the picture have neighbours outside it; the rows
-// between take the unchecked path.
-template <typename Kernel>
-void FilterBand(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
+// The bytes of a chunk from the words its chain left at their tops.
+template <ChainRule kRule, typename Word>
+void NarrowResults(const Word* results, int32_t count, uint8_t* out) {
+  for (int32_t j = 0; j < count; ++j)
+    out[j] = static_cast<uint8_t>(results[j] >> kTopShift<kRule, Word>);
+}
+
+// Mode 133 has no left term at all: blue and green depend on the byte
+// alone, red on itself and the reds above (already burnt in this pass) and
+// below. So any run of it shorter than a row can be done at once.
+template <bool kEdge>
+void BurnRun(uint8_t* picture, int32_t first, int32_t end) {
+  for (int32_t i = first; i < end; i += kPixelBytes) {
+    const uint32_t blue = picture[i], green = picture[i + 1], red = picture[i + 2];
+    const uint32_t above = ByteAt<kEdge>(picture, i + 2 - kRowBytes);
+    const uint32_t below = ByteAt<kEdge>(picture, i + 2 + kRowBytes);
+    picture[i] = static_cast<uint8_t>(blue > 2 ? blue - 2 : 0);
+    picture[i + 1] = static_cast<uint8_t>(green - green / 4);
+    picture[i + 2] = static_cast<uint8_t>((2 * red + above + below) / 4);
+  }
+}
+
+// The boss warning: blue and green halved, red inverted, so applying it twice
+// gives the red channel back.
+void FlashRun(uint8_t* picture, int32_t first, int32_t end) {
+  for (int32_t i = first; i < end; i += kPixelBytes) {
+    picture[i + 0] = picture[i + 0] >> 1;
+    picture[i + 1] = picture[i + 1] >> 1;
+    picture[i + 2] = picture[i + 2] ^ 0xFF;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The portable path: plain loops for any target.
+struct PortablePath {
+  using Word = uint32_t;
+  struct Lefts {
+    Word Blue, Green, Red;
+  };
+
+  template <ChainRule kRule>
+  static Lefts LeftOf(const uint8_t* picture, int32_t i) {
+    const auto at = [&](int32_t k) { return PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)); };
+    return {at(i - 3), at(i - 2), at(i - 1)};
+  }
+
+  template <ChainRule kRule>
+  static void GatherInner(const uint8_t* picture, int32_t i, Word* terms) {
+    GatherTerms<kRule, false>(picture, i, kChunkBytes, terms);
+  }
+
+  template <ChainRule kRule>
+  static Lefts Chain(const Word* terms, int32_t pixels, Lefts left, Word* results) {
+    for (int32_t k = 0; k < pixels; ++k, terms += kPixelBytes, results += kPixelBytes) {
+      left = {(left.Blue + terms[0]) >> kRule.Shift, (left.Green + terms[1]) >> kRule.Shift,
+              (left.Red + terms[2]) >> kRule.Shift};
+      results[0] = left.Blue;
+      results[1] = left.Green;
+      results[2] = left.Red;
+    }
+    return left;
+  }
+
+  template <ChainRule kRule>
+  static void StoreResults(const Word* results, int32_t count, uint8_t* out) {
+    NarrowResults<kRule>(results, count, out);
+  }
+
+  static void BurnInner(uint8_t* picture, int32_t first, int32_t end) {
+    BurnRun<false>(picture, first, end);
+  }
+
+  static void Flash(uint8_t* picture, int32_t first, int32_t end) { FlashRun(picture, first, end); }
+};
+
+#if defined(__SSE2__)
+// ---------------------------------------------------------------------------
+// The vector path, on SSE2, the baseline of x86-64. A pixel-aligned run of 48 bytes is three
+// vectors whose bytes belong to the channels in a fixed pattern, so the fire and the flash work on
+// whole vectors with constants that differ by channel.
+constexpr int32_t kRunBytes = 48;
+
+// Vector v of a run with each byte set to its channel's value.
+__m128i ChannelPattern(int32_t v, uint8_t blue, uint8_t green, uint8_t red) {
+  alignas(16) std::array<uint8_t, 16> bytes;
+  for (int32_t j = 0; j < 16; ++j) {
+    const int32_t channel = (16 * v + j) % 3;
+    bytes[static_cast<size_t>(j)] = channel == 0 ? blue : channel == 1 ? green : red;
+  }
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
+__m128i Load(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+void Store(uint8_t* at, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+}
+
+struct VectorPath {
+  // The running left values in 16-bit lanes 0..2 (blue, green, red); lane 3
+  // carries a spare value that is stored and then overwritten.
+  using Word = uint16_t;
+  using Lefts = __m128i;
+
+  template <ChainRule kRule>
+  static Lefts LeftOf(const uint8_t* picture, int32_t i) {
+    const auto at = [&](int32_t k) {
+      return static_cast<int16_t>(PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)));
+    };
+    return _mm_setr_epi16(at(i - 3), at(i - 2), at(i - 1), 0, 0, 0, 0, 0);
+  }
+
+  template <ChainRule kRule>
+  static void GatherInner(const uint8_t* picture, int32_t i, Word* terms) {
+    constexpr int32_t kUp = kTopShift<kRule, Word>;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(kRule.Bias));
+    for (int32_t v = 0; v < kChunkBytes / 16; ++v) {
+      const uint8_t* at = picture + i + 16 * v;
+      const __m128i right = Load(at + kPixelBytes);
+      __m128i low, high;
+      if constexpr (kRule.Smear) {
+        const __m128i centre = Load(at);
+        const __m128i centreLow = _mm_unpacklo_epi8(centre, zero);
+        const __m128i centreHigh = _mm_unpackhi_epi8(centre, zero);
+        low = _mm_add_epi16(centreLow, _mm_srli_epi16(centreLow, 1));
+        high = _mm_add_epi16(centreHigh, _mm_srli_epi16(centreHigh, 1));
+        low = _mm_add_epi16(low, _mm_unpacklo_epi8(right, zero));
+        high = _mm_add_epi16(high, _mm_unpackhi_epi8(right, zero));
+      } else {
+        const __m128i above = Load(at - kRowBytes), below = Load(at + kRowBytes);
+        low = _mm_add_epi16(_mm_unpacklo_epi8(right, zero), _mm_unpacklo_epi8(above, zero));
+        high = _mm_add_epi16(_mm_unpackhi_epi8(right, zero), _mm_unpackhi_epi8(above, zero));
+        low = _mm_add_epi16(low, _mm_add_epi16(_mm_unpacklo_epi8(below, zero), bias));
+        high = _mm_add_epi16(high, _mm_add_epi16(_mm_unpackhi_epi8(below, zero), bias));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v), _mm_slli_epi16(low, kUp));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v + 8), _mm_slli_epi16(high, kUp));
+    }
+  }
+
+  // The fourth lane of each pixel's result lands on the next pixel's blue,
+  // which is stored just after it, and the chunk's last on the spare word.
+  template <ChainRule kRule>
+  static void Step(Lefts& left, const Word* terms, Word* results) {
+    const __m128i sum =
+        _mm_add_epi16(left, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(terms)));
+    left = _mm_srli_epi16(sum, kRule.Shift);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(results), left);
+  }
+
+  template <ChainRule kRule>
+  static Lefts Chain(const Word* terms, int32_t pixels, Lefts left, Word* results) {
+    int32_t j = 0;
+    for (; j + 4 * kPixelBytes <= pixels * kPixelBytes; j += 4 * kPixelBytes) {
+      Step<kRule>(left, terms + j, results + j);
+      Step<kRule>(left, terms + j + 3, results + j + 3);
+      Step<kRule>(left, terms + j + 6, results + j + 6);
+      Step<kRule>(left, terms + j + 9, results + j + 9);
+    }
+    for (; j < pixels * kPixelBytes; j += kPixelBytes)
+      Step<kRule>(left, terms + j, results + j);
+    return left;
+  }
+
+  template <ChainRule kRule>
+  static void StoreResults(const Word* results, int32_t count, uint8_t* out) {
+    constexpr int32_t kDown = kTopShift<kRule, Word>;
+    int32_t j = 0;
+    for (; j + 16 <= count; j += 16) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(results + j));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(results + j + 8));
+      Store(out + j, _mm_packus_epi16(_mm_srli_epi16(low, kDown), _mm_srli_epi16(high, kDown)));
+    }
+    NarrowResults<kRule>(results + j, count - j, out + j);
+  }
+
+  // SSE2 shifts whole 16-bit lanes only, so a shifted byte is masked to the
+  // bits that stayed in it; averages round up, so the fire's red is averaged
+  // on complements: 255 - ceil((255 - a + 255 - b) / 2) = (a + b) div 2.
+  static void BurnInner(uint8_t* picture, int32_t first, int32_t end) {
+    struct Constants {
+      __m128i TwoFromBlue, QuarterOfGreen, Red;
+    };
+    std::array<Constants, 3> constants;
+    for (int32_t v = 0; v < 3; ++v)
+      constants[static_cast<size_t>(v)] = {
+          ChannelPattern(v, 2, 0, 0), ChannelPattern(v, 0, 0x3F, 0), ChannelPattern(v, 0, 0, 0xFF)};
+    const __m128i ones = _mm_set1_epi8(-1);
+    for (; first + kRunBytes <= end; first += kRunBytes) {
+      for (size_t v = 0; v < 3; ++v) {
+        const Constants& k = constants[v];
+        uint8_t* at = picture + first + 16 * v;
+        const __m128i centre = Load(at);
+        // Blue loses 2 without going below 0; green loses a quarter.
+        __m128i burnt = _mm_subs_epu8(centre, k.TwoFromBlue);
+        burnt = _mm_sub_epi8(burnt, _mm_and_si128(_mm_srli_epi16(centre, 2), k.QuarterOfGreen));
+        // (2 red + above + below) div 4 = (red + (above + below) div 2) div 2
+        const __m128i notBelowAbove = _mm_avg_epu8(_mm_xor_si128(Load(at - kRowBytes), ones),
+                                                   _mm_xor_si128(Load(at + kRowBytes), ones));
+        const __m128i notRed = _mm_avg_epu8(_mm_xor_si128(centre, ones), notBelowAbove);
+        Store(at, _mm_or_si128(_mm_andnot_si128(k.Red, burnt), _mm_andnot_si128(notRed, k.Red)));
+      }
+    }
+    BurnRun<false>(picture, first, end);
+  }
+
+  // Blue and green halved, red inverted.
+  static void Flash(uint8_t* picture, int32_t first, int32_t end) {
+    struct Constants {
+      __m128i HalfOfBlueGreen, Red;
+    };
+    std::array<Constants, 3> constants;
+    for (int32_t v = 0; v < 3; ++v)
+      constants[static_cast<size_t>(v)] = {ChannelPattern(v, 0x7F, 0x7F, 0),
+                                           ChannelPattern(v, 0, 0, 0xFF)};
+    for (; first + kRunBytes <= end; first += kRunBytes) {
+      for (size_t v = 0; v < 3; ++v) {
+        const Constants& k = constants[v];
+        uint8_t* at = picture + first + 16 * v;
+        const __m128i bytes = Load(at);
+        Store(at, _mm_or_si128(_mm_and_si128(_mm_srli_epi16(bytes, 1), k.HalfOfBlueGreen),
+                               _mm_andnot_si128(bytes, k.Red)));
+      }
+    }
+    FlashRun(picture, first, end);
+  }
+};
+#endif
+
+// ---------------------------------------------------------------------------
+// Bands and rows.
+
+// The pixels of a band: it starts one pixel into firstRow and runs rowCount
+// whole rows in storage order, so it ends with the first pixel of the row
+// after it; clipped to the picture.
+struct PixelRange {
+  int32_t First, End;
+};
+
+PixelRange ClipBand(int32_t firstRow, int32_t rowCount) {
   const int64_t start = int64_t{firstRow} * kScreenWidth + 1;
   const int64_t stop = start + int64_t{rowCount} * kScreenWidth;
-  const auto first = static_cast<int32_t>(std::clamp<int64_t>(start, 0, kScreenPixels));
-  const auto end = static_cast<int32_t>(std::clamp<int64_t>(stop, 0, kScreenPixels));
-  constexpr int32_t kInnerFirst = kScreenWidth;                // row 1
-  constexpr int32_t kInnerEnd = kScreenPixels - kScreenWidth;  // row 319
-  FilterRun<Kernel, true>(picture, first, std::min(end, kInnerFirst));
-  FilterRun<Kernel, false>(picture, std::max(first, kInnerFirst), std::min(end, kInnerEnd));
-  FilterRun<Kernel, true>(picture, std::max(first, kInnerEnd), end);
+  return {static_cast<int32_t>(std::clamp<int64_t>(start, 0, kScreenPixels)),
+          static_cast<int32_t>(std::clamp<int64_t>(stop, 0, kScreenPixels))};
+}
+
+template <ChainRule kRule, typename Path>
+void GatherChunk(const uint8_t* picture, int32_t i, int32_t pixels, typename Path::Word* terms) {
+  if (IsInnerChunk(i))
+    Path::template GatherInner<kRule>(picture, i, terms);
+  else
+    GatherTerms<kRule, true>(picture, i, pixels * kPixelBytes, terms);
+}
+
+// Filters pixels in storage order, blue, green, red in turn, as if each
+// result were written back at once: the left and upper neighbours a byte
+// sees are already filtered, the right and lower ones are not.
+template <ChainRule kRule, typename Path>
+void FilterChained(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
+  using Word = typename Path::Word;
+  const PixelRange band = ClipBand(firstRow, rowCount);
+  if (band.First >= band.End) return;
+  const auto pixelsFrom = [&](int32_t p) { return std::min(kChunkPixels, band.End - p); };
+  typename Path::Lefts left = Path::template LeftOf<kRule>(picture, band.First * kPixelBytes);
+  std::array<ChunkWords<Word>, 2> terms{};
+  ChunkWords<Word> results{};
+  GatherChunk<kRule, Path>(picture, band.First * kPixelBytes, pixelsFrom(band.First),
+                           terms[0].data());
+  for (int32_t p = band.First, chunk = 0; p < band.End; p += kChunkPixels, chunk ^= 1) {
+    const int32_t next = p + kChunkPixels;
+    if (next < band.End)
+      GatherChunk<kRule, Path>(picture, next * kPixelBytes, pixelsFrom(next),
+                               terms[chunk ^ 1].data());
+    const int32_t pixels = pixelsFrom(p);
+    left = Path::template Chain<kRule>(terms[chunk].data(), pixels, left, results.data());
+    Path::template StoreResults<kRule>(results.data(), pixels * kPixelBytes,
+                                       picture + p * kPixelBytes);
+  }
+}
+
+template <typename Path>
+void BurnBand(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
+  const PixelRange band = ClipBand(firstRow, rowCount);
+  const int32_t first = band.First * kPixelBytes, end = band.End * kPixelBytes;
+  BurnRun<true>(picture, first, std::min(end, kInnerFirstByte));
+  Path::BurnInner(picture, std::max(first, kInnerFirstByte), std::min(end, kInnerEndByte));
+  BurnRun<true>(picture, std::max(first, kInnerEndByte), end);
 }
 
 // The rows firstRow .. firstRow + rowCount - 1 that exist, as a byte range.
@@ -130,52 +413,60 @@ void HalvePicture(uint8_t* picture) {
     picture[i] = picture[i] >> 1;
 }
 
-// The boss warning: blue and green halved, red inverted, so applying it twice
-// gives the red channel back.
-void FlashRows(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
-  const RowRange rows = ClipRows(firstRow, rowCount);
-  for (int32_t i = rows.FirstByte; i < rows.EndByte; i += kPixelBytes) {
-    picture[i + 0] = picture[i + 0] >> 1;
-    picture[i + 1] = picture[i + 1] >> 1;
-    picture[i + 2] = picture[i + 2] ^ 0xFF;
-  }
-}
-
 void ClearRows(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
   const RowRange rows = ClipRows(firstRow, rowCount);
   std::memset(picture + rows.FirstByte, 0, static_cast<size_t>(rows.EndByte - rows.FirstByte));
 }
 
-}  // namespace
-
-void ApplyScreenFilter(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount) {
+template <typename Path>
+void ApplyBy(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount) {
   uint8_t* picture = r.BackBuffer.data();
   switch (mode) {
     case 1:
       return HalvePicture(picture);
     case 32:
-      return FilterBand<Smear>(picture, firstRow, rowCount);
+      return FilterChained<kSmear, Path>(picture, firstRow, rowCount);
     case 64:
-      return FilterBand<Blur>(picture, firstRow, rowCount);
+      return FilterChained<kBlur, Path>(picture, firstRow, rowCount);
     case 65:
-      return FilterBand<QuarterBlurWrap>(picture, firstRow, rowCount);
+      return FilterChained<kQuarterBlurWrap, Path>(picture, firstRow, rowCount);
     case 66:
-      return FilterBand<DarkQuarterBlurWrap>(picture, firstRow, rowCount);
+      return FilterChained<kDarkQuarterBlurWrap, Path>(picture, firstRow, rowCount);
     case 67:
-      return FilterBand<BlurWrap>(picture, firstRow, rowCount);
+      return FilterChained<kBlurWrap, Path>(picture, firstRow, rowCount);
     case 68:
-      return FilterBand<BrightBlurWrap>(picture, firstRow, rowCount);
+      return FilterChained<kBrightBlurWrap, Path>(picture, firstRow, rowCount);
     case 70:
-      return FilterBand<BlurLow7Bits>(picture, firstRow, rowCount);
-    case 81:
-      return FlashRows(picture, firstRow, rowCount);
+      return FilterChained<kBlurLow7Bits, Path>(picture, firstRow, rowCount);
+    case 81: {
+      const RowRange rows = ClipRows(firstRow, rowCount);
+      return Path::Flash(picture, rows.FirstByte, rows.EndByte);
+    }
     case 99:
       return ClearRows(picture, firstRow, rowCount);
     case 133:
-      return FilterBand<Fire>(picture, firstRow, rowCount);
+      return BurnBand<Path>(picture, firstRow, rowCount);
     default:
       std::memset(picture, 0, kBackBufferBytes);  // mode 0 and every unused number
   }
+}
+
+#if defined(__SSE2__)
+using FastestPath = VectorPath;
+#else
+using FastestPath = PortablePath;
+#endif
+
+}  // namespace
+
+void ApplyScreenFilter(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount) {
+  ApplyBy<FastestPath>(r, mode, firstRow, rowCount);
+}
+
+void ApplyScreenFilterBy(FilterPath path, RenderState& r, int32_t mode, int32_t firstRow,
+                         int32_t rowCount) {
+  if (path == FilterPath::Portable) return ApplyBy<PortablePath>(r, mode, firstRow, rowCount);
+  ApplyScreenFilter(r, mode, firstRow, rowCount);
 }
 
 }  // namespace voq::render

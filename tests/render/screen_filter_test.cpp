@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/random.h"
@@ -109,20 +110,55 @@ const Band kBands[] = {{0, 320},  {0, 1},   {32, 96}, {148, 40}, {300, 20}, {319
 
 class ScreenFilter : public ::testing::TestWithParam<std::tuple<int32_t, Band>> {};
 
-// Runs over random pictures, so wrap-arounds, saturation and the in-place
-// order all get exercised; bands touching row 0 and row 319 show (under
-// AddressSanitizer) that nothing outside the picture is read or written.
+// Random bytes, or blocks of 4 x 4 pixels near black or white in each
+// channel: inside the blocks and along their edges the sums of the blurs fall
+// below their subtracted constants or rise past a byte often enough that
+// every wrap-around gets taken.
+Picture RandomPicture(uint32_t seed, bool blocks) {
+  Rng rng;
+  SeedRandom(rng, seed);
+  std::array<bool, (kScreenPixels / 16) * 3> bright;
+  for (auto&& b : bright)
+    b = Random(rng, 2) == 1;
+  Picture picture;
+  for (int32_t i = 0; i < kBackBufferBytes; ++i) {
+    const int32_t pixel = i / 3, x = pixel % kScreenWidth, y = pixel / kScreenWidth;
+    const int32_t block = (y / 4) * (kScreenWidth / 4) + x / 4;
+    const int32_t near = Random(rng, 4);
+    const bool white = bright[static_cast<size_t>(block * 3 + i % 3)];
+    picture[static_cast<size_t>(i)] = static_cast<uint8_t>(!blocks ? Random(rng, 256)
+                                                           : white ? 255 - near
+                                                                   : near);
+  }
+  return picture;
+}
+
+// Where two pictures first differ, or -1.
+int32_t FirstDifference(const Picture& a, const Picture& b) {
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin());
+  return at.first == a.end() ? -1 : static_cast<int32_t>(at.first - a.begin());
+}
+
+// Both paths over both kinds of picture, so wrap-arounds, saturation and the
+// in-place order all get exercised; bands touching row 0 and row 319 show
+// (under AddressSanitizer) that nothing outside the picture is read or
+// written, and the bytes just past a band that it is left alone.
 TEST_P(ScreenFilter, MatchesTheByteByByteRule) {
   const auto& [mode, band] = GetParam();
   auto r = MakeRenderer();
-  Rng rng;
-  SeedRandom(rng, static_cast<uint32_t>(mode * 1000 + band.firstRow));
-  for (uint8_t& v : r->BackBuffer)
-    v = static_cast<uint8_t>(Random(rng, 256));
-  Picture expected = r->BackBuffer;
-  ReferenceFilter(expected, mode, band.firstRow, band.rowCount);
-  ApplyScreenFilter(*r, mode, band.firstRow, band.rowCount);
-  ASSERT_EQ(r->BackBuffer, expected);
+  for (const bool blocks : {false, true}) {
+    const Picture picture =
+        RandomPicture(static_cast<uint32_t>(mode * 1000 + band.firstRow), blocks);
+    Picture expected = picture;
+    ReferenceFilter(expected, mode, band.firstRow, band.rowCount);
+    for (const FilterPath path : {FilterPath::Portable, FilterPath::Vector}) {
+      r->BackBuffer = picture;
+      ApplyScreenFilterBy(path, *r, mode, band.firstRow, band.rowCount);
+      EXPECT_EQ(FirstDifference(r->BackBuffer, expected), -1)
+          << (path == FilterPath::Vector ? "vector" : "portable")
+          << (blocks ? ", blocks near black or white" : ", random bytes");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModeAndBand, ScreenFilter,
