@@ -1,5 +1,7 @@
 #include "front/ranking.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -27,13 +29,53 @@ void ShowMessage(Run& run, RankingMessage message) {
   base::ShowMessage(run.messages, RankingMessageText(message, run.language));
 }
 
-bool ReadRankingFile(RankingStore& store, RankingState& ranking) {
-  std::string bytes;
+RankedScores TableScores(const RankingState& ranking) {
   RankedScores scores;
-  if (!store.Read(bytes) || !DecodeRankingFile(bytes, scores)) return false;
   for (int32_t slot = 0; slot < kRankedSlots; ++slot)
-    ranking.RankingTable[slot].Score = scores[slot];
-  return true;
+    scores[slot] = ranking.RankingTable[slot].Score;
+  return scores;
+}
+
+// Places score in the table as a finished game's would be placed; returns its slot or 10.
+int32_t PlaceScore(RankingState& ranking, int32_t score) {
+  auto& table = ranking.RankingTable;
+  int32_t position = 0;
+  // Strictly below: a score equal to ones already in the table goes under them.
+  while (position < kRankedSlots && table[position].Score >= score)
+    ++position;
+  if (position < kRankedSlots) {
+    for (int32_t slot = kRankedSlots - 1; slot > position; --slot)
+      table[slot] = table[slot - 1];
+    table[position].Score = score;
+  }
+  return position;
+}
+
+int32_t CountAbove(const RankingState& ranking, int32_t score) {
+  int32_t count = 0;
+  for (int32_t slot = 0; slot < kRankedSlots; ++slot)
+    count += ranking.RankingTable[slot].Score > score ? 1 : 0;
+  return count;
+}
+
+// Another instance saved since this one last read or wrote the file: the
+// games it added (the scores in current beyond those in saved) join this
+// table, so each game is ranked once and the top ten of both survive. With no
+// readable saved file, this table is what the other instance started from.
+void MergeOtherGames(RankingState& ranking, std::string_view saved, std::string_view current) {
+  RankedScores theirs;
+  if (!DecodeRankingFile(current, theirs)) return;  // a damaged file has nothing to keep
+  RankedScores before;
+  if (!DecodeRankingFile(saved, before)) before = TableScores(ranking);
+  std::array<bool, kRankedSlots> matched{};
+  for (const int32_t score : theirs) {
+    bool known = false;
+    for (int32_t slot = 0; slot < kRankedSlots && !known; ++slot) {
+      known = !matched[slot] && before[slot] == score;
+      matched[slot] = matched[slot] || known;
+    }
+    if (!known) PlaceScore(ranking, score);
+  }
 }
 
 }  // namespace
@@ -41,41 +83,49 @@ bool ReadRankingFile(RankingStore& store, RankingState& ranking) {
 void LoadRanking(Run& run) {
   SetRankingDefaults(run.ranking);
   // A run without a file keeps the defaults quietly.
-  if (run.rankingStore != nullptr && !ReadRankingFile(*run.rankingStore, run.ranking)) {
-    SetRankingDefaults(run.ranking);
-    ShowMessage(run, RankingMessage::LoadFailed);
+  if (run.rankingStore != nullptr) {
+    std::string bytes;
+    RankedScores scores;
+    if (run.rankingStore->Read(bytes) && DecodeRankingFile(bytes, scores)) {
+      for (int32_t slot = 0; slot < kRankedSlots; ++slot)
+        run.ranking.RankingTable[slot].Score = scores[slot];
+    } else {
+      ShowMessage(run, RankingMessage::LoadFailed);
+    }
   }
   SaveRanking(run);
 }
 
 void SaveRanking(Run& run) {
-  // The digits are drawn with or without a file, so that a run takes the
-  // same random numbers whether or not it keeps a ranking on disk.
-  RankedScores scores;
-  for (int32_t slot = 0; slot < kRankedSlots; ++slot)
-    scores[slot] = run.ranking.RankingTable[slot].Score;
+  // The digits are drawn with or without a file, and whether or not the save
+  // is made, so that a run takes the same random numbers either way. A table
+  // merged with another instance's games is written with the same digits.
+  const base::Rng digits = run.rng;
   RankingFileText text;
-  EncodeRankingFile(run.rng, scores, text);
+  EncodeRankingFile(run.rng, TableScores(run.ranking), text);
   if (run.rankingStore == nullptr) return;
-  if (!run.rankingStore->Save(std::string_view(text.data(), text.size()))) {
+  const auto merge = [&run, &digits](std::string_view saved, std::string_view current,
+                                     std::string& bytes) {
+    MergeOtherGames(run.ranking, saved, current);
+    base::Rng again = digits;
+    RankingFileText merged;
+    EncodeRankingFile(again, TableScores(run.ranking), merged);
+    bytes.assign(merged.data(), merged.size());
+  };
+  const SaveOutcome outcome = run.rankingStore->Save(std::string(text.data(), text.size()), merge);
+  if (outcome == SaveOutcome::Failed || outcome == SaveOutcome::Refused) {
     ShowMessage(run, RankingMessage::SaveFailed);
   }
 }
 
 int32_t InsertRanking(Run& run) {
-  auto& table = run.ranking.RankingTable;
-  const int32_t candidate = table[kCandidateSlot].Score;
-  int32_t position = 0;
-  // Strictly below: a score equal to ones already in the table goes under them.
-  while (position < kRankedSlots && table[position].Score >= candidate)
-    ++position;
-  if (position < kRankedSlots) {
-    for (int32_t slot = kRankedSlots - 1; slot > position; --slot)
-      table[slot] = table[slot - 1];
-    table[position] = table[kCandidateSlot];
-  }
+  const int32_t candidate = run.ranking.RankingTable[kCandidateSlot].Score;
+  const int32_t position = PlaceScore(run.ranking, candidate);
+  const int32_t above = CountAbove(run.ranking, candidate);
   SaveRanking(run);
-  return position;
+  if (position == kOutOfRank) return position;
+  // Games of another instance merged in by the save may have moved this one down.
+  return std::min(kOutOfRank, position + CountAbove(run.ranking, candidate) - above);
 }
 
 }  // namespace voq::front

@@ -1,10 +1,22 @@
-// Where the ranking file lives on disk. Reading never blocks and never takes
-// more than a bounded number of bytes; saving replaces the file atomically,
-// so a save that fails or is cut short leaves the previous file as it was.
+// Where the ranking file lives on disk, and how it is kept safe there. It
+// holds the player's only copy of their scores, so:
+//  - reading never blocks and never takes more than a bounded number of bytes;
+//  - a save goes to a temporary file of its own beside the file (created
+//    exclusively, never through a link), synced and renamed over it, so a
+//    save that fails or is cut short leaves the previous file as it was;
+//  - reads and saves of every instance of the game take turns on an advisory
+//    lock, and a save first looks at what another instance may have saved
+//    since, so that one game's result never erases another's;
+//  - what is not a ranking file of ours is never replaced: a directory, FIFO
+//    or device in its place, or a file that exists but cannot be read, turns
+//    every save of the run down.
+// A symbolic link is followed: the file it names is read and replaced, and the
+// lock and temporary files go beside that file.
 #pragma once
 
 #include <sys/types.h>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,42 +27,72 @@ inline constexpr const char* kRankingFileName = "voqropsc.dat";
 // Far more than a valid file (1632 bytes) and its ignored tail ever need.
 inline constexpr size_t kRankingReadLimit = 64 * 1024;
 
+enum class SaveOutcome {
+  Saved,
+  Failed,   // nothing was replaced: the file on disk is as it was
+  Refused,  // the path is not ours to write: this and every later save of the run
+  Skipped,  // a later save of a run whose saves were refused
+};
+
+// Called by Save, under the lock, when the file on disk is no longer the one
+// this store last read or wrote: saved is what this store last saw there
+// (empty when it saw no file), current what is there now. May rewrite bytes,
+// the file about to be saved.
+using MergeOnSave =
+    std::function<void(std::string_view saved, std::string_view current, std::string& bytes)>;
+
 class RankingStore {
  public:
   // carryOverPath, when not empty, is an older file read in path's place as
   // long as path does not exist; it is never written.
   explicit RankingStore(std::string path, std::string carryOverPath = {});
-  virtual ~RankingStore() = default;
+  virtual ~RankingStore();
+  RankingStore(const RankingStore&) = delete;
+  RankingStore& operator=(const RankingStore&) = delete;
 
   const std::string& Path() const { return path_; }
 
-  // The file's first bytes, at most kRankingReadLimit of them. False when the
-  // path is missing, is not a regular file (a directory, a FIFO, a device) or
-  // cannot be read.
+  // The start-up read: the file's first bytes, at most kRankingReadLimit of
+  // them. False when there is no file, or it cannot be read or is not a
+  // regular file (then every later save is refused).
   bool Read(std::string& bytes);
 
-  // Writes bytes to a temporary file beside the ranking file, syncs it and
-  // renames it over the ranking file. On any failure the temporary file is
-  // removed, the ranking file is untouched, and the result is false.
-  bool Save(std::string_view bytes);
+  // Replaces the file with bytes (after merge, when another instance has
+  // saved since; merge may be empty).
+  SaveOutcome Save(std::string bytes, const MergeOnSave& merge = {});
+
+  // False once the path has shown itself not ours to write.
+  bool SavesAllowed() const { return savesAllowed_; }
 
  protected:
-  // The system calls the two above go through, so that a test can make one
-  // of them fail (permissions alone do not stop a process running as root).
+  // The system calls the store goes through, so that a test can make one of
+  // them fail (permissions alone do not stop a process running as root).
+  virtual int OpenForReading(const std::string& path);
   virtual ssize_t ReadSome(int fd, char* data, size_t size);
   virtual ssize_t WriteSome(int fd, const char* data, size_t size);
   virtual int SyncFile(int fd);
   virtual int RenameFile(const std::string& from, const std::string& to);
 
  private:
-  bool WriteAll(int fd, std::string_view bytes);
-  void SyncDirectory();
+  enum class FileState { Absent, Read, Unusable };
 
-  bool ReadFile(const std::string& path, std::string& bytes);
+  SaveOutcome Refuse();
+  FileState ReadTarget(const std::string& target, std::string& bytes);
+  FileState ReadFrom(const std::string& path, std::string& bytes);
+  bool Replace(const std::string& target, std::string_view bytes);
+  bool WriteAll(int fd, std::string_view bytes);
+  bool LockFor(const std::string& target);
+  void Unlock();
 
   std::string path_;
   std::string carryOverPath_;
-  std::string tempPath_;
+  bool savesAllowed_ = true;
+  bool refusalTold_ = false;
+  bool sawFile_ = false;  // whether the file existed at the last read or save
+  std::string saw_;       // its bytes then
+  int lockFd_ = -1;
+  std::string lockPath_;
+  unsigned tempCounter_ = 0;
 };
 
 }  // namespace voq::front

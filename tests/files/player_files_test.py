@@ -16,14 +16,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from voq_test_util import Failure, check, run_case_from_command_line  # noqa: E402
 
-LOAD_MESSAGE = ("voq: スコアデータファイル処理中にエラーが発生しました\n"
-                "voq: ハイスコアデータ等は初期化されます\n")
-SAVE_MESSAGE = "voq: スコアデータの書き込みに失敗しました\n"
+LOAD_MESSAGE = ("voq: The score data file could not be read.\n"
+                "voq: High scores and other data are reset.\n")
+SAVE_MESSAGE = "voq: The score data could not be written.\n"
 
 
 def run_voq(voq, args, cwd, env=None, timeout=60):
     full_env = dict(os.environ)
     full_env.pop("VOQ_PACING_REPORT", None)
+    full_env["LC_ALL"] = "C"  # the messages in English
     full_env.update(env or {})
     return subprocess.run([voq] + args, cwd=cwd, env=full_env, capture_output=True,
                           timeout=timeout)

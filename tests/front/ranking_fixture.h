@@ -61,14 +61,16 @@ inline front::RankedScores TableScores(const Run& run) {
 }
 
 // A run wired to a store at <temp>/voqropsc.dat and a recording platform.
-template <typename Store = front::RankingStore>
+template <typename StoreType = front::RankingStore>
 class RankingRig {
  public:
-  RankingRig() : file(dir.Path() + "/" + front::kRankingFileName), store(file) { Wire(); }
+  using Store = StoreType;
+  RankingRig() : file(dir.Path() + "/" + front::kRankingFileName) { Wire(); }
 
   // A later start of the game on the same file.
   void Restart() {
     run = MakeRun();
+    store = std::make_unique<StoreType>(file);
     platform.log.clear();
     Wire();
   }
@@ -76,18 +78,26 @@ class RankingRig {
   int32_t Count(const std::string& entry) const {
     return static_cast<int32_t>(std::count(platform.log.begin(), platform.log.end(), entry));
   }
-  bool TempFileLeft() const { return std::filesystem::exists(file + ".tmp"); }
+  // Anything but the ranking file and its lock file.
+  bool TempFileLeft() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != front::kRankingFileName && name != std::string(front::kRankingFileName) + ".lock")
+        return true;
+    }
+    return false;
+  }
 
   TempDirectory dir;
   std::string file;
-  Store store;
+  std::unique_ptr<StoreType> store = std::make_unique<StoreType>(file);
   FakePlatform platform;
   std::unique_ptr<Run> run = MakeRun();
 
  private:
   void Wire() {
     shell::AttachPlatform(*run, platform);
-    run->rankingStore = &store;
+    run->rankingStore = store.get();
     base::SeedRandom(run->rng, 4242);
   }
 };

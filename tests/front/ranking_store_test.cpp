@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +30,7 @@ using testing::ReadBytes;
 using testing::TableScores;
 using testing::WriteBytes;
 
-enum class Fault { None, WriteHalfThenFail, WriteNothing, Sync, Rename, Read };
+enum class Fault { None, WriteHalfThenFail, WriteNothing, Sync, Rename, Read, Open };
 
 // The real store with one system call made to fail on demand.
 class FaultyStore : public RankingStore {
@@ -31,6 +39,10 @@ class FaultyStore : public RankingStore {
   Fault fault = Fault::None;
 
  protected:
+  int OpenForReading(const std::string& path) override {
+    if (fault == Fault::Open) return static_cast<int>(Fail(EACCES));
+    return RankingStore::OpenForReading(path);
+  }
   ssize_t ReadSome(int fd, char* data, size_t size) override {
     if (fault == Fault::Read) return Fail();
     return RankingStore::ReadSome(fd, data, size);
@@ -52,8 +64,8 @@ class FaultyStore : public RankingStore {
   }
 
  private:
-  static ssize_t Fail() {
-    errno = EIO;
+  static ssize_t Fail(int error = EIO) {
+    errno = error;
     return -1;
   }
   ssize_t written_ = 0;
@@ -74,7 +86,7 @@ TEST(RankingStore, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
     WriteBytes(rig.file, EncodeScores(kStoredScores));
     LoadRanking(*rig.run);
     const std::string before = ReadBytes(rig.file);
-    rig.store.fault = c.fault;
+    rig.store->fault = c.fault;
 
     rig.run->ranking.RankingTable[kCandidateSlot].Score = 100000;
     EXPECT_EQ(InsertRanking(*rig.run), 0) << c.name;
@@ -83,7 +95,7 @@ TEST(RankingStore, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
     EXPECT_EQ(ReadBytes(rig.file), before) << c.name;
     EXPECT_FALSE(rig.TempFileLeft()) << c.name;
 
-    rig.store.fault = Fault::None;
+    rig.store->fault = Fault::None;
     rig.Restart();
     LoadRanking(*rig.run);
     EXPECT_EQ(TableScores(*rig.run), kStoredScores) << c.name << ": the next start keeps it";
@@ -91,13 +103,26 @@ TEST(RankingStore, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   }
 }
 
-TEST(RankingStore, AFileThatCannotBeReadGivesTheDefaults) {
+// The start-up read fails, the table falls back to the defaults, and a file
+// that exists but could not be read is never overwritten in that run.
+void ExpectUnreadableFileKept(Fault fault) {
   Rig rig;
-  WriteBytes(rig.file, EncodeScores(kStoredScores));
-  rig.store.fault = Fault::Read;
+  const std::string stored = EncodeScores(kStoredScores);
+  WriteBytes(rig.file, stored);
+  rig.store->fault = fault;
   LoadRanking(*rig.run);
   EXPECT_EQ(TableScores(*rig.run), kDefaultScores);
-  EXPECT_EQ(rig.platform.log, std::vector<std::string>{kLoadMessage});
+  rig.run->ranking.RankingTable[kCandidateSlot].Score = 100000;
+  EXPECT_EQ(InsertRanking(*rig.run), 0);
+  EXPECT_EQ(rig.platform.log, (std::vector<std::string>{kLoadMessage, kSaveMessage}));
+  EXPECT_EQ(ReadBytes(rig.file), stored);
+}
+
+TEST(RankingStore, AFileThatCannotBeReadIsNeverOverwritten) {
+  SCOPED_TRACE("a failing read");
+  ExpectUnreadableFileKept(Fault::Read);
+  SCOPED_TRACE("a file that cannot be opened");
+  ExpectUnreadableFileKept(Fault::Open);
 }
 
 TEST(RankingStore, AMissingDirectoryFailsTheSaveWithTheMessage) {
@@ -145,17 +170,116 @@ TEST(RankingStore, ReadsNoMoreThanItsLimit) {
   EXPECT_EQ(bytes.size(), kRankingReadLimit);
 }
 
-TEST(RankingStore, ReplacesTheFileWholeWithAPlainNewOne) {
+TEST(RankingStore, ReplacesTheFileWholeWithAPlainNewOneKeepingItsPermissions) {
   testing::TempDirectory dir;
   const std::string path = dir.Path() + "/r.dat";
   WriteBytes(path, std::string(5000, 'x'));
+  ::chmod(path.c_str(), 0640);
   RankingStore store(path);
-  ASSERT_TRUE(store.Save("new"));
+  ASSERT_EQ(store.Save("new"), SaveOutcome::Saved);
   EXPECT_EQ(ReadBytes(path), "new");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  std::string bytes;
-  ASSERT_TRUE(store.Read(bytes));
-  EXPECT_EQ(bytes, "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"r.dat", "r.dat.lock"}));
+}
+
+TEST(RankingStore, ATemporaryNameAlreadyTakenIsNeverWrittenThrough) {
+  // A hard link planted where the first save of this process would put its
+  // temporary file: the save takes another name and the linked file is safe.
+  testing::TempDirectory dir;
+  const std::string path = dir.Path() + "/r.dat";
+  const std::string victim = dir.Path() + "/victim";
+  WriteBytes(victim, "precious");
+  const std::string planted = path + "." + std::to_string(::getpid()) + "-1.tmp";
+  ASSERT_EQ(::link(victim.c_str(), planted.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), (path + "." + std::to_string(::getpid()) + "-2.tmp").c_str()),
+            0);
+  RankingStore store(path);
+  ASSERT_EQ(store.Save("new"), SaveOutcome::Saved);
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_EQ(ReadBytes(victim), "precious");
+}
+
+TEST(RankingStore, ASymlinkIsWrittenThroughWithItsHelpersBesideTheTarget) {
+  testing::TempDirectory dir;
+  std::filesystem::create_directory(dir.Path() + "/real");
+  std::filesystem::create_directory(dir.Path() + "/links");
+  const std::string target = dir.Path() + "/real/scores.dat";
+  const std::string link = dir.Path() + "/links/voqropsc.dat";
+  WriteBytes(target, EncodeScores(kStoredScores));
+  ASSERT_EQ(::symlink("../real/scores.dat", link.c_str()), 0);
+  Rig::Store store(link);
+  auto run = MakeRun();
+  testing::FakePlatform platform;
+  shell::AttachPlatform(*run, platform);
+  run->rankingStore = &store;
+  LoadRanking(*run);
+  EXPECT_EQ(TableScores(*run), kStoredScores);
+  EXPECT_TRUE(platform.log.empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(ReadBytes(target), EncodeScores(kStoredScores)) << "rewritten with fresh digits";
+  EXPECT_TRUE(std::filesystem::exists(target + ".lock"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "/links"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A ranking path that holds something other than a ranking file.
+struct NotOursCase {
+  const char* name;
+  std::function<bool(const std::string& path)> make;  // false: cannot be made here
+  mode_t type;
+};
+
+TEST(RankingStore, WhatIsNotARegularFileIsNeverReplacedAndTheDigitsAreStillDrawn) {
+  const NotOursCase cases[] = {
+      {"a directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, S_IFDIR},
+      {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, S_IFIFO},
+      {"a character device",
+       [](const std::string& p) {
+         return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;  // as /dev/null
+       },
+       S_IFCHR},
+      {"a link to a FIFO",
+       [](const std::string& p) {
+         return ::mkfifo((p + ".fifo").c_str(), 0600) == 0 &&
+                ::symlink((p + ".fifo").c_str(), p.c_str()) == 0;
+       },
+       S_IFIFO},
+  };
+  for (const NotOursCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    if (!c.make(rig.file)) {
+      std::printf("[ SKIPPED  ] %s: cannot be made here (%s)\n", c.name, std::strerror(errno));
+      continue;
+    }
+    LoadRanking(*rig.run);
+    for (int32_t game = 0; game < 2; ++game) {
+      rig.run->ranking.RankingTable[kCandidateSlot].Score = 100000 + game;
+      InsertRanking(*rig.run);
+    }
+    EXPECT_EQ(rig.platform.log, (std::vector<std::string>{kLoadMessage, kSaveMessage}));
+    struct stat info {};
+    ASSERT_EQ(::stat(rig.file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+    EXPECT_FALSE(std::filesystem::exists(rig.file + ".lock"));
+
+    // The same run with no file at all takes the same random numbers.
+    auto quiet = MakeRun();
+    base::SeedRandom(quiet->rng, 4242);
+    LoadRanking(*quiet);
+    for (int32_t game = 0; game < 2; ++game) {
+      quiet->ranking.RankingTable[kCandidateSlot].Score = 100000 + game;
+      InsertRanking(*quiet);
+    }
+    EXPECT_EQ(rig.run->rng.State, quiet->rng.State);
+  }
 }
 
 }  // namespace

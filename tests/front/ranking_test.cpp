@@ -172,25 +172,6 @@ TEST(LoadRanking, KeepsTheTableOnlyFromFilesWrittenExactlyAsTheGameWritesThem) {
   }
 }
 
-TEST(LoadRanking, ADirectoryInThePlaceOfTheFileGivesDefaultsAndBothMessages) {
-  Rig rig;
-  std::filesystem::create_directory(rig.file);
-  LoadRanking(*rig.run);
-  EXPECT_EQ(TableScores(*rig.run), kDefaultScores);
-  EXPECT_EQ(rig.platform.log, (std::vector<std::string>{kLoadMessage, kSaveMessage}));
-  EXPECT_TRUE(std::filesystem::is_directory(rig.file));
-  EXPECT_FALSE(rig.TempFileLeft());
-}
-
-TEST(LoadRanking, AFifoInThePlaceOfTheFileIsNotWaitedOn) {
-  Rig rig;
-  ASSERT_EQ(::mkfifo(rig.file.c_str(), 0600), 0);
-  LoadRanking(*rig.run);  // a blocking open or read would hang here
-  EXPECT_EQ(TableScores(*rig.run), kDefaultScores);
-  EXPECT_EQ(rig.platform.log, std::vector<std::string>{kLoadMessage});
-  EXPECT_TRUE(IsWellFormedFile(ReadBytes(rig.file)));  // the save put a real file in its place
-}
-
 TEST(LoadRanking, WithoutAStoreKeepsTheDefaultsQuietlyAndDrawsAsIfItSaved) {
   auto run = MakeRun();
   testing::FakePlatform platform;
