@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Pause and the volume keys in a real window, on a virtual X display driven
+through xdotool as window_test.py does.
+  pause   in a game: P, Pause and a lost focus each stop the game with
+          "paused" over the dimmed picture, the picture stands still, the
+          focus coming back does not resume it, the key does; the run's frame
+          limit is reached only after the time stood still, and the input log
+          recorded across the pauses replays headless to the same state dumps
+  volume  a settings file with a bad line and a bad value starts the game
+          with one warning each; - = 9 0 M change the levels with a note that
+          shows the level and goes after a second; the changes are written
+          back to voq.ini, the command line's scale is not
+Usage: pause_test.py --voq PATH --case NAME
+"""
+
+import functools
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # leave no cache beside the test scripts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import window_test as wt  # noqa: E402
+from release_window_test import OtherWindow  # noqa: E402
+from voq_test_util import Failure, check, run_case_from_command_line  # noqa: E402
+
+FRAMES = 500                 # the pause run's frame limit: ten seconds of play
+STILL_SECONDS = 1.0          # how long a paused picture is watched for a change
+NAVY = (0, 0, 128)
+DIMMED_NAVY = (0, 0, 43)     # navy under the pause's dimming: a third of it
+BORDER = (10, 10)            # a client pixel of the navy frame
+NOTE_BAR_Y = 86              # client row through the volume note's bar
+NOTE_BAR_X0 = 190            # the bar's first step; steps are 10 pixels apart
+BAR_ON, BAR_OFF = (255, 255, 255), (80, 80, 120)
+
+
+class Screen:
+    """Client pixels of the game's window (scale 1) as the screen shows them."""
+
+    def __init__(self, display, game):
+        self.display, self.game = display, game
+
+    def pixel(self, cx, cy):
+        x, y, _, _ = self.game.geometry()
+        return tuple(self.display.grab(x + cx, y + cy, 1, 1))
+
+    def field(self):
+        x, y, _, _ = self.game.geometry()
+        return self.display.grab(x + wt.FIELD_X, y + wt.FIELD_Y, wt.FIELD_SIZE, wt.FIELD_SIZE)
+
+    def wait_pixel(self, cx, cy, colour, what, timeout=10):
+        wt.wait_for(lambda: self.pixel(cx, cy) == colour, timeout,
+                    f"{what}: client ({cx}, {cy}) to be {colour}, now {self.pixel(cx, cy)}")
+
+
+def settings_path():
+    return os.path.join(os.environ["XDG_CONFIG_HOME"], "voq", "voq.ini")
+
+
+def read_settings():
+    with open(settings_path()) as f:
+        lines = [l.split("=", 1) for l in f if "=" in l and not l.startswith("#")]
+    return {k.strip(): v.strip() for k, v in lines}
+
+
+class PauseTest:
+    def __init__(self, voq):
+        self.voq = voq
+
+    def note(self, text):
+        print(f"  {text}", flush=True)
+
+    def start(self, display, workdir, extra):
+        return wt.Game(display, self.voq, workdir, ["--scale", "1"] + extra)
+
+    # --- pause ---------------------------------------------------------------
+
+    def wait_running(self, screen):
+        first = screen.field()
+        wt.wait_for(lambda: screen.field() != first, 10, "the game's picture to move")
+
+    def pause_with(self, screen, what, act):
+        """Pauses by act(); returns the seconds the game stood still at least."""
+        act()
+        screen.wait_pixel(*BORDER, DIMMED_NAVY, f"{what} to pause")
+        began = time.monotonic()
+        still = screen.field()
+        time.sleep(STILL_SECONDS)  # the picture must not change for a while
+        check(screen.field() == still, f"the picture moved while paused by {what}")
+        return began
+
+    def resume_with(self, screen, game, key, began):
+        game.key(key)
+        stood = time.monotonic() - began
+        screen.wait_pixel(*BORDER, NAVY, f"{key} to resume")
+        self.wait_running(screen)
+        return stood
+
+    def case_pause(self, display, workdir):
+        record = os.path.join(workdir, "paused.log")
+        # The other window first: appearing later, it would take the focus
+        # and pause the game before the test begins.
+        other = OtherWindow(display)
+        game = self.start(display, workdir, ["--start", "game", "--record", record,
+                                             "--frames", str(FRAMES)])
+        ready_at = time.monotonic()
+        screen = Screen(display, game)
+        stood = 0.0
+        try:
+            game.focus()
+            self.wait_running(screen)
+            began = self.pause_with(screen, "P", lambda: game.key("p"))
+            stood += self.resume_with(screen, game, "p", began)
+            self.note("P pauses with the picture dimmed and still; P resumes")
+            began = self.pause_with(screen, "Pause", lambda: game.key("Pause"))
+            stood += self.resume_with(screen, game, "Pause", began)
+            self.note("Pause pauses and resumes")
+            began = self.pause_with(screen, "a lost focus", other.focus)
+            game.focus()
+            time.sleep(STILL_SECONDS / 2)
+            check(screen.pixel(*BORDER) == DIMMED_NAVY, "the focus coming back resumed the game")
+            stood += self.resume_with(screen, game, "p", began)
+            self.note("losing the focus pauses; only the key resumes")
+            status = game.proc.wait(timeout=60)
+        finally:
+            game.kill()
+            other.close()
+        took = time.monotonic() - ready_at
+        check(status == 0, f"the game ended with status {status}: {game.messages()}")
+        live = game.dump_lines()
+        check(len(live) == FRAMES, f"{len(live)} frames dumped, expected {FRAMES}")
+        least = FRAMES * 0.020 + stood - 0.5
+        check(took >= least, f"{FRAMES} frames and {stood:.1f} s paused ended after {took:.1f} s: "
+              "frames ran while paused")
+        self.note(f"{FRAMES} frames took {took:.1f} s with {stood:.1f} s paused: "
+                  "no frame ran while paused")
+        self.check_replay(workdir, game, record, live)
+
+    def check_replay(self, workdir, game, record, live):
+        dump = os.path.join(workdir, "replayed.jsonl")
+        done = subprocess.run(
+            [self.voq, "--headless", "--replay", record, "--seed", "7", "--start", "game",
+             "--frames", str(FRAMES), "--ranking", game.ranking, "--dump", dump],
+            capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, f"the replay failed: {done.stderr.strip()}")
+        with open(dump) as f:
+            replayed = [wt.json.loads(line) for line in f if line.strip()]
+        check(len(replayed) == len(live), f"the replay dumped {len(replayed)} frames")
+        for a, b in zip(live, replayed):
+            check(a == b, f"the replay differs at frame {a['frame']}: {a} != {b}")
+        self.note(f"the recording made across the pauses replays to the same {len(live)} dumps")
+
+    # --- volume --------------------------------------------------------------
+
+    def bar_step(self, screen, step):
+        return screen.pixel(NOTE_BAR_X0 + step * 10 + 3, NOTE_BAR_Y)
+
+    def case_volume(self, display, workdir):
+        path = settings_path()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("volume = 9\nthis is no setting\nmusic-volume = 42\n")
+        game = self.start(display, workdir, ["--start", "title"])
+        screen = Screen(display, game)
+        try:
+            messages = game.messages()
+            check(f"voq: {path}:2: " in messages, f"no warning for the bad line: {messages}")
+            check(f"voq: {path}: music-volume: expects an integer from 0 to 10, got '42'"
+                  in messages, f"no warning for the bad value: {messages}")
+            self.note("a settings file with a bad line and a bad value: one warning each, "
+                      "the game starts")
+            game.key("minus")
+            game.key("minus")
+            wt.wait_for(lambda: (self.bar_step(screen, 6), self.bar_step(screen, 7))
+                        == (BAR_ON, BAR_OFF), 10, "the note to show effects at 7")
+            shown = time.monotonic()
+            game.key("0")
+            wt.wait_for(lambda: (self.bar_step(screen, 8), self.bar_step(screen, 9))
+                        == (BAR_ON, BAR_OFF), 10, "the note to show the music at 9")
+            self.note("- lowers the effects from the file's 9 to 7, 0 raises the music to 9; "
+                      "the note shows each level")
+            game.key("m")
+            wt.wait_for(lambda: self.bar_step(screen, 0) == BAR_OFF, 10, "the note to show mute")
+            wt.wait_for(lambda: self.bar_step(screen, 0) not in (BAR_ON, BAR_OFF), 5,
+                        "the note to go")
+            check(time.monotonic() - shown >= 1.0, "the note went in less than a second")
+            self.note("M mutes; the note goes after a second")
+            game.close()
+        finally:
+            game.kill()
+        kept = read_settings()
+        expected = {"volume": "7", "music-volume": "9", "mute": "true", "scale": "auto"}
+        for key, value in expected.items():
+            check(kept.get(key) == value, f"voq.ini keeps {key} = {kept.get(key)}, "
+                  f"expected {value}")
+        self.note("voq.ini keeps the new levels and mute, not the command line's scale")
+
+    def run(self, case, workdir):
+        with wt.VirtualDisplay() as display:
+            getattr(self, f"case_{case}")(display, workdir)
+
+
+CASES = ("pause", "volume")
+
+
+def run_case(case, voq, workdir):
+    PauseTest(voq).run(case, workdir)
+
+
+def main():
+    cases = {case: functools.partial(run_case, case) for case in CASES}
+    return run_case_from_command_line(cases, work_prefix="voq-pause-")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
