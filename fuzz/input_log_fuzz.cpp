@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the input-log parser. A log it accepts must have
-// rising frames and values in range, must read back the same when written
-// out as a recording would write it, and replayed into a fresh run must leave
-// exactly the last line's input in place.
+// Feeds arbitrary bytes to the input-log parser and to the reader of a
+// recording's header. A log it accepts must have rising frames and values in
+// range, must read back the same when written out as a recording would write
+// it, and replayed into a fresh run must leave exactly the last line's input
+// in place. A header it accepts must read back the same when written out.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "run.h"
 #include "shell/input_log.h"
+#include "shell/replay_header.h"
 
 namespace {
 
@@ -54,10 +56,24 @@ void CheckReplay(const std::vector<InputLogEntry>& entries) {
   Check(SampleInput(run->shell.Input) == entries.back().State);
 }
 
+void CheckHeader(std::string_view text) {
+  ReplayHeader header;
+  std::string error;
+  if (!ParseReplayHeader(text, "fuzz.log", header, error)) {
+    Check(error.rfind("voq: fuzz.log:", 0) == 0);
+    return;
+  }
+  const std::string written = FormatReplayHeader(header);
+  ReplayHeader again;
+  Check(ParseReplayHeader(written, "rewritten", again, error));
+  Check(FormatReplayHeader(again) == written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckHeader(text);
   std::vector<InputLogEntry> entries;
   std::string error;
   if (!ParseInputLog(text, "fuzz.log", entries, error)) {

@@ -90,17 +90,13 @@ bool ApplySeed(CommandLine& o, std::string_view v) {
 }
 
 bool ApplyStart(CommandLine& o, std::string_view v) {
-  size_t i = 0;
-  if (!ParseName(v, kStartNames, i)) return false;
-  o.Start = static_cast<StartPoint>(i);
-  return true;
+  o.HasStart = ParseStartPointName(v, o.Start);
+  return o.HasStart;
 }
 
 bool ApplyPreset(CommandLine& o, std::string_view v) {
-  size_t i = 0;
-  if (!ParseName(v, kPresetNames, i)) return false;
-  o.Preset = static_cast<DisplayPreset>(i);
-  return true;
+  o.HasPreset = ParsePresetName(v, o.Preset);
+  return o.HasPreset;
 }
 
 bool StoreFileName(std::string& field, std::string_view v) {
@@ -252,6 +248,20 @@ std::string_view StartPointName(StartPoint start) {
 
 std::string_view PresetName(DisplayPreset preset) {
   return kPresetNames[static_cast<size_t>(preset)];
+}
+
+bool ParseStartPointName(std::string_view name, StartPoint& out) {
+  size_t i = 0;
+  if (!ParseName(name, kStartNames, i)) return false;
+  out = static_cast<StartPoint>(i);
+  return true;
+}
+
+bool ParsePresetName(std::string_view name, DisplayPreset& out) {
+  size_t i = 0;
+  if (!ParseName(name, kPresetNames, i)) return false;
+  out = static_cast<DisplayPreset>(i);
+  return true;
 }
 
 std::string_view HelpText() {

@@ -37,7 +37,9 @@ struct CommandLine {
   bool HasSeed = false;
   uint32_t Seed = 0;
   std::string RankingPath;  // empty: the player's data folder
+  bool HasStart = false;    // --start was given (a replay's header fills in the rest)
   StartPoint Start = StartPoint::Intro;
+  bool HasPreset = false;
   front::DisplayPreset Preset = front::DisplayPreset::None;
   bool Autoplay = false;
   std::string ReplayPath;  // empty: none
@@ -70,5 +72,9 @@ std::string_view HelpText();
 // The name of a start point or preset as written on the command line.
 std::string_view StartPointName(StartPoint start);
 std::string_view PresetName(front::DisplayPreset preset);
+
+// The start point or preset a name stands for; false (out unchanged) for no such name.
+bool ParseStartPointName(std::string_view name, StartPoint& out);
+bool ParsePresetName(std::string_view name, front::DisplayPreset& out);
 
 }  // namespace voq::shell

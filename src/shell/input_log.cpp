@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "run.h"
 #include "shell/input_handlers.h"
+#include "shell/parse_integer.h"
 
 namespace voq::shell {
 
 namespace {
 
 constexpr size_t kFieldCount = 5;  // frame x y buttons keys
-
-// The header a recording starts with; the columns line up with the lines below it.
-constexpr const char* kColumnHeader = "# frame  x    y    buttons  keys\n";
 
 struct ArrowBit {
   uint8_t Bit;
@@ -51,14 +48,6 @@ size_t SplitFields(std::string_view line, std::array<std::string_view, kFieldCou
     ++count;
   }
   return count;
-}
-
-template <typename Int>
-bool ParseInRange(std::string_view text, Int lo, Int hi, Int& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= lo && out <= hi;
 }
 
 // "x '1e3' is not an integer from -32768 to 32767"
@@ -154,15 +143,14 @@ size_t FormatInputLogLine(const InputLogEntry& entry, std::span<char, kLogLineCa
   return length > 0 ? std::min(static_cast<size_t>(length), out.size() - 1) : 0;
 }
 
-bool ReadInputLog(const std::string& path, std::vector<InputLogEntry>& entries,
-                  std::string& error) {
+bool ReadInputLogText(const std::string& path, std::string& text, std::string& error) {
   auto fail = [&](int cause) {
     error = "voq: --replay: cannot read '" + path + "': " + std::strerror(cause);
     return false;
   };
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return fail(errno);
-  std::string text;
+  text.clear();
   std::array<char, 65536> chunk;
   size_t got = 0;
   while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
@@ -171,7 +159,13 @@ bool ReadInputLog(const std::string& path, std::vector<InputLogEntry>& entries,
   const int cause = std::ferror(file) != 0 ? errno : 0;
   std::fclose(file);
   if (cause != 0) return fail(cause);
-  return ParseInputLog(text, path, entries, error);
+  return true;
+}
+
+bool ReadInputLog(const std::string& path, std::vector<InputLogEntry>& entries,
+                  std::string& error) {
+  std::string text;
+  return ReadInputLogText(path, text, error) && ParseInputLog(text, path, entries, error);
 }
 
 InputSample SampleInput(const InputState& input) {
@@ -213,12 +207,15 @@ void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame) {
   }
 }
 
-bool InputRecorder::Open(const std::string& path, std::string_view comment, std::string& error) {
-  if (!file_.Open(path, "--record", error)) return false;
+bool InputRecorder::Open(const std::string& path, std::string& error) {
   hasLast_ = false;
-  std::fprintf(file_.Stream(), "# %.*s\n%s", static_cast<int>(comment.size()), comment.data(),
-               kColumnHeader);
-  return true;
+  return file_.Open(path, "--record", error);
+}
+
+void InputRecorder::Begin(std::string_view header) {
+  if (!file_.IsOpen()) return;
+  std::fwrite(header.data(), 1, header.size(), file_.Stream());
+  std::fwrite(kLogColumnHeader.data(), 1, kLogColumnHeader.size(), file_.Stream());
 }
 
 void InputRecorder::RecordFrame(const InputState& input, int64_t frame) {

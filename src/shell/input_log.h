@@ -64,6 +64,12 @@ inline constexpr size_t kLogLineCapacity = 64;
 // ending in a newline; returns its length.
 size_t FormatInputLogLine(const InputLogEntry& entry, std::span<char, kLogLineCapacity> out);
 
+// The column header a recording writes above its first line.
+inline constexpr std::string_view kLogColumnHeader = "# frame  x    y    buttons  keys\n";
+
+// Reads the file at path whole; false with the reason it cannot be read.
+bool ReadInputLogText(const std::string& path, std::string& text, std::string& error);
+
 // Reads and parses the file at path; errors as above, or the reason it cannot be read.
 bool ReadInputLog(const std::string& path, std::vector<InputLogEntry>& entries, std::string& error);
 
@@ -91,10 +97,13 @@ void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame);
 // a run that is killed keeps the log up to its last change.
 class InputRecorder {
  public:
-  // Creates the file and writes the column header and the comment line
-  // (which should say how to reproduce the run). False with a reason in error.
-  bool Open(const std::string& path, std::string_view comment, std::string& error);
+  // Creates the file; nothing is written yet. False with a reason in error.
+  bool Open(const std::string& path, std::string& error);
   bool IsOpen() const { return file_.IsOpen(); }
+
+  // Before the first frame: the header lines (comments that say how to
+  // reproduce the run), then the column header.
+  void Begin(std::string_view header);
 
   // After the frame's input was applied, before its steps.
   void RecordFrame(const InputState& input, int64_t frame);

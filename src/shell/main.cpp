@@ -83,6 +83,12 @@ SdlOptions WindowOptions(const CommandLine& options, const Settings& settings,
   return sdl;
 }
 
+// A player at the window, not the built-in player nor a replay: their ranked
+// games are kept to watch again.
+bool IsPlayersWindowRun(const CommandLine& options) {
+  return !options.Headless && !options.Autoplay && options.ReplayPath.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,11 +119,17 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  const RankingLocation ranking = LocateRankingFile(options.RankingPath);
+  // A replay that brings its own ranking never touches the file.
+  const RankingLocation ranking =
+      session.UsesRankingFile() ? LocateRankingFile(options.RankingPath) : RankingLocation{};
   if (std::string error; !ranking.Folder.empty() && !MakeUserDir(ranking.Folder, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());  // the load and save messages follow
   }
   voq::front::RankingStore rankingStore(ranking.Path, ranking.CarryOverPath);
+  if (const std::string kept = LocateKeptReplaysFolder();
+      IsPlayersWindowRun(options) && !kept.empty()) {
+    session.KeepRankedGames(kept);
+  }
   // A window run takes the player's settings; what changes in play is kept.
   const std::string settingsPath = options.Headless ? std::string() : SettingsPath();
   const Settings stored = ReadStoredSettings(settingsPath);

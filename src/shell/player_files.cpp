@@ -1,6 +1,7 @@
 #include "shell/player_files.h"
 
 #include "front/ranking_store.h"
+#include "shell/kept_replays.h"
 
 namespace voq::shell {
 
@@ -14,6 +15,11 @@ RankingLocation LocateRankingFile(const std::string& given, const EnvironmentLoo
 std::string LocateScreenshotFolder(const EnvironmentLookup& env) {
   const std::string folder = FindUserDataDir(env);
   return folder.empty() ? std::string(".") : folder + "/" + kScreenshotFolder;
+}
+
+std::string LocateKeptReplaysFolder(const EnvironmentLookup& env) {
+  const std::string folder = FindUserDataDir(env);
+  return folder.empty() ? std::string() : folder + "/" + kKeptReplaysFolder;
 }
 
 }  // namespace voq::shell

@@ -1,5 +1,5 @@
 // Where the game keeps the player's files when the command line does not say:
-// the ranking file and F12 screenshots in the player's data folder.
+// the ranking file, F12 screenshots and kept replays in the player's data folder.
 #pragma once
 
 #include <string>
@@ -25,5 +25,9 @@ RankingLocation LocateRankingFile(const std::string& given,
 
 // The data folder's screenshots folder, or the working directory without one.
 std::string LocateScreenshotFolder(const EnvironmentLookup& env = LookUpProcessEnvironment);
+
+// The data folder's replays folder, where ranked games are kept; empty
+// without a data folder (then none are kept).
+std::string LocateKeptReplaysFolder(const EnvironmentLookup& env = LookUpProcessEnvironment);
 
 }  // namespace voq::shell

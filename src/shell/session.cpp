@@ -12,8 +12,21 @@ namespace voq::shell {
 
 namespace {
 
+constexpr std::string_view kRecordingTitle =
+    "# voq " VOQ_VERSION " input log; replay with: voq --replay FILE\n";
+
 void PrintLine(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The table a replay's header brings, in place of the file's, as if the
+// file had held it: the random digits of the start-up save are drawn all the
+// same, so the run goes on exactly as the recorded one did.
+void UseRecordedRanking(Run& run, const front::RankedScores& scores) {
+  for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
+    run.ranking.RankingTable[slot].Score = scores[static_cast<size_t>(slot)];
+  }
+  run.game.HighScore = run.ranking.RankingTable[0].Score;
 }
 
 }  // namespace
@@ -29,18 +42,35 @@ Session::Session(CommandLine options, uint32_t seed, PictureWriter writePicture,
 Session::~Session() = default;
 
 bool Session::Prepare(std::string& error) {
-  if (!options_.ReplayPath.empty() && !ReadInputLog(options_.ReplayPath, replay_.Entries, error)) {
-    return false;
-  }
-  if (!options_.RecordPath.empty() &&
-      !recorder_.Open(options_.RecordPath, RecordingComment(), error)) {
-    return false;
-  }
+  if (!options_.ReplayPath.empty() && !ReadReplay(error)) return false;
+  if (!options_.RecordPath.empty() && !recorder_.Open(options_.RecordPath, error)) return false;
   if (!options_.DumpPath.empty() && !dump_.Open(options_.DumpPath, options_.DumpEvery, error)) {
     recorder_.Discard();
     return false;
   }
   return true;
+}
+
+bool Session::ReadReplay(std::string& error) {
+  const std::string& path = options_.ReplayPath;
+  std::string text;
+  if (!ReadInputLogText(path, text, error) ||
+      !ParseReplayHeader(text, path, replayHeader_, error) ||
+      !ParseInputLog(text, path, replay_.Entries, error)) {
+    return false;
+  }
+  for (const std::string& note : MergeReplayHeader(replayHeader_, path, options_, seed_)) {
+    PrintLine(note);
+  }
+  if (replayHeader_.HasRanking && !options_.RankingPath.empty()) {
+    PrintLine("voq: " + path + ": played with its recorded ranking; '" + options_.RankingPath +
+              "' is neither read nor saved");
+  }
+  return true;
+}
+
+void Session::KeepRankedGames(std::string folder) {
+  keptReplays_ = std::make_unique<KeptReplays>(std::move(folder));
 }
 
 Run& Session::CreateRun(Platform& platform, front::RankingStore* rankingStore,
@@ -49,9 +79,14 @@ Run& Session::CreateRun(Platform& platform, front::RankingStore* rankingStore,
   run_->seed = seed_;
   run_->language = language;
   AttachPlatform(*run_, platform);
-  run_->rankingStore = rankingStore;
+  // A replay with its own table plays in memory and leaves the file alone.
+  run_->rankingStore = UsesRankingFile() ? rankingStore : nullptr;
   platform_ = &platform;
   FormCreate(*run_);
+  if (replayHeader_.HasRanking) UseRecordedRanking(*run_, replayHeader_.Ranking);
+  const ReplayHeader header = RunHeader();
+  recorder_.Begin(std::string(kRecordingTitle) + FormatReplayHeader(header));
+  if (keptReplays_) keptReplays_->Begin(header);
   return *run_;
 }
 
@@ -74,10 +109,13 @@ void Session::BeforeFrame(Run& run, int64_t frame) {
   if (!replay_.Entries.empty()) ApplyReplayFrame(run, replay_, frame);
   if (options_.Autoplay) DriveAutoplay(run, autoplay_);
   recorder_.RecordFrame(run.shell.Input, frame);
+  if (keptReplays_) keptReplays_->RecordFrame(run.shell.Input, frame);
 }
 
 void Session::AfterFrame(Run& run, int64_t frame) {
+  lastFrame_ = frame;
   dump_.DumpFrame(run, frame);
+  if (keptReplays_) keptReplays_->AfterFrame(run, frame);
   TakeShots(run, frame);
   // The frame limit ends the loop as closing the window would.
   if (options_.Frames > 0 && frame >= options_.Frames && !run.shell.QuitRequested) {
@@ -112,20 +150,26 @@ void Session::Finish() {
   const bool dumped = dump_.Close(error);
   if (!dumped) PrintLine(error);
   if (!recorded || !dumped) exitStatus_ = kExitFailure;
+  if (keptReplays_) keptReplays_->Finish(*run_, lastFrame_);
   if (pacing_) PrintLine(pacing_->Describe());
 }
 
-std::string Session::RecordingComment() const {
-  std::string comment = "voq " VOQ_VERSION " input log; replay with: voq --seed ";
-  comment += std::to_string(seed_);
-  comment += " --start ";
-  comment += StartPointName(options_.Start);
-  if (options_.Preset != front::DisplayPreset::None) {
-    comment += " --preset ";
-    comment += PresetName(options_.Preset);
+// What a recording of this run needs to replay on its own: the seed, where
+// it started and the ranking it started with.
+ReplayHeader Session::RunHeader() const {
+  ReplayHeader header;
+  header.Version = VOQ_VERSION;
+  header.HasSeed = true;
+  header.Seed = seed_;
+  header.HasStart = true;
+  header.Start = options_.Start;
+  header.HasPreset = true;
+  header.Preset = options_.Preset;
+  header.HasRanking = true;
+  for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
+    header.Ranking[static_cast<size_t>(slot)] = run_->ranking.RankingTable[slot].Score;
   }
-  comment += " --replay FILE";
-  return comment;
+  return header;
 }
 
 }  // namespace voq::shell

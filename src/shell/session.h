@@ -13,9 +13,11 @@
 #include "shell/autoplay.h"
 #include "shell/command_line.h"
 #include "shell/input_log.h"
+#include "shell/kept_replays.h"
 #include "shell/main_loop.h"
 #include "shell/pacing_report.h"
 #include "shell/picture.h"
+#include "shell/replay_header.h"
 #include "shell/state_dump.h"
 
 namespace voq {
@@ -41,10 +43,18 @@ class Session final : public LoopHooks {
   Session(CommandLine options, uint32_t seed, PictureWriter writePicture, bool pacingReport);
   ~Session() override;
 
-  // Before anything of the run happens: reads the input log and creates the
-  // output files. False with the line to print (exit status 2); then nothing
-  // is left written.
+  // Before anything of the run happens: reads the input log (its header's
+  // seed, start, preset and frames fill in what the command line leaves
+  // open) and creates the output files. False with the line to print (exit
+  // status 2); then nothing is left written.
   bool Prepare(std::string& error);
+
+  // False when the replay brings its own ranking table: then the run reads
+  // and saves no ranking file.
+  bool UsesRankingFile() const { return !replayHeader_.HasRanking; }
+
+  // Keeps every ranked game as a replay in folder (a window run of a player).
+  void KeepRankedGames(std::string folder);
 
   // A fresh run on platform, seeded, with its ranking file and the language
   // of its messages, through FormCreate.
@@ -68,7 +78,8 @@ class Session final : public LoopHooks {
  private:
   void TakeShots(const Run& run, int64_t frame);
   void Finish();
-  std::string RecordingComment() const;
+  bool ReadReplay(std::string& error);
+  ReplayHeader RunHeader() const;
 
   CommandLine options_;
   uint32_t seed_;
@@ -79,8 +90,11 @@ class Session final : public LoopHooks {
   int64_t holdAfter_ = 0;
 
   InputReplay replay_;
+  ReplayHeader replayHeader_;  // of the log played back; empty without one
   AutoplayState autoplay_{};
   InputRecorder recorder_;
+  std::unique_ptr<KeptReplays> keptReplays_;  // only in a player's window run
+  int64_t lastFrame_ = 0;
   StateDumpWriter dump_;
   std::unique_ptr<PacingReport> pacing_;
   std::unique_ptr<WindowPicture> picture_;  // only when screenshots are asked for

@@ -39,14 +39,16 @@ sources=()
 for s in "$@"; do sources+=("$src/$s"); done
 
 mkdir -p "$work/corpus"
+# The game's sources name their version, as the build defines it.
+version=(-DVOQ_VERSION="\"fuzz\"")
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$src/src" "$src/fuzz/$name.cpp" "${sources[@]}" -o "$work/$name"
+  "${version[@]}" -I"$src/src" "$src/fuzz/$name.cpp" "${sources[@]}" -o "$work/$name"
 
 for seed in "${seeds[@]}"; do
   cp "$seed" "$work/corpus/"
 done
 if [ -n "$seed_program" ] && [ ! -e "$work/corpus/program_seed" ]; then
-  clang++ -std=c++20 -O1 -I"$src/src" "$seed_program" "${sources[@]}" -o "$work/${name}_seed"
+  clang++ -std=c++20 -O1 "${version[@]}" -I"$src/src" "$seed_program" "${sources[@]}" -o "$work/${name}_seed"
   "$work/${name}_seed" > "$work/corpus/program_seed"
 fi
 

@@ -9,6 +9,7 @@ Usage: scenario_test.py --voq PATH --case NAME
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -127,19 +128,67 @@ def case_determinism(voq, work):
           "the built-in player is not deterministic")
 
 
+def ranked_ranking_file(voq, work, name):
+    """A ranking file whose best score is not a default one: the built-in
+    player's won game (seed 1) has entered it."""
+    path = os.path.join(work, name)
+    run_ok(voq, ["--headless", "--autoplay", "--seed", "1", "--frames", "14300", "--ranking", path],
+           work)
+    return path
+
+
 def case_record_replay(voq, work):
+    ranking = ranked_ranking_file(voq, work, "r.dat")
+    before = read_bytes(ranking)
+    shutil.copy(ranking, os.path.join(work, "copy.dat"))
     log = os.path.join(work, "play.log")
-    common = ["--headless", "--seed", "99", "--frames", "4000", "--ranking",
-              os.path.join(work, "r.dat")]
-    run_ok(voq, common + ["--autoplay", "--record", log, "--dump", "live.jsonl"], work)
-    with open(log) as f:
-        header = f.readline()
-    check("--seed 99 --start intro" in header, f"recording header {header!r}")
-    run_ok(voq, common + ["--replay", log, "--dump", "replay.jsonl"], work)
+    run_ok(voq, ["--headless", "--seed", "99", "--start", "game", "--preset", "left",
+                 "--frames", "3000", "--ranking", ranking, "--autoplay", "--record", log,
+                 "--dump", "live.jsonl"], work)
     live = read_bytes(os.path.join(work, "live.jsonl"))
-    check(live == read_bytes(os.path.join(work, "replay.jsonl")),
-          "replaying the recording did not reproduce the run")
     check(b'"playing":true' in live, "the built-in player never started a game")
+    first = json.loads(live.splitlines()[0])
+    check(first["hi"] != 10000, f"the ranked file did not give the run its high score: {first}")
+    with open(log) as f:
+        text = f.read()
+    head = text.splitlines()[:8]
+    for key in ["# version: ", "# seed: 99", "# start: game", "# preset: left", "# ranking: "]:
+        check(any(line.startswith(key) for line in head),
+              f"the recording's header lacks {key!r}: {text[:300]!r}")
+
+    # The log alone: its header gives the seed, the start, the preset and the
+    # ranking, which is neither read nor written.
+    os.remove(ranking)
+    played = run_voq(voq, ["--headless", "--replay", log, "--frames", "3000",
+                           "--dump", "replay.jsonl"], work)
+    check(played.returncode == 0 and played.stderr == "",
+          f"replay alone: exit {played.returncode}, stderr {played.stderr!r}")
+    check(live == read_bytes(os.path.join(work, "replay.jsonl")),
+          "replaying the recording alone did not reproduce the run")
+    check(not os.path.exists(ranking), "a replay with a header wrote the ranking file")
+    data = os.environ["XDG_DATA_HOME"]
+    check(not os.path.exists(os.path.join(data, "voq", "voqropsc.dat")),
+          "a replay with a header wrote the default ranking file")
+
+    # The command line wins, with a note.
+    other = run_voq(voq, ["--headless", "--replay", log, "--frames", "50", "--seed", "5",
+                          "--dump", "other.jsonl"], work)
+    check(other.returncode == 0 and other.stderr ==
+          f"voq: {log}: recorded with --seed 99, played with --seed 5 as the command line says\n",
+          f"overriding the seed: exit {other.returncode}, stderr {other.stderr!r}")
+
+    # Without the header the log plays as it always did, with the options and
+    # the ranking file given.
+    bare = os.path.join(work, "bare.log")
+    with open(bare, "w") as f:
+        f.write("".join(l for l in text.splitlines(True) if not l.startswith("#")))
+    run_ok(voq, ["--headless", "--seed", "99", "--start", "game", "--preset", "left",
+                 "--frames", "3000", "--ranking", os.path.join(work, "copy.dat"),
+                 "--replay", bare, "--dump", "bare.jsonl"], work)
+    check(live == read_bytes(os.path.join(work, "bare.jsonl")),
+          "the log without its header did not replay with the options given")
+    check(before != read_bytes(os.path.join(work, "copy.dat")),
+          "a header-less replay no longer saves its ranking file")
 
 
 def case_quits_by_itself(voq, work):

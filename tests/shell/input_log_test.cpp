@@ -150,7 +150,8 @@ TEST(InputRecorder, RecordingReplaysToTheSameInputEveryFrame) {
   {
     InputRecorder recorder;
     std::string error;
-    ASSERT_TRUE(recorder.Open(path, "test run", error)) << error;
+    ASSERT_TRUE(recorder.Open(path, error)) << error;
+    recorder.Begin("# test run\n");
     for (int64_t frame = 1; frame <= kFrames; ++frame) {
       for (const Event& e : events) {
         if (e.frame == frame) e.act(*live);
@@ -187,7 +188,7 @@ TEST(InputRecorder, RecordingReplaysToTheSameInputEveryFrame) {
 TEST(InputRecorder, UnwritablePathIsReportedAtOpen) {
   InputRecorder recorder;
   std::string error;
-  EXPECT_FALSE(recorder.Open("/nonexistent/dir/x.log", "c", error));
+  EXPECT_FALSE(recorder.Open("/nonexistent/dir/x.log", error));
   EXPECT_EQ(error.rfind("voq: --record: cannot create '/nonexistent/dir/x.log'", 0), 0u) << error;
 }
 

@@ -100,15 +100,23 @@ TEST_F(SessionTest, ReplayingARecordingReproducesTheRun) {
   again.Frames = 1500;
   again.ReplayPath = Path("play.log");
   again.DumpPath = Path("replay.jsonl");
-  ASSERT_EQ(RunHeadless(again), kExitOk);
+  // The seed comes from the recording's header, not from this run's own.
+  ASSERT_EQ(RunHeadless(again, 12345), kExitOk);
 
   const std::string dump = ReadAll(Path("live.jsonl"));
   EXPECT_EQ(dump, ReadAll(Path("replay.jsonl")));
   EXPECT_NE(dump.find("\"playing\":true"), std::string::npos);  // it did reach a game
   const std::string log = ReadAll(Path("play.log"));
-  EXPECT_EQ(
-      log.rfind("# voq " VOQ_VERSION " input log; replay with: voq --seed 7 --start intro", 0), 0u)
-      << log.substr(0, 100);
+  EXPECT_EQ(log.rfind("# voq " VOQ_VERSION " input log; replay with: voq --replay FILE\n"
+                      "# version: " VOQ_VERSION "\n"
+                      "# seed: 7\n"
+                      "# start: intro\n"
+                      "# preset: none\n"
+                      "# ranking: 10000 9000 8000 7000 6000 5000 4000 3000 2000 1000\n"
+                      "# frame  x    y    buttons  keys\n",
+                      0),
+            0u)
+      << log.substr(0, 400);
 }
 
 TEST_F(SessionTest, ShotsAreTakenAfterTheirFramesAndMissedOnesFailTheRun) {
