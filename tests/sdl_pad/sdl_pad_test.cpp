@@ -211,7 +211,8 @@ TEST_F(SdlPad, AGamePlayedWithThePadIsRecordedAndReplaysToTheSameFrames) {
   ApplyStartOptions(*run_, StartPoint::Game, front::DisplayPreset::None);
   InputRecorder recorder;
   std::string error;
-  ASSERT_TRUE(recorder.Open(log.string(), "pad test", error)) << error;
+  ASSERT_TRUE(recorder.Open(log.string(), error)) << error;
+  recorder.Begin("# pad test\n");
   constexpr int64_t kFrames = 240;
   std::vector<uint64_t> hashes;
   for (int64_t frame = 1; frame <= kFrames; ++frame) {
