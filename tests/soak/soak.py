@@ -38,9 +38,16 @@ from voq_test_util import Failure, check  # noqa: E402
 
 RANKING_LINES, RANKING_DIGITS = 48, 32
 REPORT_SCENES = (5, 8)  # the game-over and all-clear reports
-SAMPLE_SECONDS = 0.1
+SAMPLE_SECONDS = 0.02  # a short soak now lasts about a second; keep enough samples
 WARM_UP_SHARE = 0.1  # the first tenth of the samples may grow (tables, caches, the first game)
 DUMP_EVERY = 50  # reports last 2000 frames, far longer than this
+
+
+def has_content(path):
+    try:
+        return os.path.getsize(path) > 0
+    except OSError:
+        return False
 
 
 def resident_kb(pid):
@@ -109,7 +116,9 @@ class Soak:
             seen = file_version(self.ranking)
             while proc.poll() is None:
                 rss = resident_kb(proc.pid)
-                if rss is not None:
+                # Until the first state is dumped the child may still be the forked
+                # interpreter or loading the game; its memory is not the game's yet.
+                if rss is not None and has_content(self.dump):
                     self.samples.append((time.monotonic() - started, rss))
                 seen = self.watch_ranking(seen)
                 time.sleep(SAMPLE_SECONDS)
