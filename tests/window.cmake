@@ -20,6 +20,14 @@ if(TARGET voq)
     set_tests_properties(window.default_scale window.scale1 window.fullscreen_start
                          window.replay_ignores_pointer window.no_display
                          PROPERTIES TIMEOUT 180 LABELS window)
+    # The picture the window shows, read back from the X server, against the
+    # screenshot of the same frame scaled (tests/window/window_picture_test.py).
+    foreach(case scale1 scale2 scale3 gpu_scale2 fullscreen fullscreen_4k)
+      add_test(NAME window.picture_${case}
+               COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/window/window_picture_test.py
+                       --voq $<TARGET_FILE:voq> --case ${case})
+      set_tests_properties(window.picture_${case} PROPERTIES TIMEOUT 180 LABELS window)
+    endforeach()
   else()
     message(WARNING "python3 not found: the real-window tests are not registered")
   endif()

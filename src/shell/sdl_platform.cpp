@@ -164,19 +164,24 @@ MonotonicTime ReadMonotonicClock() {
 
 // Xlib knows no C.UTF-8 locale and, under it, writes the window's WM_NAME
 // with an encoding nobody can read ("UTF-8"), so that tools and window
-// managers reading that property see no title. The title is plain ASCII: it
-// is set under the C locale, and the player's character set comes back for
+// managers reading that property see no title. The title is plain ASCII:
+// while the window is made (and made again, as an OpenGL renderer does) the
+// C locale holds, and the player's character set comes back afterwards for
 // the message boxes.
-SDL_Window* CreateWindowWithPlainTitle(int32_t scale, Uint32 flags) {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current != nullptr ? current : "C";
-  std::setlocale(LC_CTYPE, "C");
-  SDL_Window* window =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kClientWidth * scale, kClientHeight * scale, flags);
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return window;
-}
+class PlainTitleLocale {
+ public:
+  PlainTitleLocale() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    saved_ = current != nullptr ? current : "C";
+    std::setlocale(LC_CTYPE, "C");
+  }
+  ~PlainTitleLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  PlainTitleLocale(const PlainTitleLocale&) = delete;
+  PlainTitleLocale& operator=(const PlainTitleLocale&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 // While paused the window wakes this often to let a volume note go.
 constexpr int kPausedWakeMillis = 100;
@@ -286,6 +291,7 @@ struct SdlPlatform::Impl {
   bool Open(std::string& error);
   void Close();
   uint64_t NowMicros() const;
+  bool CreateWindowAndPresenter(int32_t scale, Uint32 flags, std::string& error);
   void UpdateCursor();
   void Present(const uint8_t* backBuffer);
 
@@ -334,16 +340,7 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   const int32_t scale = options.scale > 0 ? options.scale : ChooseDefaultScale();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = CreateWindowWithPlainTitle(scale, flags);
-  if (window == nullptr) {
-    error = std::string("cannot open the game window: ") + SDL_GetError();
-    Close();
-    return false;
-  }
-  SetWindowIcon(window);
-  presenter = options.gpuRenderer ? CreateRendererPresenter(window, error)
-                                  : CreateSurfacePresenter(window, error);
-  if (!presenter) {
+  if (!CreateWindowAndPresenter(scale, flags, error)) {
     Close();
     return false;
   }
@@ -366,6 +363,20 @@ bool SdlPlatform::Impl::Open(std::string& error) {
 
 uint64_t SdlPlatform::Impl::NowMicros() const {
   return MicrosBetween(clockOrigin, ReadMonotonicClock());
+}
+
+bool SdlPlatform::Impl::CreateWindowAndPresenter(int32_t scale, Uint32 flags, std::string& error) {
+  const PlainTitleLocale plainTitle;
+  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            kClientWidth * scale, kClientHeight * scale, flags);
+  if (window == nullptr) {
+    error = std::string("cannot open the game window: ") + SDL_GetError();
+    return false;
+  }
+  SetWindowIcon(window);
+  presenter = options.gpuRenderer ? CreateRendererPresenter(window, error)
+                                  : CreateSurfacePresenter(window, error);
+  return presenter != nullptr;
 }
 
 void SdlPlatform::Impl::Close() {

@@ -46,6 +46,35 @@ void WidenRow(const uint8_t* src, uint32_t* dst, int32_t count, PixelFormat32 fo
   }
 }
 
+// The usual desktop format stores blue, green, red in the frame's own byte
+// order, so four frame pixels are three 32-bit words, taken apart with
+// shifts instead of twelve byte loads.
+constexpr bool IsFrameByteOrder(PixelFormat32 format) {
+  return format.BShift == 0 && format.GShift == 8 && format.RShift == 16;
+}
+
+template <int32_t Scale>
+void WidenRowInFrameOrder(const uint8_t* src, uint32_t* dst, int32_t count, uint32_t fill) {
+  constexpr uint32_t kColour = 0x00FFFFFFu;
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4, src += 12, dst += 4 * Scale) {
+    uint32_t w[3];
+    std::memcpy(w, src, sizeof w);
+    const uint32_t pixels[4] = {
+        (w[0] & kColour) | fill,
+        (((w[0] >> 24) | (w[1] << 8)) & kColour) | fill,
+        (((w[1] >> 16) | (w[2] << 16)) & kColour) | fill,
+        (w[2] >> 8) | fill,
+    };
+    for (int32_t p = 0; p < 4; ++p) {
+      for (int32_t k = 0; k < Scale; ++k)
+        dst[p * Scale + k] = pixels[p];
+    }
+  }
+  const PixelFormat32 format{16, 8, 0, fill};
+  WidenRow<Scale>(src, dst, count - i, format);
+}
+
 void WidenRowAnyScale(const uint8_t* src, uint32_t* dst, int32_t count, int32_t scale,
                       PixelFormat32 format) {
   for (int32_t i = 0; i < count; ++i, src += 3, dst += scale) {
@@ -55,6 +84,18 @@ void WidenRowAnyScale(const uint8_t* src, uint32_t* dst, int32_t count, int32_t 
 
 void WidenRowScaled(const uint8_t* src, uint32_t* dst, int32_t count, int32_t scale,
                     PixelFormat32 format) {
+  if (IsFrameByteOrder(format)) {
+    switch (scale) {
+      case 1:
+        return WidenRowInFrameOrder<1>(src, dst, count, format.Fill);
+      case 2:
+        return WidenRowInFrameOrder<2>(src, dst, count, format.Fill);
+      case 3:
+        return WidenRowInFrameOrder<3>(src, dst, count, format.Fill);
+      default:
+        break;
+    }
+  }
   switch (scale) {
     case 1:
       return WidenRow<1>(src, dst, count, format);
