@@ -1,6 +1,6 @@
 # Installing the game for a desktop: the program, its menu entry and icon in
-# every theme size, the software-centre description, the manual page and the
-# README. The usual prefix and DESTDIR rules apply:
+# every theme size, the software-centre description, the manual page, the
+# README and the licence. The usual prefix and DESTDIR rules apply:
 #
 #   cmake --install build/release --prefix /usr/local
 #   DESTDIR=/tmp/stage cmake --install build/release --prefix /usr
@@ -43,9 +43,12 @@ install(FILES ${VOQ_PACKAGING_DIR}/${VOQ_APP_ID}.metainfo.xml
 install(DIRECTORY ${VOQ_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${VOQ_PACKAGING_DIR}/voq.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/voq)
 
 # Removes every file the last install listed in its manifest.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DVOQ_MANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
-          -DVOQ_OWN_FOLDER=${CMAKE_INSTALL_DOCDIR} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
-  COMMENT "Removing the installed game")
+          "-DVOQ_OWN_FOLDERS=${CMAKE_INSTALL_DOCDIR}$<SEMICOLON>${CMAKE_INSTALL_DATADIR}/licenses/voq"
+          -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing the installed game"
+  VERBATIM)

@@ -1,9 +1,9 @@
 # Removes what an install wrote, as listed in its manifest:
-#   cmake -DVOQ_MANIFEST=build/release/install_manifest.txt -DVOQ_OWN_FOLDER=share/doc/voq
-#         -P cmake/uninstall.cmake
+#   cmake -DVOQ_MANIFEST=build/release/install_manifest.txt
+#         "-DVOQ_OWN_FOLDERS=share/doc/voq;share/licenses/voq" -P cmake/uninstall.cmake
 # The manifest holds the paths below the prefix; a DESTDIR in the
 # environment is put in front of them, as it was for the install. Then the
-# game's own folder (VOQ_OWN_FOLDER, below the prefix) goes once it is empty.
+# game's own folders (VOQ_OWN_FOLDERS, below the prefix) go once they are empty.
 if(NOT VOQ_MANIFEST OR NOT EXISTS "${VOQ_MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: no install manifest at '${VOQ_MANIFEST}' "
                       "(it is written by the install)")
@@ -28,11 +28,14 @@ endforeach()
 
 # The other folders (bin, share/applications, the icon theme, ...) belong to
 # the whole prefix and stay.
+list(REMOVE_DUPLICATES folders)
 foreach(folder IN LISTS folders)
-  if(VOQ_OWN_FOLDER AND folder MATCHES "/${VOQ_OWN_FOLDER}$" AND IS_DIRECTORY "${folder}")
-    file(GLOB left "${folder}/*")
-    if(NOT left)
-      file(REMOVE_RECURSE "${folder}")
+  foreach(own IN LISTS VOQ_OWN_FOLDERS)
+    if(folder MATCHES "/${own}$" AND IS_DIRECTORY "${folder}")
+      file(GLOB left "${folder}/*")
+      if(NOT left)
+        file(REMOVE_RECURSE "${folder}")
+      endif()
     endif()
-  endif()
+  endforeach()
 endforeach()

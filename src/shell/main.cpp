@@ -83,6 +83,15 @@ SdlOptions WindowOptions(const CommandLine& options, const Settings& settings,
   return sdl;
 }
 
+// Docks match a window to its desktop entry, and so to its icon, by the
+// window's class on X11 and its app id on Wayland: both are the entry's name.
+// A class the player set in the environment is left as it is.
+void NameWindowClass() {
+  constexpr const char* kDesktopEntryName = "io.github.voq.Voq";
+  ::setenv("SDL_VIDEO_X11_WMCLASS", kDesktopEntryName, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopEntryName, 0);
+}
+
 // A player at the window, not the built-in player nor a replay: their ranked
 // games are kept to watch again.
 bool IsPlayersWindowRun(const CommandLine& options) {
@@ -139,6 +148,7 @@ int main(int argc, char** argv) {
   if (options.Headless) {
     platform = std::make_unique<HeadlessPlatform>();
   } else {
+    NameWindowClass();
     auto sdl = std::make_unique<SdlPlatform>(
         WindowOptions(options, ApplyCommandLine(stored, options), settingsKeeper));
     window = sdl.get();

@@ -6,7 +6,8 @@ exactly the files the game should bring, a desktop entry and an AppStream
 metainfo file that their validators accept and that agree with each other and
 with the program, the icon in every theme size, a manual page that formats
 without warnings and documents every option, and an installed program that
-runs from anywhere. Finally the uninstall removes every file again.
+runs from anywhere, with nothing in it that would make two builds of one
+commit differ. Finally the uninstall removes every file again.
 
 The staged install writes its own manifest (install_manifest_Unspecified.txt),
 so the build's install_manifest.txt from a real `make install` is left alone.
@@ -37,6 +38,7 @@ EXPECTED_FILES = {
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/man/man6/voq.6",
     "share/doc/voq/README.md",
+    "share/licenses/voq/LICENSE",
 } | {f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES}
 # Every option the game takes; --help and the manual page must each describe all.
 OPTIONS = ("--scale", "--fullscreen", "--mute", "--seed", "--ranking", "--start", "--preset",
@@ -139,6 +141,9 @@ class InstallTest:
         check(keys.get("Icon") == APP_ID, f"desktop entry Icon={keys.get('Icon')}")
         check(keys.get("Exec", "").split()[0] == "voq", f"desktop entry Exec={keys.get('Exec')}")
         check("Game" in keys.get("Categories", "").split(";"), "the entry is not in Game")
+        # Docks match a window to its entry by the window's class (X11) or app id (Wayland).
+        check(keys.get("StartupWMClass") == APP_ID,
+              f"desktop entry StartupWMClass={keys.get('StartupWMClass')}")
         print("  desktop-file-validate: no complaints")
 
     def check_metainfo(self):
@@ -151,6 +156,12 @@ class InstallTest:
         check(component.findtext("launchable") == f"{APP_ID}.desktop",
               "the metainfo does not launch the desktop entry")
         check(component.findtext("provides/binary") == "voq", "the metainfo provides no binary")
+        check(component.findtext("project_license") == "MIT",
+              f"the metainfo's licence is {component.findtext('project_license')}")
+        with open(self.path("share/licenses/voq/LICENSE")) as f:
+            licence = f.read()
+        check(licence.startswith("MIT License") and "the VOQ developers" in licence,
+              "the installed licence is not the MIT licence of the VOQ developers")
         release = component.find("releases/release")
         check(release is not None and release.get("version") == self.version,
               f"the metainfo's release is not {self.version}")
@@ -186,14 +197,42 @@ class InstallTest:
                   f"{size}x{size} icon: corner alpha {corner}, middle alpha {middle}")
         print(f"  icons at {', '.join(map(str, ICON_SIZES))}: RGBA, round, clear corners")
 
+    def check_reproducible(self):
+        """Two builds of one commit must be byte-identical: the program holds
+        nothing of the build's time or place, and the asset generator makes
+        the same bytes on every run."""
+        with open(self.path("bin/voq"), "rb") as f:
+            program = f.read()
+        for place in {self.build, self.source}:
+            check(place.encode() not in program, f"the program holds the path {place}")
+        build_date = re.search(rb"(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]\d "
+                               rb"20\d\d", program)
+        check(build_date is None, f"the program holds a build date: {build_date}")
+        build_time = re.search(rb"[0-2]\d:[0-5]\d:[0-5]\d", program)
+        check(build_time is None, f"the program holds a build time: {build_time}")
+        generator = os.path.join(self.build, "voq_assetgen")
+        with tempfile.TemporaryDirectory() as work:
+            made = []
+            for name in ("a.cpp", "b.cpp"):
+                status, _, err = run([generator, "--embed", os.path.join(work, name)])
+                check(status == 0, f"the asset generator failed: {err.strip()}")
+                with open(os.path.join(work, name), "rb") as f:
+                    made.append(f.read())
+        with open(os.path.join(self.build, "generated", "assets_data.cpp"), "rb") as f:
+            built = f.read()
+        check(made[0] == made[1] == built, "the asset generator's output differs from run to run")
+        print("  no build time or path in the program; the generated assets are the same "
+              "on every run")
+
     def uninstall(self):
-        command = ["cmake", f"-DVOQ_MANIFEST={self.manifest}", "-DVOQ_OWN_FOLDER=share/doc/voq",
+        command = ["cmake", f"-DVOQ_MANIFEST={self.manifest}", "-DVOQ_OWN_FOLDERS=share/doc/voq;share/licenses/voq",
                    "-P", os.path.join(self.source, "cmake", "uninstall.cmake")]
         status, out, err = run(command, env=self.env)
         check(status == 0, f"the uninstall failed: {err.strip()}")
         left = files_below(self.stage)
         check(not left, f"the uninstall left {sorted(left)}")
-        check(not os.path.exists(self.path("share/doc/voq")), "the uninstall left share/doc/voq")
+        for own in ("share/doc/voq", "share/licenses/voq"):
+            check(not os.path.exists(self.path(own)), f"the uninstall left {own}")
         # A second uninstall finds nothing to do and says so, without failing.
         status, out, err = run(command, env=self.env)
         check(status == 0 and "Already gone" in out + err, "a second uninstall failed")
@@ -214,6 +253,7 @@ def main():
             test.check_metainfo()
             test.check_manual()
             test.check_icons()
+            test.check_reproducible()
             test.uninstall()
         except Failure as failure:
             print(f"install test FAILED: {failure}")

@@ -33,6 +33,7 @@ SCREEN_W, SCREEN_H = 1280, 1024
 CLIENT_W, CLIENT_H = 480, 413
 FIELD_X, FIELD_Y, FIELD_SIZE = 80, 40, 320
 POINTER_OFFSET_X, POINTER_OFFSET_Y = 88, 48
+APP_ID = "io.github.voq.Voq"  # the desktop entry's name
 NAVY = bytes((0, 0, 128))
 BLACK = bytes((0, 0, 0))
 CLOSE_LIMIT_SECONDS = 2.0
@@ -344,6 +345,7 @@ class WindowTest:
             self.check_windowed(display, game, scale)
             return
         self.check_windowed(display, game, scale)
+        self.check_window_class(display, game)
         self.check_drag_outside(display, game)
         self.check_screenshot(display, game)
         game.key("F11")
@@ -388,6 +390,14 @@ class WindowTest:
         self.check_picture_at(display, layout, (x, y, w, h))
         self.check_pointer(display, game, layout, [(88, 48), (80, 40), (300, 200), (0, 0),
                                                    (479, 412), (250, 390)])
+
+    def check_window_class(self, display, game):
+        """Docks find the desktop entry, and with it the icon, by the window's class."""
+        out = display.run(["xprop", "-id", game.window, "WM_CLASS"]).strip()
+        expected = f'WM_CLASS(STRING) = "{APP_ID}", "{APP_ID}"'
+        if out != expected:
+            raise Failure(f"window class: {out!r}, expected {expected!r}")
+        self.note(f"window class {APP_ID}, the desktop entry's name")
 
     def check_fullscreen(self, display, game):
         x, y, w, h = game.geometry()
