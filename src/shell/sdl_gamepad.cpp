@@ -107,6 +107,25 @@ void SdlGamepads::Combine() {
   combined_ = all;
 }
 
+void SdlGamepads::Resync() {
+  for (Pad& pad : pads_) {
+    if (pad.controller == nullptr) continue;
+    PadControls& c = pad.controls;
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+      bool* control = ControlOf(c, static_cast<uint8_t>(button));
+      if (control != nullptr) {
+        *control = SDL_GameControllerGetButton(pad.controller,
+                                               static_cast<SDL_GameControllerButton>(button)) != 0;
+      }
+    }
+    c.LeftTrigger = IsTriggerHeld(
+        false, SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    c.RightTrigger = IsTriggerHeld(
+        false, SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+  }
+  Combine();
+}
+
 bool SdlGamepads::HandleEvent(const SDL_Event& event, PadReport& report) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:

@@ -38,6 +38,11 @@ class SdlGamepads {
   // Takes a controller event (true) or leaves any other to the caller.
   bool HandleEvent(const SDL_Event& event, PadReport& report);
 
+  // Reads every open pad's buttons and triggers as they are now: while the
+  // window had no focus their events went elsewhere, and a button let go
+  // meanwhile must not stay held.
+  void Resync();
+
   // The controls of every open pad together.
   const PadControls& Controls() const { return combined_; }
   PadPointer& Pointer() { return pointer_; }

@@ -310,6 +310,7 @@ struct SdlPlatform::Impl {
   void DeliverButtons(Run& run);
   void DeliverArrow(Run& run, ArrowKey arrow);
   void HandlePadEvent(Run& run, const SDL_Event& event);
+  void DeliverPadControls(Run& run);
   void StepPad(Run& run);
   void ShowSystemPointer(bool shown);
   void ChangeVolume(VolumeKey key);
@@ -450,6 +451,8 @@ void SdlPlatform::Impl::HandleEvent(Run& run, const SDL_Event& event) {
 void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      pads.Resync();
+      DeliverPadControls(run);
       FormActivate(run);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -609,7 +612,11 @@ void SdlPlatform::Impl::HandlePadEvent(Run& run, const SDL_Event& event) {
   PadReport report;
   if (!pads.HandleEvent(event, report)) return;
   if (report.backPressed) TogglePause(pause);
-  if (!report.controlsChanged) return;
+  if (report.controlsChanged) DeliverPadControls(run);
+}
+
+void SdlPlatform::Impl::DeliverPadControls(Run& run) {
+  if (!options.deliverInput) return;
   DeliverButtons(run);
   for (const ArrowKey arrow : kArrows)
     DeliverArrow(run, arrow);
