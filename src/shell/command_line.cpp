@@ -289,8 +289,10 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
                    holding that arrow key on the title menu selects (with --start game,
                    boss or ending)
   --autoplay       the built-in player drives the pointer and buttons
-  --replay FILE    drive input from an input log instead of mouse and keys
-  --record FILE    write this run's input as an input log
+  --replay FILE    drive input from an input log instead of mouse and keys; its
+                   header gives the seed, start, preset and ranking, which options
+                   given here override
+  --record FILE    write this run's input as an input log, with that header
   --headless       no window, no sound device, no pacing: frames run as fast as possible
                    (without --frames, until the game quits by itself)
   --frames N       stop after N frames
@@ -310,12 +312,15 @@ A or the right trigger is the left button, B or the left trigger the right
 button, Start a click, the d-pad the arrow keys, Back pauses.
 
 Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
-XDG_DATA_HOME is unset): the ranking file voqropsc.dat and F12 screenshots in
-screenshots/. Settings (scale, full screen, volumes, mute, focus pause) are
-kept in $XDG_CONFIG_HOME/voq/voq.ini (~/.config/voq/voq.ini), written when one
+XDG_DATA_HOME is unset): the ranking file voqropsc.dat, F12 screenshots in
+screenshots/ and, in replays/, the best 50 of your ranked games to replay.
+Settings (scale, full screen, volumes, mute, focus pause) are kept in $XDG_CONFIG_HOME/voq/voq.ini (~/.config/voq/voq.ini), written when one
 changes in play; options on the command line win over it for that run.
 
 Environment:
+  LC_ALL, LC_MESSAGES, LANG
+                       the first one set chooses the messages' language:
+                       Japanese when it starts with ja, else English
   VOQ_PACING_REPORT=1  at exit, print the mean, median and 99th-percentile frame
                        period in milliseconds
   VOQ_READY=1          print "voq: ready" once the first frame has been shown
