@@ -209,13 +209,13 @@ void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame) {
 
 bool InputRecorder::Open(const std::string& path, std::string& error) {
   hasLast_ = false;
-  return file_.Open(path, "--record", error);
+  return file_.Open(path, error);
 }
 
 void InputRecorder::Begin(std::string_view header) {
   if (!file_.IsOpen()) return;
-  std::fwrite(header.data(), 1, header.size(), file_.Stream());
-  std::fwrite(kLogColumnHeader.data(), 1, kLogColumnHeader.size(), file_.Stream());
+  file_.Write(header);
+  file_.Write(kLogColumnHeader);
 }
 
 void InputRecorder::RecordFrame(const InputState& input, int64_t frame) {
@@ -226,8 +226,8 @@ void InputRecorder::RecordFrame(const InputState& input, int64_t frame) {
   last_ = sample;
   std::array<char, kLogLineCapacity> line;
   const size_t size = FormatInputLogLine({frame, sample}, line);
-  std::fwrite(line.data(), 1, size, file_.Stream());
-  std::fflush(file_.Stream());  // lines are rare; a run killed mid-way keeps its log
+  // Lines are rare: each is flushed, so that a run killed mid-way keeps its log.
+  file_.Write({line.data(), size}, OutputFile::Flush::Now);
 }
 
 }  // namespace voq::shell

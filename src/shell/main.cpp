@@ -2,6 +2,7 @@
 // platform, and runs the game.
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -123,9 +124,11 @@ int main(int argc, char** argv) {
   const uint32_t seed = options.HasSeed ? options.Seed : SeedFromClock();
   Session session(options, seed, WritePng, EnvironmentFlag("VOQ_PACING_REPORT"));
   session.HoldStepsAfter(EnvironmentCount("VOQ_TEST_HOLD_AFTER"));
+  // An output whose reader goes away fails its writes and the run's status, not the game.
+  std::signal(SIGPIPE, SIG_IGN);
   if (std::string error; !session.Prepare(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return kExitUsage;
+    return session.ExitStatus();
   }
 
   // A replay that brings its own ranking never touches the file.

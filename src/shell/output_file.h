@@ -1,6 +1,11 @@
-// A file the run writes as it goes (a recording, a state dump), with the
-// errors reported once, at the end, in the words of the option that asked for it.
+// A file the run writes (a recording, a state dump, a picture), with its
+// errors reported once, as "voq: FILE: reason". A run only ever removes what
+// it made itself: a failed or abandoned output is deleted when it is a regular
+// file this run created, and left alone when it is anything else (a file that
+// was there before, /dev/null, a device, a FIFO someone reads).
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
@@ -15,21 +20,32 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Creates or truncates path. option names the command-line option in messages.
-  bool Open(const std::string& path, std::string_view option, std::string& error);
+  // Creates path, or opens what is there (a regular file is truncated). Never
+  // waits: a FIFO nobody reads is an error, as is a path that cannot be made.
+  bool Open(const std::string& path, std::string& error);
   bool IsOpen() const { return file_ != nullptr; }
   std::FILE* Stream() const { return file_; }
 
-  // Flushes and closes; false with a reason when anything failed to write.
+  // Writes bytes through the stream; the first failure's reason is kept for Close.
+  enum class Flush { Later, Now };
+  void Write(std::string_view bytes, Flush flush = Flush::Later);
+
+  // Flushes and closes; false with a reason when anything failed to write,
+  // and then the file goes as Discard says.
   bool Close(std::string& error);
 
-  // Closes and removes the file, for a run that never started.
+  // Closes, and removes the file if this run created it and it is still there.
   void Discard();
 
  private:
+  void RemoveIfOurs();
+
   std::FILE* file_ = nullptr;
   std::string path_;
-  std::string option_;
+  int failure_ = 0;       // errno of the first write that failed
+  bool created_ = false;  // a regular file this run made
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 }  // namespace voq::shell

@@ -18,7 +18,9 @@ using WindowPicture = std::array<uint8_t, kPictureBytes>;
 // Composes the client area from a BackBuffer (B, G, R bytes, 320x320).
 void ComposeWindowPicture(const uint8_t* backBuffer, WindowPicture& out);
 
-// Writes rgb (width x height, R G B) as a PNG file; false on any failure.
-bool WritePng(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height);
+// Writes rgb (width x height, R G B) as a PNG file; false on any failure,
+// with "voq: FILE: reason" in error (see OutputFile for what is removed).
+bool WritePng(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height,
+              std::string& error);
 
 }  // namespace voq::shell

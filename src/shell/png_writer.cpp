@@ -1,7 +1,11 @@
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "shell/output_file.h"
 #include "shell/picture.h"
 
 namespace voq::shell {
@@ -34,15 +38,22 @@ bool EncodePng(std::FILE* file, const uint8_t* rgb, int32_t width, int32_t heigh
 
 }  // namespace
 
-bool WritePng(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height) {
-  if (rgb == nullptr || width <= 0 || height <= 0) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool encoded = EncodePng(file, rgb, width, height);
-  const bool closed = std::fclose(file) == 0;
-  if (encoded && closed) return true;
-  std::remove(path.c_str());  // no half-written picture is left behind
-  return false;
+bool WritePng(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height,
+              std::string& error) {
+  if (rgb == nullptr || width <= 0 || height <= 0) {
+    error = "voq: " + path + ": no picture to write";
+    return false;
+  }
+  OutputFile out;
+  if (!out.Open(path, error)) return false;
+  errno = 0;
+  if (!EncodePng(out.Stream(), rgb, width, height)) {
+    const int reason = errno;
+    out.Discard();  // no half-written picture of ours is left behind
+    error = "voq: " + path + ": " + (reason != 0 ? std::strerror(reason) : "could not be written");
+    return false;
+  }
+  return out.Close(error);
 }
 
 }  // namespace voq::shell

@@ -586,10 +586,10 @@ void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
     return;
   }
   const std::string path = ScreenshotPath(options.screenshotDir);
-  if (WritePng(path, picture->data(), kPictureWidth, kPictureHeight)) {
+  if (std::string error; WritePng(path, picture->data(), kPictureWidth, kPictureHeight, error)) {
     std::fprintf(stderr, "voq: screenshot saved as %s\n", path.c_str());
   } else {
-    std::fprintf(stderr, "voq: could not save the screenshot %s\n", path.c_str());
+    std::fprintf(stderr, "voq: could not save the screenshot (%s)\n", error.c_str());
   }
 }
 

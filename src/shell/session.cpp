@@ -42,12 +42,17 @@ Session::Session(CommandLine options, uint32_t seed, PictureWriter writePicture,
 Session::~Session() = default;
 
 bool Session::Prepare(std::string& error) {
-  if (!options_.ReplayPath.empty() && !ReadReplay(error)) return false;
+  if (!options_.ReplayPath.empty() && !ReadReplay(error)) {
+    exitStatus_ = kExitUsage;
+    return false;
+  }
+  exitStatus_ = kExitFailure;  // an output that cannot be made
   if (!options_.RecordPath.empty() && !recorder_.Open(options_.RecordPath, error)) return false;
   if (!options_.DumpPath.empty() && !dump_.Open(options_.DumpPath, options_.DumpEvery, error)) {
     recorder_.Discard();
     return false;
   }
+  exitStatus_ = kExitOk;
   return true;
 }
 
@@ -129,9 +134,10 @@ void Session::TakeShots(const Run& run, int64_t frame) {
   ComposeWindowPicture(run.render.BackBuffer.data(), *picture_);
   for (; nextShot_ < shots.size() && shots[nextShot_].Frame == frame; ++nextShot_) {
     const std::string& path = shots[nextShot_].Path;
+    std::string error = "voq: " + path + ": no picture writer";
     if (writePicture_ == nullptr ||
-        !writePicture_(path, picture_->data(), kPictureWidth, kPictureHeight)) {
-      PrintLine("voq: --shot: could not write '" + path + "'");
+        !writePicture_(path, picture_->data(), kPictureWidth, kPictureHeight, error)) {
+      PrintLine(error);
       exitStatus_ = kExitFailure;
     }
   }

@@ -34,8 +34,8 @@ inline constexpr int kExitFailure = 1;  // no display, or an output that could n
 inline constexpr int kExitUsage = 2;    // a bad option, value or input log
 
 // Saves a screenshot; the game passes WritePng (which needs libpng), tests their own.
-using PictureWriter =
-    std::function<bool(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height)>;
+using PictureWriter = std::function<bool(const std::string& path, const uint8_t* rgb, int32_t width,
+                                         int32_t height, std::string& error)>;
 
 class Session final : public LoopHooks {
  public:
@@ -45,9 +45,11 @@ class Session final : public LoopHooks {
 
   // Before anything of the run happens: reads the input log (its header's
   // seed, start, preset and frames fill in what the command line leaves
-  // open) and creates the output files. False with the line to print (exit
-  // status 2); then nothing is left written.
+  // open) and creates the output files. False with the line to print and
+  // ExitStatus() set (2 for a bad input log, 1 for an output that cannot be
+  // created); then nothing of the run's own is left written.
   bool Prepare(std::string& error);
+  int ExitStatus() const { return exitStatus_; }
 
   // False when the replay brings its own ranking table: then the run reads
   // and saves no ranking file.

@@ -84,6 +84,80 @@ def case_carry_over(voq, work):
     check(stderr_of(later) == "", f"the old file was read again: {stderr_of(later)!r}")
 
 
+def make_device(path, minor):
+    """A device node of the test's own (1, minor) where the test may make one."""
+    try:
+        os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, minor))
+        return True
+    except OSError as error:
+        print(f"skipped: cannot make a device node here ({error.strerror})")
+        return False
+
+
+NULL_MINOR, FULL_MINOR = 3, 7
+
+
+def is_char_device(path):
+    return stat.S_ISCHR(os.lstat(path).st_mode)
+
+
+def case_outputs_on_devices(voq, work):
+    """A device that fails the write exits 1 naming it and is never removed;
+    /dev/null takes every output."""
+    full = os.path.join(work, "full")
+    null = os.path.join(work, "null")
+    if not (make_device(full, FULL_MINOR) and make_device(null, NULL_MINOR)):
+        return
+    for option in (["--shot", f"1:{full}"], ["--dump", full], ["--record", full]):
+        result = run_voq(voq, ["--headless", "--frames", "5", "--ranking", "r.dat"] + option, work)
+        check(result.returncode == 1, f"{option}: exit {result.returncode}")
+        check(f"voq: {full}: No space left on device" in stderr_of(result),
+              f"{option}: stderr {stderr_of(result)!r}")
+        check(is_char_device(full), f"{option}: the device was removed")
+    result = run_voq(voq, ["--headless", "--frames", "5", "--ranking", "r.dat", "--dump", null,
+                           "--record", null, "--shot", f"2:{null}"], work)
+    check(result.returncode == 0 and is_char_device(null),
+          f"/dev/null as every output: exit {result.returncode}, {stderr_of(result)!r}")
+
+
+def case_outputs_that_cannot_be_made(voq, work):
+    """A path that cannot be made, or a FIFO nobody reads, exits 1 at once with
+    the file and the reason, and leaves none of the run's other outputs."""
+    fifo = os.path.join(work, "fifo")
+    os.mkfifo(fifo)
+    missing = os.path.join(work, "no", "such", "d.jsonl")
+    cases = [
+        (["--dump", missing], f"voq: {missing}: No such file or directory"),
+        (["--record", fifo], f"voq: {fifo}: no process is reading it"),
+        (["--dump", fifo], f"voq: {fifo}: no process is reading it"),
+    ]
+    for option, expected in cases:
+        outputs = [] if "--record" in option else ["--record", "rec.log"]
+        result = run_voq(voq, ["--headless", "--frames", "5", "--ranking", "r.dat"] + outputs
+                         + option, work, timeout=20)
+        check(result.returncode == 1, f"{option}: exit {result.returncode}")
+        check(stderr_of(result) == expected + "\n", f"{option}: stderr {stderr_of(result)!r}")
+        check(sorted(os.listdir(work)) == ["fifo"], f"{option}: left {os.listdir(work)}")
+        check(stat.S_ISFIFO(os.lstat(fifo).st_mode), f"{option}: the FIFO was replaced")
+
+
+def case_outputs_without_a_display(voq, work):
+    """A run that cannot open its window removes the outputs it created and
+    nothing else."""
+    null = os.path.join(work, "null")
+    have_device = make_device(null, NULL_MINOR)
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env["LC_ALL"] = "C"
+    args = [voq, "--mute", "--ranking", "r.dat", "--dump", "made.jsonl"]
+    if have_device:
+        args += ["--record", null]
+    result = subprocess.run(args, cwd=work, env=env, capture_output=True, timeout=30)
+    check(result.returncode == 1, f"exit {result.returncode}: {stderr_of(result)!r}")
+    check(not os.path.exists(os.path.join(work, "made.jsonl")), "the dump it made is still there")
+    check(not have_device or is_char_device(null), "the device it was given was removed")
+
+
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 

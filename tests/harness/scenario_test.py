@@ -81,11 +81,10 @@ def case_bad_options(voq, work):
         (["--headless", "--shot", "x.png"], "voq: --shot expects"),
         (["--headless", "--bogus"], "voq: unknown option '--bogus'"),
         (["--headless", "--replay", "missing.log"], "voq: --replay: cannot read 'missing.log'"),
-        (["--headless", "--dump", "no/such/dir/d.jsonl"], "voq: --dump: cannot create"),
     ]
     for args, expected in cases:
         # Outputs asked for alongside the bad option must not appear either.
-        outputs = ["--record", "rec.log"] + ([] if "--dump" in args else ["--dump", "d.jsonl"])
+        outputs = ["--record", "rec.log", "--dump", "d.jsonl"]
         result = run_voq(voq, outputs + args, work, timeout=30)
         check(result.returncode == 2, f"{args}: exit {result.returncode}, expected 2")
         lines = result.stderr.splitlines()

@@ -189,7 +189,7 @@ TEST(InputRecorder, UnwritablePathIsReportedAtOpen) {
   InputRecorder recorder;
   std::string error;
   EXPECT_FALSE(recorder.Open("/nonexistent/dir/x.log", error));
-  EXPECT_EQ(error.rfind("voq: --record: cannot create '/nonexistent/dir/x.log'", 0), 0u) << error;
+  EXPECT_EQ(error, "voq: /nonexistent/dir/x.log: No such file or directory");
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ class SessionTest : public ::testing::Test {
     HeadlessPlatform platform;
     Session session(
         std::move(options), seed,
-        [this](const std::string& path, const uint8_t* rgb, int32_t w, int32_t h) {
+        [this](const std::string& path, const uint8_t* rgb, int32_t w, int32_t h,
+               std::string& error) {
           shots.push_back({path, HashBytes({rgb, static_cast<size_t>(w * h * 3)})});
+          error = "voq: " + path + ": Permission denied";
           return path.find("unwritable") == std::string::npos;
         },
         false);
@@ -141,8 +143,7 @@ TEST_F(SessionTest, AShotThatCannotBeWrittenFailsTheRun) {
   o.Shots = {{5, "unwritable.png"}};
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunHeadless(o), kExitFailure);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "voq: --shot: could not write 'unwritable.png'\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "voq: unwritable.png: Permission denied\n");
 }
 
 TEST_F(SessionTest, MalformedReplayStopsBeforeAnythingIsWritten) {
@@ -154,6 +155,7 @@ TEST_F(SessionTest, MalformedReplayStopsBeforeAnythingIsWritten) {
   Session session(o, 1, nullptr, false);
   std::string error;
   EXPECT_FALSE(session.Prepare(error));
+  EXPECT_EQ(session.ExitStatus(), kExitUsage);
   EXPECT_EQ(error, "voq: " + Path("bad.log") + ":3: buttons '9' is not an integer from 0 to 3");
   EXPECT_FALSE(std::filesystem::exists(Path("out.log")));
   EXPECT_FALSE(std::filesystem::exists(Path("out.jsonl")));
@@ -166,8 +168,8 @@ TEST_F(SessionTest, UncreatableDumpLeavesNoRecordingBehind) {
   Session session(o, 1, nullptr, false);
   std::string error;
   EXPECT_FALSE(session.Prepare(error));
-  EXPECT_EQ(error.rfind("voq: --dump: cannot create '" + Path("missing/out.jsonl") + "'", 0), 0u)
-      << error;
+  EXPECT_EQ(session.ExitStatus(), kExitFailure);
+  EXPECT_EQ(error, "voq: " + Path("missing/out.jsonl") + ": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(Path("out.log")));
 }
 
