@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "base/language.h"
 #include "base/messages.h"
 #include "base/random.h"
 #include "base/sound.h"
 #include "effects/effects_state.h"
 #include "front/front_state.h"
-#include "front/ranking_messages.h"
 #include "front/ranking_state.h"
 #include "game/game_state.h"
 #include "present/report_state.h"
@@ -41,7 +41,7 @@ struct Run {
   // Set up once at start-up; not part of what a frame changes.
   uint32_t seed = 0;
   base::MusicFiles musicFiles;
-  front::Language language = front::Language::English;  // of the ranking file's messages
+  base::Language language = base::Language::English;  // of the ranking file's messages
 
   // The outside world, set by shell::AttachPlatform. Not owned. The game
   // reaches it only through its sound requests and messages.

@@ -11,6 +11,7 @@ namespace voq::base {
 
 inline constexpr int32_t kAngleSteps = 4096;
 inline constexpr int32_t kAngleMask = 4095;
+inline constexpr int32_t kAngleRight = 0, kAngleDown = 1024, kAngleLeft = 2048, kAngleUp = 3072;
 
 // Entry i is the integer nearest to 65536 * sin(2 pi i / 4096).
 extern const std::array<int32_t, kAngleSteps> SineTable;

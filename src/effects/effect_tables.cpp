@@ -4,18 +4,21 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/units.h"
+#include "render/blit.h"
 #include "run.h"
 
 namespace voq::effects {
 
 namespace {
 
-constexpr int32_t kNaturalScale = 256;
+using base::kFree;
+using render::kNaturalScale;
 constexpr int32_t kHalfEffect = 1024;  // half of a 32x32 effect, sub-pixels
 
 // The field's bounds in sub-pixels. Effects are freed only by height; particles
 // get a margin of 32 pixels to the sides and below, and 16 above.
-constexpr int32_t kEffectBottom = 20480;
+constexpr int32_t kEffectBottom = base::kFieldLimit;
 constexpr int32_t kEffectTop = -2048;
 constexpr int32_t kParticleLeft = -2048;
 constexpr int32_t kParticleRight = 22528;

@@ -8,7 +8,11 @@
 
 namespace voq::effects {
 
-inline constexpr int32_t kFree = -1;  // the Kind, Life or Timer of a free slot
+// The effect kinds the game names; the others are numbered where they are spawned.
+inline constexpr int32_t kSparkKind = 9;
+inline constexpr int32_t kFireKind = 10;
+inline constexpr int32_t kRingKind = 11;
+
 inline constexpr int32_t kEffectSlots = 256;
 inline constexpr int32_t kEffectSpawnSlots = 255;  // slot 255 is never handed out by a spawn
 inline constexpr int32_t kEngineFlameFirstSlot = 240;

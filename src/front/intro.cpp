@@ -23,8 +23,8 @@ constexpr int32_t kFadeStep = 4;  // darkening per tick of the fades
 constexpr int32_t kBandTop = 138;
 constexpr int32_t kBandRows = 45;   // rows 138..182 are cleared and blurred
 constexpr int32_t kShadeRows = 44;  // the fades cover rows 138..181
-constexpr int32_t kFilterClearRows = 99;
-constexpr int32_t kFilterBlur = 64;
+using render::kFilterBlur;
+using render::kFilterClearRows;
 
 // The rotating figure: 8 rings of 10 lines around the centre of the screen.
 constexpr int32_t kFigureTimeBase = 585;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/language.h"
+
 namespace voq::front {
 
-enum class Language : uint8_t { English, Japanese };
+using base::Language;
 
 // The language of the messages, chosen as gettext chooses it: the first of
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty (null means unset)

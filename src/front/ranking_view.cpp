@@ -7,6 +7,7 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "front/round_half_even.h"
 #include "game/game.h"
@@ -21,8 +22,7 @@ namespace voq::front {
 
 namespace {
 
-constexpr int32_t kSub = 64;  // sub-pixels per pixel
-constexpr int32_t kFilterClearAll = 0;
+using base::kSubPixels;
 constexpr int32_t kBurstPeriod = 128;  // ticks between fireworks bursts
 constexpr int32_t kBurstKinds = 8;     // 0 and 7 are the same burst
 
@@ -76,9 +76,9 @@ struct Spark {
 };
 
 void Emit(Run& run, const Spark& s) {
-  effects::SpawnParticle(run, s.X * kSub, s.Y * kSub, s.Angle, s.Speed, s.Start[0], s.Start[1],
-                         s.Start[2], s.End[0], s.End[1], s.End[2], s.Fade, s.Dim, s.Gravity,
-                         s.Life);
+  effects::SpawnParticle(run, s.X * kSubPixels, s.Y * kSubPixels, s.Angle, s.Speed, s.Start[0],
+                         s.Start[1], s.Start[2], s.End[0], s.End[1], s.End[2], s.Fade, s.Dim,
+                         s.Gravity, s.Life);
 }
 
 // Bursts 0 and 7: a yellow shell high in the middle, three colours of sparks per round.
@@ -203,9 +203,9 @@ void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
   const int32_t angle = base::RandomAngle(run.rng);
   if (drifting) {
     const int32_t speed = R(run, 64) + 64;
-    effects::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, speed, 0);
+    effects::SpawnEffect(run, kind, cx * kSubPixels, cy * kSubPixels, angle, speed, 0);
   } else {
-    effects::SpawnEffect(run, kind, cx * kSub, cy * kSub, angle, 0, -2);
+    effects::SpawnEffect(run, kind, cx * kSubPixels, cy * kSubPixels, angle, 0, -2);
   }
 }
 
@@ -229,12 +229,13 @@ void SpawnCursorEffects(Run& run) {
 
   const int32_t angle = base::RandomAngle(run.rng);
   const int32_t speed = R(run, 256) + 64;
-  effects::SpawnParticle(run, ox * kSub, oy * kSub, angle, speed, 0, 0, 0, 192, 192, 192, 64, 1, 0,
-                         256);
+  effects::SpawnParticle(run, ox * kSubPixels, oy * kSubPixels, angle, speed, 0, 0, 0, 192, 192,
+                         192, 64, 1, 0, 256);
   for (const int32_t delay : {-7, -5, -3, -1}) {
     const int32_t sparkAngle = base::JitterAngle(run.rng, away, 256);
     const int32_t sparkSpeed = R(run, 128) + reach;
-    effects::SpawnEffect(run, kEffectSpark, cx * kSub, cy * kSub, sparkAngle, sparkSpeed, delay);
+    effects::SpawnEffect(run, kEffectSpark, cx * kSubPixels, cy * kSubPixels, sparkAngle,
+                         sparkSpeed, delay);
   }
 }
 
@@ -274,7 +275,7 @@ void DrawBottomRow(Run& run, bool selected) {
 }  // namespace
 
 void RankingViewStep(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterClearAll, 0, 0);
+  render::ApplyScreenFilter(run.render, render::kFilterClear, 0, 0);
   if (run.shell.SceneTick == 1) SetUpStage(run);
   if (run.shell.SceneTick % kBurstPeriod == 0) SpawnBurst(run);
 

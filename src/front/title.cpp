@@ -27,8 +27,8 @@ constexpr int32_t kStepMenu = 2;
 constexpr int32_t kStepLeaving = 9;
 constexpr int32_t kStepAct = -1;
 
-constexpr int32_t kFadeInTicks = 11;    // the grey band brightens for 11 frames
-constexpr int32_t kDissolveTicks = 32;  // frames of smearing between the click and the action
+constexpr int32_t kBandFadeInTicks = 11;  // the grey band brightens for 11 frames
+constexpr int32_t kDissolveTicks = 32;    // frames of smearing between the click and the action
 
 // The glow band: 80 x 22 visible cells, 3x3 pixels on a 4-pixel pitch, below
 // pixel row 36. Cells beyond are sinks that take stray additions unseen.
@@ -39,10 +39,10 @@ constexpr int32_t kSinkColumn = 80;
 constexpr int32_t kSinkRow = 22;
 constexpr int32_t kPatternRows = 40;
 constexpr int32_t kCellPitch = 4;
-constexpr int32_t kCellSize = 3;
+constexpr int32_t kGlowCellSize = 3;
 constexpr int32_t kCellTop = 36;
-constexpr int32_t kBandTop = 32;
-constexpr int32_t kBandRows = 96;
+constexpr int32_t kTitleBandTop = 32;
+constexpr int32_t kTitleBandRows = 96;
 constexpr int32_t kGlowBoost = 128;
 constexpr int32_t kGlowDecay = 8;
 constexpr int32_t kGlowMax = 255;
@@ -50,14 +50,17 @@ constexpr int32_t kLogoLeft = 4;  // logo cell (x, y) is glow cell (x + 4, y + 1
 constexpr int32_t kLogoTop = 10;
 
 // Screen filter modes of the band and the scene.
-constexpr int32_t kFilterClear = 0;
-constexpr int32_t kFilterSmear = 32;
-constexpr int32_t kFilterBlur = 64;
-constexpr int32_t kFilterFirstStyle = 65;  // 65..68: the styles an arrow key or the entry picks
+using render::kFilterBlur;
+using render::kFilterClear;
+using render::kFilterSmear;
+constexpr int32_t kFilterFirstStyle =
+    render::kFilterQuarterBlurWrap;  // 65..68: the styles an arrow key or the entry picks
 constexpr int32_t kEntryStyles = 4;
-constexpr int32_t kFilterInverted = 68;  // cells are drawn inverted in this style
-constexpr int32_t kFilterPlasma = 70;    // the style the band settles in, with patterns
-constexpr int32_t kFilterClearRows = 99;
+constexpr int32_t kFilterInverted =
+    render::kFilterBrightBlurWrap;  // cells are drawn inverted in this style
+constexpr int32_t kFilterPlasma =
+    render::kFilterBlurLow7Bits;  // the style the band settles in, with patterns
+using render::kFilterClearRows;
 
 constexpr int32_t kStyleTicksOnEntry = 200;
 constexpr int32_t kStyleTicksAfterKey = 400;
@@ -270,10 +273,10 @@ void DrawGlowCells(render::RenderState& r, const TitleState& title) {
       const int32_t x = kCellPitch * column;
       const int32_t y = kCellTop + kCellPitch * row;
       if (inverted) {
-        render::FillRect(r, x, y, kCellSize, kCellSize, kGlowMax - cell.R, kGlowMax - cell.G,
-                         kGlowMax - cell.B, false);
+        render::FillRect(r, x, y, kGlowCellSize, kGlowCellSize, kGlowMax - cell.R,
+                         kGlowMax - cell.G, kGlowMax - cell.B, false);
       } else {
-        render::FillRect(r, x, y, kCellSize, kCellSize, cell.R, cell.G, cell.B, true);
+        render::FillRect(r, x, y, kGlowCellSize, kGlowCellSize, cell.R, cell.G, cell.B, true);
       }
     }
   }
@@ -391,13 +394,13 @@ void EnterTitle(Run& run) {
 
 // Flickering grey lines at rows 32..63 that brighten with each frame.
 void FadeInTitle(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterClear, kBandTop, kBandRows);
+  render::ApplyScreenFilter(run.render, kFilterClear, kTitleBandTop, kTitleBandRows);
   for (int32_t i = 0; i < 32; ++i) {
     const int32_t grey = base::Random(run.rng, 32) + 2 * run.shell.SceneTick;
-    render::DrawGradientLine(run.render, 0, kBandTop + i, 320, kBandTop + i, grey, grey, grey, 0, 0,
-                             0, false);
+    render::DrawGradientLine(run.render, 0, kTitleBandTop + i, 320, kTitleBandTop + i, grey, grey,
+                             grey, 0, 0, 0, false);
   }
-  if (run.shell.SceneTick > kFadeInTicks) {
+  if (run.shell.SceneTick > kBandFadeInTicks) {
     run.shell.SceneTick = 0;
     run.shell.SceneStep = kStepMenu;
   }
@@ -411,7 +414,7 @@ void RunMenu(Run& run) {
   RunGlowPattern(run);
   DecayGlow(title);
   StampLogo(title);
-  render::ApplyScreenFilter(run.render, title.TitleFilterMode, kBandTop, kBandRows);
+  render::ApplyScreenFilter(run.render, title.TitleFilterMode, kTitleBandTop, kTitleBandRows);
   DrawGlowCells(run.render, title);
   SwitchStyleByKeys(title, input);
   AdvanceStyleTimer(title);

@@ -17,8 +17,7 @@ namespace voq::game {
 namespace {
 
 constexpr int32_t kLaunchSlots = kBossSlot;  // slots 0..62; the boss's own is never handed out
-constexpr int32_t kSpriteRectOffset = 4;
-constexpr int32_t kWarpInRing = 11;  // effect kind
+constexpr int32_t kWarpInRing = 11;          // effect kind
 constexpr int32_t kJets = 2;
 constexpr int32_t kParticlesPerJet = 4;
 
@@ -80,8 +79,6 @@ constexpr int32_t kMuzzleDx = 640, kMuzzleDy = 5632;  // pixel (10, 88)
 constexpr int32_t kFlameDx = 896, kFlameGap = 2240, kFlameDy = 3904;  // (14, 61) and (49, 61)
 constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;  // (55, 32), the middle of the hull
 
-constexpr int32_t kDown = 1024, kLeft = 2048, kUp = 3072, kRight = 0;
-
 constexpr int32_t kStageHp = 80;
 constexpr int32_t kRetreatFrames = 60;
 constexpr int32_t kStageFrames = 4000;
@@ -90,9 +87,9 @@ constexpr int32_t kTimerSpent = 99999;  // a spent limit that cannot run out aga
 constexpr int32_t kWarningFrames = 320;
 
 // Effects and their slots.
-constexpr int32_t kSparkEffect = 9;
-constexpr int32_t kFireEffect = 10;
-constexpr int32_t kRingEffect = 11;
+using effects::kFireKind;
+using effects::kRingKind;
+using effects::kSparkKind;
 constexpr int32_t kFlameSlotMask = 15;  // one of the sixteen flame slots a frame, from 255 down
 
 constexpr int32_t kComboRainCombo = 1000;
@@ -193,11 +190,11 @@ void BeginNextStage(Run& run) {
   game.BossStageTimer = kStageFrames;
   switch (game.BossStage) {
     case kStageSweepOne:
-      boss.Angle = kLeft;
+      boss.Angle = base::kAngleLeft;
       boss.Speed = 272;
       break;
     case kStageSweepTwo:
-      boss.Angle = kLeft;
+      boss.Angle = base::kAngleLeft;
       boss.Speed = 272;
       base::PlayMusic(run.sound, base::Music::Boss2);
       break;
@@ -207,7 +204,7 @@ void BeginNextStage(Run& run) {
       base::PlayMusic(run.sound, base::Music::Boss3);
       break;
     case kStageSweepThree:
-      boss.Angle = kLeft;
+      boss.Angle = base::kAngleLeft;
       boss.Speed = 212;
       base::PlayMusic(run.sound, base::Music::Boss4);
       break;
@@ -217,7 +214,7 @@ void BeginNextStage(Run& run) {
       base::PlayMusic(run.sound, base::Music::Boss5);
       break;
     case kStageDash:
-      boss.Angle = kDown;
+      boss.Angle = base::kAngleDown;
       boss.Speed = 8;
       base::PlayMusic(run.sound, base::Music::Boss6);
       break;
@@ -227,7 +224,7 @@ void BeginNextStage(Run& run) {
       base::PlayMusic(run.sound, base::Music::Boss7);
       break;
     default:
-      boss.Angle = kDown;
+      boss.Angle = base::kAngleDown;
       boss.Speed = 8;
       break;
   }
@@ -251,7 +248,7 @@ void WriteEngineFlame(Run& run) {
       run.fx.EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
   const ObjectRecord& boss = BossOf(run);
   // Teal rings while the fight is young, more and more fire later on.
-  flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingEffect : kFireEffect;
+  flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingKind : kFireKind;
   flame.X = boss.X + kFlameDx + (frame & 1) * kFlameGap;
   flame.Y = boss.Y + kFlameDy;
   flame.Angle = base::RandomAngle(run.rng);
@@ -265,7 +262,7 @@ void RunComboRain(Run& run) {
   if (game.BossStage > kStageBarrage || game.Combo < kComboRainCombo) return;
   if (game.GameTime % kComboRainEvery != 0) return;
   const int32_t x = (40 + base::Random(run.rng, 240)) * 64;
-  const int32_t angle = base::JitterAngle(run.rng, kDown, 400);
+  const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 400);
   SpawnEnemy(run, 1, x, -256, angle, kTableValue, kTableValue);
 }
 
@@ -282,7 +279,7 @@ void RunStageTimer(GameState& game) {
 void SetUpBoss(Run& run) {
   GameState& game = run.game;
   // Whatever held the slot is gone.
-  BossOf(run) = {kEntryX, kEntryY, kDown, 0, kBossKind, 0, kStageHp};
+  BossOf(run) = {kEntryX, kEntryY, base::kAngleDown, 0, kBossKind, 0, kStageHp};
   game.BossStep = game.BossTurn = game.BossRetreat = game.BossLevel = 0;
   game.BossStage = kStageWarning;
   game.GameTime = 0;
@@ -306,18 +303,18 @@ void EnterTheField(Run& run) {
   const int32_t t = game.GameTime;
   if (t == 32) {
     boss.Speed = 0;
-    boss.Angle = kRight;
+    boss.Angle = base::kAngleRight;
   }
   if (t == 64) {
     boss.Speed = 448;
-    boss.Angle = kUp;
+    boss.Angle = base::kAngleUp;
   }
   if (t > 64) {
     boss.Speed -= 8;
-    boss.Angle = kUp;
+    boss.Angle = base::kAngleUp;
   }
   if (t >= 104) {
-    boss.Angle = kLeft;
+    boss.Angle = base::kAngleLeft;
     boss.Speed = 256;
     game.BossStage = kStageSweepOne;
     game.GameTime = 0;
@@ -348,7 +345,7 @@ void CycleSweep(Run& run, int32_t moveSpeed) {
   } else {
     game.BossStep = 0;
     game.BossTurn = (game.BossTurn + 1) % kSweepTurns;
-    boss.Angle = game.BossTurn == 0 || game.BossTurn == 3 ? kLeft : kRight;
+    boss.Angle = game.BossTurn == 0 || game.BossTurn == 3 ? base::kAngleLeft : base::kAngleRight;
     boss.Speed = moveSpeed;
     if (game.BossStage == kStageSweepTwo && game.BossTurn == 1) LaunchSideWave(run, kLeftWave);
     if (game.BossStage == kStageSweepTwo && game.BossTurn == 3) LaunchSideWave(run, kRightWave);
@@ -375,9 +372,9 @@ void SweepTwo(Run& run) {
   CycleSweep(run, 272);
   if (game.BossStep == 1) {
     if (game.BossTurn == 1 && game.GameTime % 32 == 0) {
-      FireMissile(run, 3, base::JitterAngle(run.rng, kDown, 256), game.BossLevel + 96);
+      FireMissile(run, 3, base::JitterAngle(run.rng, base::kAngleDown, 256), game.BossLevel + 96);
     } else if (game.BossTurn == 3 && game.GameTime % 16 == 0) {
-      FireMissile(run, 1, base::JitterAngle(run.rng, kDown, 128), game.BossLevel + 128);
+      FireMissile(run, 1, base::JitterAngle(run.rng, base::kAngleDown, 128), game.BossLevel + 128);
     }
   }
   if (game.BossStep == 0) BossOf(run).Speed -= 4;
@@ -403,7 +400,7 @@ void TrailRocketExhaust(Run& run, const ObjectRecord& rocket) {
   const int32_t y = rocket.Y;
   if (run.game.GameTime % 2 == 0) {
     const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 128);
-    effects::SpawnEffect(run, kFireEffect, x, y, angle, 256, -1);
+    effects::SpawnEffect(run, kFireKind, x, y, angle, 256, -1);
   }
   for (int32_t i = 0; i < 2; ++i) {
     const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 512);
@@ -419,7 +416,8 @@ void RainRockets(Run& run) {
   BossOf(run).Speed = 0;
   if (game.GameTime > game.BossLevel) {
     game.BossTurn = 40 + base::Random(run.rng, 240);
-    SpawnEnemy(run, kRocketKind, game.BossTurn * 64, kRocketY, kDown, kRocketSpeed, kTableValue);
+    SpawnEnemy(run, kRocketKind, game.BossTurn * 64, kRocketY, base::kAngleDown, kRocketSpeed,
+               kTableValue);
     game.GameTime = 0;
     game.BossLevel = std::max(game.BossLevel - 1, kShortestRocketGap);
   }
@@ -452,14 +450,14 @@ void FireByHeight(Run& run) {
       FireMissile(run, 1, 1324, 64);
       break;
     case 1:
-      FireMissile(run, 2, base::JitterAngle(run.rng, kDown, 600), 48);
-      FireMissile(run, 2, base::JitterAngle(run.rng, kDown, 600), 32);
+      FireMissile(run, 2, base::JitterAngle(run.rng, base::kAngleDown, 600), 48);
+      FireMissile(run, 2, base::JitterAngle(run.rng, base::kAngleDown, 600), 32);
       break;
     case 2:
-      FireMissile(run, 3, kDown, 24);
+      FireMissile(run, 3, base::kAngleDown, 24);
       break;
     default:
-      FireMissile(run, 5, kDown, 16);
+      FireMissile(run, 5, base::kAngleDown, 16);
       break;
   }
 }
@@ -495,7 +493,7 @@ void Dash(Run& run) {
 void SpawnChargingParticle(Run& run, int32_t mx, int32_t my) {
   const int32_t phase = run.game.GameTime % 4;
   const bool close = phase == 3;
-  const int32_t angle = base::JitterAngle(run.rng, kUp, close ? 768 : 1600);
+  const int32_t angle = base::JitterAngle(run.rng, base::kAngleUp, close ? 768 : 1600);
   const int32_t speed = close ? 192 : 128;
   const base::Step from = base::AngleStep(angle, speed * 64);
   const int32_t x = mx - from.Dx;
@@ -519,7 +517,7 @@ void Barrage(Run& run) {
   const int32_t t = game.GameTime;
   if (t < kChargeFrames) SpawnChargingParticle(run, mx, my);
   if (t > kStreamFrom && t < kStreamUntil && t % kStreamEvery == 0) {
-    const int32_t angle = base::JitterAngle(run.rng, kDown, 300);
+    const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 300);
     SpawnEnemy(run, game.BossStep, mx, my, angle, kStreamSpeed, kTableValue);
   }
   if (t > kBarrageCycle) {
@@ -532,7 +530,7 @@ void Barrage(Run& run) {
 void FinishFight(Run& run) {
   GameState& game = run.game;
   ObjectRecord& boss = BossOf(run);
-  boss.Angle = kDown;
+  boss.Angle = base::kAngleDown;
   boss.Speed = 0;
   boss.Hp = kBossUntouchableHp;
   SpawnBossSpark(run);
@@ -588,9 +586,9 @@ void RunStageStep(Run& run) {
 
 void SpawnBossSpark(Run& run) {
   const ObjectRecord& boss = BossOf(run);
-  const int32_t angle = base::JitterAngle(run.rng, kDown, 256);
+  const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 256);
   const int32_t speed = 400 + base::Random(run.rng, 300);
-  effects::SpawnEffect(run, kSparkEffect, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
+  effects::SpawnEffect(run, kSparkKind, boss.X + kSparkDx, boss.Y + kSparkDy, angle, speed, -2);
 }
 
 void UpdateBoss(Run& run) {

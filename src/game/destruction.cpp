@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "effects/effect_tables.h"
 #include "game/enemies.h"
+#include "render/blit.h"
 #include "render/sprite_rects.h"
 #include "run.h"
 
@@ -14,11 +15,10 @@ namespace voq::game {
 
 namespace {
 
-constexpr int32_t kSparkKind = 9;
-constexpr int32_t kFireKind = 10;
-constexpr int32_t kRingKind = 11;
-constexpr int32_t kNaturalScale = 256;
-constexpr int32_t kSpriteRectOffset = 4;  // an enemy of kind k is drawn with rectangle k + 4
+using effects::kFireKind;
+using effects::kRingKind;
+using effects::kSparkKind;
+using render::kNaturalScale;
 
 enum class Motion : int8_t {
   Still,     // angle 0, speed 0
@@ -123,19 +123,19 @@ constexpr std::array kKind10 = {
 };
 
 // The rocket bursts along its length, alternating sides (the two 3074s are deliberate).
-constexpr int32_t kRight = -64 + 512;
-constexpr int32_t kLeft = -64 - 512;
+constexpr int32_t kRocketRightX = -64 + 512;
+constexpr int32_t kRocketLeftX = -64 - 512;
 constexpr std::array kKind11 = {
-    Still(kRight, 128, 512, 0, -2, 512),   Still(kLeft, 128, 1024, 0, -1, 512),
-    Still(kLeft, 128, 1536, 0, -1, 512),   Still(kRight, 128, 2048, 0, -1, 512),
-    Still(kRight, 128, 2560, 0, 0, 512),   Still(kLeft, 128, 3074, 0, 0, 512),
-    Still(kLeft, 128, 3584, 0, 0, 512),    Still(kRight, 128, 4096, 0, 0, 512),
-    Still(kRight, 128, -512, 0, -1, 512),  Still(kLeft, 128, -1024, 0, -2, 512),
-    Still(kLeft, 128, -1536, 0, 0, 512),   Still(kRight, 128, -2048, 0, 0, 512),
-    Still(kRight, 128, -2560, 0, 0, 512),  Still(kLeft, 128, -3074, 0, -1, 512),
-    Still(kLeft, 128, -3584, 0, -2, 512),  Still(kRight, 128, -4096, 0, -1, 512),
-    Drift(-128, 256, 4096, 128, 8, 32, 0), Drift(-128, 256, 4096, 128, 16, 48, 0),
-    Drift(-128, 256, 4096, 128, 8, 32, 0), Drift(-128, 256, 4096, 128, 16, 48, 0),
+    Still(kRocketRightX, 128, 512, 0, -2, 512),  Still(kRocketLeftX, 128, 1024, 0, -1, 512),
+    Still(kRocketLeftX, 128, 1536, 0, -1, 512),  Still(kRocketRightX, 128, 2048, 0, -1, 512),
+    Still(kRocketRightX, 128, 2560, 0, 0, 512),  Still(kRocketLeftX, 128, 3074, 0, 0, 512),
+    Still(kRocketLeftX, 128, 3584, 0, 0, 512),   Still(kRocketRightX, 128, 4096, 0, 0, 512),
+    Still(kRocketRightX, 128, -512, 0, -1, 512), Still(kRocketLeftX, 128, -1024, 0, -2, 512),
+    Still(kRocketLeftX, 128, -1536, 0, 0, 512),  Still(kRocketRightX, 128, -2048, 0, 0, 512),
+    Still(kRocketRightX, 128, -2560, 0, 0, 512), Still(kRocketLeftX, 128, -3074, 0, -1, 512),
+    Still(kRocketLeftX, 128, -3584, 0, -2, 512), Still(kRocketRightX, 128, -4096, 0, -1, 512),
+    Drift(-128, 256, 4096, 128, 8, 32, 0),       Drift(-128, 256, 4096, 128, 16, 48, 0),
+    Drift(-128, 256, 4096, 128, 8, 32, 0),       Drift(-128, 256, 4096, 128, 16, 48, 0),
 };
 
 constexpr std::array kKind12 = {

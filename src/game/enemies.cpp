@@ -1,6 +1,7 @@
 #include "game/enemies.h"
 
 #include "base/angle.h"
+#include "base/units.h"
 #include "game/boss.h"
 #include "game/stage_script.h"
 #include "render/sprite_rects.h"
@@ -10,12 +11,11 @@ namespace voq::game {
 
 namespace {
 
-constexpr int32_t kSubPixels = 64;
-constexpr int32_t kFieldLimit = 20480;  // right and bottom edge, sub-pixels
-constexpr int32_t kLeftLimit = -4096;   // 64 pixels left of the field
-constexpr int32_t kWaveLimit = 20;      // the script spawns while fewer are on the field
+using base::kFieldLimit;
+using base::kSubPixels;
+constexpr int32_t kLeftLimit = -4096;  // 64 pixels left of the field
+constexpr int32_t kWaveLimit = 20;     // the script spawns while fewer are on the field
 constexpr int32_t kScriptEntryValues = 4;
-constexpr int32_t kDirectionScale = 16;  // script directions are 256ths of a turn
 constexpr int32_t kNoSlot = -1;
 
 }  // namespace

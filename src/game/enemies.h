@@ -11,6 +11,9 @@ struct Run;
 
 namespace voq::game {
 
+inline constexpr int32_t kDirectionScale = 16;   // script directions are 256ths of a turn
+inline constexpr int32_t kSpriteRectOffset = 4;  // an enemy of kind k is drawn with rectangle k + 4
+
 inline constexpr int32_t kEnemyKinds = 12;
 inline constexpr int32_t kBossKind = 12;
 

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "base/sound.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "game/enemies.h"
 #include "game/stage_script.h"
@@ -10,16 +11,13 @@ namespace voq::game {
 
 namespace {
 
-constexpr int32_t kSubPixels = 64;
-constexpr int32_t kDirectionScale = 16;
+using base::kSubPixels;
 constexpr int32_t kOpeningFirstSlot = 8;  // the opening four take slots 8..11
 constexpr int32_t kOpeningEnemies = 4;
-constexpr int32_t kStartHebPower = 1280;
 constexpr int32_t kStartShield = 80;
 constexpr int32_t kNoBlastRow = 999;
 constexpr int32_t kCursorGuideFrames = 3072;
 constexpr int32_t kGameTimeLimit = 1 << 30;  // past it the clock is halved
-constexpr int32_t kNormalPhaseFrames = 6000;
 constexpr int32_t kBossStageFrames = 4000;
 constexpr int32_t kBossPhaseRow = 36;
 constexpr int32_t kFramesPerRow = 1199;  // not 1200: the sixth row gets the last six frames

@@ -1,11 +1,15 @@
 // A game's reset and clock.
 #pragma once
 
+#include <cstdint>
+
 namespace voq {
 struct Run;
 }
 
 namespace voq::game {
+
+inline constexpr int32_t kNormalPhaseFrames = 6000;  // the waves before the boss
 
 // Marks every slot of the object, impact and effect tables free. A fresh run's
 // zeroed tables would otherwise read as occupied by kind 0.

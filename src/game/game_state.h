@@ -7,16 +7,27 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/units.h"
+
 namespace voq::game {
 
 inline constexpr int32_t kShotSlots = 17;  // 0..15 shots, 16 the HEB
+inline constexpr int32_t kShotKind = 1;
+inline constexpr int32_t kHebKind = 40;
+
+// The HEB's charge (HebPower): a new game's, what a throw costs (it needs more
+// than that) and the most it holds.
+inline constexpr int32_t kStartHebPower = 1280;
+inline constexpr int32_t kHebCost = 1536;
+inline constexpr int32_t kHebPowerMax = 2048;
+
 inline constexpr int32_t kHebSlot = 16;
 inline constexpr int32_t kEnemySlots = 64;
 inline constexpr int32_t kBossSlot = 63;
 inline constexpr int32_t kImpactSlots = 64;  // a ring of which slots 0..62 are used
 inline constexpr int32_t kImpactRing = 63;
 inline constexpr int32_t kLayerBonusSlots = 8;
-inline constexpr int32_t kFreeKind = -1;
+inline constexpr int32_t kFreeKind = base::kFree;
 
 struct ObjectRecord {
   int32_t X, Y;   // top-left of the sprite, sub-pixels

@@ -9,6 +9,7 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
@@ -32,26 +33,21 @@ bool RectsOverlap(int32_t aLeft, int32_t aTop, int32_t aRight, int32_t aBottom, 
 
 namespace {
 
-constexpr int32_t kSubPixels = 64;
-constexpr int32_t kFieldLimit = 20480;
+using base::kFieldLimit;
+using base::kSubPixels;
 constexpr int32_t kLayerHeight = 1024;  // 16 pixels in sub-pixels
 constexpr int32_t kLastLayer = 19;
 constexpr int32_t kShotBoxSize = 15;
 constexpr int32_t kComboMax = 1000;
-constexpr int32_t kComboTimerMax = 64;
 constexpr int32_t kComboTimerPerKill = 50;
 constexpr int32_t kComboTimerPerHit = 8;
-constexpr int32_t kHebPowerMax = 2048;
 constexpr int32_t kHebPowerPerKill = 2;
 constexpr int32_t kBossRetreatFrames = 60;
-constexpr int32_t kSparkKind = 9;
-constexpr int32_t kFireKind = 10;
+using effects::kFireKind;
+using effects::kSparkKind;
 constexpr int32_t kNoKind = -1;
 constexpr int32_t kBlastFrames = 32;
-constexpr int32_t kHebHalf = 16;             // pixels from the HEB's top-left to its centre
-constexpr int32_t kBurstNearSquared = 4096;  // within 64 pixels
-constexpr int32_t kBurstNearDamage = 32;
-constexpr int32_t kBurstFarDamage = 4;
+constexpr int32_t kHebHalf = 16;  // pixels from the HEB's top-left to its centre
 
 struct Box {
   int32_t Left, Top, Right, Bottom;

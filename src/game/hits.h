@@ -10,6 +10,13 @@ struct Run;
 
 namespace voq::game {
 
+// A combo lapses this many frames after its last hit; an HEB burst does the
+// near damage within the near radius (squared, pixels) and the far one beyond.
+inline constexpr int32_t kComboTimerMax = 64;
+inline constexpr int32_t kBurstNearSquared = 4096;  // within 64 pixels
+inline constexpr int32_t kBurstNearDamage = 32;
+inline constexpr int32_t kBurstFarDamage = 4;
+
 extern const std::array<int32_t, 20> LayerMultiplier;
 
 // Closed-interval overlap on both axes; touching edges overlap.

@@ -5,25 +5,24 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "game/enemies.h"
+#include "game/weapons.h"
 #include "run.h"
 
 namespace voq::game {
 
 namespace {
 
-constexpr int32_t kSubPixels = 64;
+using base::kSubPixels;
 constexpr int32_t kBottomBandRow = 320;  // an enemy whose top reaches row 318 (+2) leaves
 constexpr int32_t kBandMargin = 2;
-constexpr int32_t kBossImpactDamage = 100;
-constexpr int32_t kSpeedPerDamage = 16;
 constexpr int32_t kFallDistance = 5120;  // 80 pixels below the field
 constexpr int32_t kShieldFlashFrames = 48;
 constexpr int32_t kShieldFlashFade = 4;
-constexpr int32_t kHebPowerMax = 2048;
 constexpr int32_t kGunCentreX = 9728;  // (152, 320) pixels
-constexpr int32_t kGunCentreY = 20480;
+constexpr int32_t kGunCentreY = kGunY;
 constexpr int32_t kGunExplosionFrames = 64;
 
 // An enemy's worth of damage to the shield, with its values as it leaves the field.

@@ -3,6 +3,7 @@
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "run.h"
 
@@ -10,25 +11,15 @@ namespace voq::game {
 
 namespace {
 
-constexpr int32_t kSubPixels = 64;
-constexpr int32_t kGunX = 10240;  // both weapons aim from (160, 320) pixels
-constexpr int32_t kGunY = 20480;
-constexpr int32_t kShotKind = 1;
-constexpr int32_t kShotSpeed = 320;
+using base::kSubPixels;
 constexpr int32_t kShotFrames = 4;
 constexpr int32_t kShotInterval = 3;      // frames between shots while the button is held
 constexpr int32_t kCooldownReleased = 4;  // so the first frame of a press fires at once
-constexpr int32_t kHebKind = 40;
-constexpr int32_t kHebX = 9728;  // 8 pixels left: the wider sprite shares the centre
-constexpr int32_t kHebSpeed = 160;
 constexpr int32_t kHebFrames = 2;
-constexpr int32_t kHebCost = 1536;
-constexpr int32_t kHebPowerMax = 2048;
 constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
 constexpr int32_t kHebCentre = 1024;  // half the 32-pixel sprite, sub-pixels
-constexpr int32_t kRingKind = 11;
-constexpr int32_t kFieldLimit = 20480;
-constexpr int32_t kOuterLimit = -4096;
+using base::kFieldLimit;
+using effects::kRingKind;
 
 void CountDownCombo(GameState& game) {
   game.ComboTimer -= 1;

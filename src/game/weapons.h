@@ -1,11 +1,21 @@
 // The player's gun: shots, the HEB and its charge.
 #pragma once
 
+#include <cstdint>
+
 namespace voq {
 struct Run;
 }
 
 namespace voq::game {
+
+// Where the two weapons leave from and how fast they fly, in sub-pixels.
+inline constexpr int32_t kGunX = 10240;  // both weapons aim from (160, 320) pixels
+inline constexpr int32_t kGunY = 20480;
+inline constexpr int32_t kShotSpeed = 320;
+inline constexpr int32_t kHebX = 9728;  // 8 pixels left: the wider sprite shares the centre
+inline constexpr int32_t kHebSpeed = 160;
+inline constexpr int32_t kOuterLimit = -4096;
 
 void UpdatePlayerWeapons(Run& run);
 

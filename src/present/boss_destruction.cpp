@@ -18,7 +18,7 @@ namespace voq::present {
 namespace {
 
 // The timeline, in scene ticks.
-constexpr int32_t kSceneTicks = 350;
+constexpr int32_t kDestructionTicks = 350;
 constexpr int32_t kShudderUntil = 180;  // sparks and wreckage on ticks 1..179
 constexpr int32_t kGlowFrom = 100;      // the glow swells on ticks 101..199
 constexpr int32_t kBurstTick = 200;
@@ -26,7 +26,7 @@ constexpr int32_t kFlashUntil = 210;  // the flash on ticks 201..209
 constexpr int32_t kVanishTick = 208;
 constexpr int32_t kAfterglowUntil = 338;  // the afterglow on ticks 211..337
 
-constexpr int32_t kFireEffect = 10;
+using effects::kFireKind;
 constexpr int32_t kDoubleScale = 512;
 
 // The burst: double-size explosions fanning out around pixel (160..172, 60..68).
@@ -38,11 +38,11 @@ constexpr int32_t kBurstSparks = 1001;
 // The glow: the soft white ball, sprite entry 39, near pixel (168, 68).
 constexpr int32_t kGlowSprite = 39;
 constexpr int32_t kGlowX = 9728, kGlowY = 3328;
-constexpr int32_t kNaturalScale = 256;
+using render::kNaturalScale;
 constexpr int32_t kStreakX = 160, kStreakY = 64;
 constexpr int32_t kBandRow = 64;  // the flash and the afterglow centre on this row
 
-constexpr int32_t kFilterClear = 0;
+using render::kFilterClear;
 
 game::ObjectRecord& BossOf(Run& run) {
   return run.game.Enemies[game::kBossSlot];
@@ -91,7 +91,7 @@ void Burst(Run& run) {
     const int32_t frame = -base::Random(rng, 16);  // staggered starts
     const int32_t y = kBurstY + base::Random(rng, 512);
     const int32_t x = kBurstX + base::Random(rng, 768);
-    effects::SpawnScaledEffect(run, kFireEffect, x, y, angle, speed, frame, kDoubleScale,
+    effects::SpawnScaledEffect(run, kFireKind, x, y, angle, speed, frame, kDoubleScale,
                                kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
@@ -147,7 +147,7 @@ void DrawAfterglow(Run& run, int32_t t) {
 
 void BossDestructionStep(Run& run) {
   const int32_t t = run.shell.SceneTick;
-  if (t > kSceneTicks) {
+  if (t > kDestructionTicks) {
     shell::ChangeScene(run.shell, shell::kSceneEnding);
     return;
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/angle.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "render/blit.h"
 #include "render/text.h"
@@ -19,7 +20,7 @@ using effects::FloatingText;
 using effects::Particle;
 using effects::Rgb;
 
-constexpr int32_t kNaturalScale = 256;
+using render::kNaturalScale;
 constexpr int32_t kBackward = 2047;  // a trail points (almost) half a turn behind the flight
 constexpr int32_t kFloatingTextPaleFrames = 32;  // the last 32 frames fade to dark blue
 
@@ -82,7 +83,7 @@ void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
   const int32_t last = std::min(lastSlot, effects::kEffectSlots - 1);
   for (int32_t i = first; i <= last; ++i) {
     const EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
-    if (e.Kind == effects::kFree) continue;
+    if (e.Kind == base::kFree) continue;
     const int32_t scaleW = useScale ? e.ScaleW : kNaturalScale;
     const int32_t scaleH = useScale ? e.ScaleH : kNaturalScale;
     render::DrawEffectSprite(run.render, e.X, e.Y, e.Kind, e.Frame, scaleW, scaleH);

@@ -42,7 +42,7 @@ namespace {
 constexpr int32_t kClosingLine = 15;
 
 // The timeline, in scene ticks.
-constexpr int32_t kSceneTicks = 2200;
+constexpr int32_t kEndingTicks = 2200;
 constexpr int32_t kRollUntil = 1852;  // the staff roll on ticks 1..1852
 constexpr int32_t kShakeFrom = 2000;  // the closing line alone until then,
 constexpr int32_t kMeltFrom = 2020;   // shaking in fire until then, melting after
@@ -61,14 +61,14 @@ constexpr int32_t kMistAbove = 256;  // below this row the lines rise out of the
 constexpr int32_t kSparkRow = 256;   // lines throw off sparks crossing it
 constexpr int32_t kSparkBand = 248;
 
-constexpr int32_t kBandTop = 148;  // the closing line's fire band, rows 148..187
-constexpr int32_t kBandRows = 40;
-constexpr int32_t kGlowRows = 280;  // the heaviest presets haze the picture over it
+constexpr int32_t kFireBandTop = 148;  // the closing line's fire band, rows 148..187
+constexpr int32_t kFireBandRows = 40;
+constexpr int32_t kHazeRows = 280;  // the heaviest presets haze the picture over it
 
-constexpr int32_t kFilterClear = 0;
-constexpr int32_t kFilterSmear = 32;
-constexpr int32_t kFilterBlur = 64;
-constexpr int32_t kFilterFire = 133;
+using render::kFilterBlur;
+using render::kFilterClear;
+using render::kFilterFire;
+using render::kFilterSmear;
 
 constexpr int32_t kGlowEven = 12;  // two sets of soft glows, alternating frame by frame
 constexpr int32_t kGlowOdd = 13;
@@ -156,7 +156,7 @@ void RollCredits(Run& run, int32_t t) {
 void DrawClosingLine(Run& run) {
   RedrawField(run);
   const int32_t amount = run.render.Display.ParticleAmount;
-  if (amount == 6 || amount == 8) render::ApplyScreenFilter(run.render, kFilterBlur, 0, kGlowRows);
+  if (amount == 6 || amount == 8) render::ApplyScreenFilter(run.render, kFilterBlur, 0, kHazeRows);
   render::DrawTextRGB(run.render, kTextX + 1, kClosingY + 1, CreditLines[kClosingLine], 255, 128,
                       128);
   render::DrawTextRGB(run.render, kTextX, kClosingY, CreditLines[kClosingLine], 255, 255, 255);
@@ -164,7 +164,7 @@ void DrawClosingLine(Run& run) {
 
 // The picture stays; the band burns and the line's shadow shakes in it.
 void ShakeClosingLine(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterFire, kBandTop, kBandRows);
+  render::ApplyScreenFilter(run.render, kFilterFire, kFireBandTop, kFireBandRows);
   const int32_t dy = base::Random(run.rng, 6);
   const int32_t dx = base::Random(run.rng, 6);
   render::DrawTextRGB(run.render, kTextX - 3 + dx, kClosingY - 3 + dy, CreditLines[kClosingLine],
@@ -176,7 +176,7 @@ void ShakeClosingLine(Run& run) {
 
 void EndingStep(Run& run) {
   const int32_t t = run.shell.SceneTick;
-  if (t > kSceneTicks || run.shell.Input.MouseRight) {
+  if (t > kEndingTicks || run.shell.Input.MouseRight) {
     shell::ChangeScene(run.shell, shell::kSceneAllClearReport);
     return;
   }
@@ -192,7 +192,7 @@ void EndingStep(Run& run) {
     ShakeClosingLine(run);
   } else {
     // Nothing is redrawn: the last picture blurs away.
-    render::ApplyScreenFilter(run.render, kFilterBlur, kBandTop, kBandRows);
+    render::ApplyScreenFilter(run.render, kFilterBlur, kFireBandTop, kFireBandRows);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "present/hud.h"
 
+#include "base/units.h"
+#include "game/game.h"
 #include "render/blit.h"
 #include "render/pad_number.h"
 #include "render/text.h"
@@ -9,14 +11,13 @@ namespace voq::present {
 
 namespace {
 
-constexpr int32_t kFree = -1;
+using base::kFree;
 constexpr std::string_view kScorePad = "000000000";
 constexpr std::string_view kShownTimesTen = "0";  // scores are shown ten times their stored value
 
-constexpr int32_t kHebReady = 1536;       // the HEB can be fired from this charge up
-constexpr int32_t kStageFrames = 6000;    // the countdown to the boss
-constexpr int32_t kCountdownAlarm = 500;  // below this the countdown blinks red
-constexpr int32_t kBossBarLimit = 256;    // a boss Hp at or above this means it cannot be hurt
+constexpr int32_t kHebReady = game::kHebCost;  // the gauge shows ready from a throw's cost up
+constexpr int32_t kCountdownAlarm = 500;       // below this the countdown blinks red
+constexpr int32_t kBossBarLimit = 256;         // a boss Hp at or above this means it cannot be hurt
 constexpr int32_t kShieldTrackX = 232;
 constexpr int32_t kShieldTrackWidth = 80;
 constexpr int32_t kShieldBarRight = kShieldTrackX + kShieldTrackWidth;
@@ -56,7 +57,7 @@ void DrawHebGauge(Run& run) {
 }
 
 void DrawStageCountdown(Run& run) {
-  const int32_t r = kStageFrames - run.game.GameTime;
+  const int32_t r = game::kNormalPhaseFrames - run.game.GameTime;
   render::TextBuffer text;
   render::ClearText(text);
   render::AppendText(text, "count:");

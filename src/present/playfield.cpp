@@ -1,6 +1,7 @@
 #include "present/playfield.h"
 
 #include "base/random.h"
+#include "base/units.h"
 #include "present/effects.h"
 #include "render/blit.h"
 #include "render/screen_filter.h"
@@ -11,21 +12,21 @@ namespace voq::present {
 
 namespace {
 
-constexpr int32_t kFree = -1;
+using base::kFree;
 constexpr int32_t kPlayerShotSlots = 16;   // Shots 0..15; slot 16 is the HEB
 constexpr int32_t kEnemySpriteOffset = 3;  // DrawSpriteNext adds one more: kind k is entry k + 4
 constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
 
-constexpr int32_t kFilterClear = 0;
-constexpr int32_t kFilterHalve = 1;
-constexpr int32_t kFilterWarning = 81;  // blue and green halved, red inverted
+using render::kFilterClear;
+using render::kFilterHalve;
+using render::kFilterWarning;
 
 constexpr int32_t kStarColourBase = 128;  // stars twinkle in 128..255 per channel
 
 // The aiming guide runs from the pointer's centre to the gun at the bottom centre.
-constexpr int32_t kPointerCentre = 8;
-constexpr int32_t kGunX = 168;
-constexpr int32_t kGunY = 328;
+constexpr int32_t kGuideFromPointer = 8;
+constexpr int32_t kGuideGunX = 168;
+constexpr int32_t kGuideGunY = 328;
 
 // The boss warning: a 64-row band that opens over its first 32 frames and
 // closes on row 160 over its last 31, with the texts in between.
@@ -120,8 +121,8 @@ void DrawAimingGuide(Run& run) {
       return;
   }
   const shell::InputState& in = run.shell.Input;
-  render::DrawGradientLine(run.render, in.MouseX + kPointerCentre, in.MouseY + kPointerCentre,
-                           kGunX, kGunY, 0, 0, 64, red, green, blue, true);
+  render::DrawGradientLine(run.render, in.MouseX + kGuideFromPointer, in.MouseY + kGuideFromPointer,
+                           kGuideGunX, kGuideGunY, 0, 0, 64, red, green, blue, true);
 }
 
 struct RowBand {

@@ -7,6 +7,7 @@
 
 #include "base/random.h"
 #include "base/sound.h"
+#include "base/units.h"
 #include "effects/effect_tables.h"
 #include "game/enemies.h"
 #include "game/game.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int32_t kLastTick = 2000;      // the report gives way to the title after this
 constexpr int32_t kSkipGuardTicks = 50;  // scene 8 ignores the right button before this tick
-constexpr int32_t kFilterClear = 0;
+using render::kFilterClear;
 
 // The game-over timeline, in scene ticks.
 constexpr int32_t kBurnFirstTick = 31;
@@ -33,14 +34,13 @@ constexpr int32_t kGameOverLastTick = 299;
 constexpr int32_t kReportFirstTick = 300;
 constexpr int32_t kFadeTicks = 256;  // a quarter of the screen darkens by 8 each tick
 constexpr int32_t kFadeBandRows = 80;
-constexpr int32_t kFadeStep = 8;
+constexpr int32_t kReportFadeStep = 8;
 constexpr int32_t kFlashEvery = 8;
 constexpr int32_t kFlashDrop = 4;
 constexpr int32_t kHitSoundEvery = 3;
 constexpr int32_t kSparkY = 20416;     // one pixel above the bottom edge, in sub-pixels
 constexpr int32_t kSparkAngle = 3072;  // straight up
 constexpr int32_t kSparkSpread = 64;
-constexpr int32_t kFieldSubPixels = 20480;
 
 // Values of the finished game that the statistics lines show.
 enum class Stat { Shield, HebPower, Kills, ShotsFired, ShotsMissed, HebFired, HebMissed, Layer };
@@ -197,7 +197,7 @@ void BurnBase(Run& run, int32_t tick) {
   g.ShieldFlash = std::max(0, g.ShieldFlash - kFlashDrop);
   if (run.render.Display.ParticleMode != 0) {
     for (int32_t i = 0; i < 2; ++i) {
-      const int32_t x = base::Random(run.rng, kFieldSubPixels);
+      const int32_t x = base::Random(run.rng, base::kFieldLimit);
       effects::SpawnSpark(run, x, kSparkY, kSparkAngle, kSparkSpread);
     }
   }
@@ -222,8 +222,8 @@ void ShowGameOver(Run& run) {
 
 void FadeIntoReport(Run& run, int32_t t) {
   if (t < kFadeTicks) {
-    render::ShadeRect(run.render, 0, kFadeBandRows * (t % 4), 320, kFadeBandRows, kFadeStep,
-                      kFadeStep, kFadeStep, false);
+    render::ShadeRect(run.render, 0, kFadeBandRows * (t % 4), 320, kFadeBandRows, kReportFadeStep,
+                      kReportFadeStep, kReportFadeStep, false);
   }
   DrawReportTexts(run, t, false);
 }

@@ -5,17 +5,15 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/units.h"
 #include "render/sprite_rects.h"
 
 namespace voq::render {
 namespace {
 
-constexpr int32_t kPixelBytes = 3;
-constexpr int32_t kScreenRowBytes = kScreenWidth * kPixelBytes;
 constexpr int32_t kSheetRowBytes = kSheetWidth * kPixelBytes;
-constexpr int32_t kSubPixels = 64;      // sprite positions are in 1/64 pixel
-constexpr int32_t kNaturalScale = 256;  // effect scale of an unscaled picture
-constexpr int32_t kFixedOne = 256;      // 8.8 fixed-point source steps
+using base::kSubPixels;
+constexpr int32_t kFixedOne = 256;  // 8.8 fixed-point source steps
 
 // Colours are bytes; a wider value keeps its low 8 bits, as a byte parameter would.
 uint8_t ColourByte(int32_t value) {

@@ -9,6 +9,8 @@
 
 namespace voq::render {
 
+inline constexpr int32_t kNaturalScale = 256;  // the effect scale of an unscaled picture
+
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                 int32_t dy);
 void BlitAdd(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy);

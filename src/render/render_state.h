@@ -11,7 +11,9 @@ namespace voq::render {
 inline constexpr int32_t kScreenWidth = 320;
 inline constexpr int32_t kScreenHeight = 320;
 inline constexpr int32_t kScreenPixels = kScreenWidth * kScreenHeight;
-inline constexpr int32_t kBackBufferBytes = kScreenPixels * 3;  // blue, green, red per pixel
+inline constexpr int32_t kPixelBytes = 3;  // blue, green, red
+inline constexpr int32_t kScreenRowBytes = kScreenWidth * kPixelBytes;
+inline constexpr int32_t kBackBufferBytes = kScreenPixels * kPixelBytes;
 inline constexpr int32_t kSheetWidth = 256;
 inline constexpr int32_t kSheetHeight = 256;
 inline constexpr int32_t kSheetBytes = kSheetWidth * kSheetHeight * 3;

@@ -11,8 +11,7 @@
 namespace voq::render {
 namespace {
 
-constexpr int32_t kPixelBytes = 3;
-constexpr int32_t kRowBytes = kScreenWidth * kPixelBytes;
+constexpr int32_t kRowBytes = kScreenRowBytes;
 
 // Reads a byte of the picture; a neighbour outside it reads as 0.
 template <bool kEdge>

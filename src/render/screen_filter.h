@@ -8,6 +8,21 @@
 
 namespace voq::render {
 
+// The modes by number. Mode 0 and every number without a filter of its own
+// clear the whole picture; the band filters work on rows firstRow and on.
+inline constexpr int32_t kFilterClear = 0;
+inline constexpr int32_t kFilterHalve = 1;   // every channel halved, which leaves trails
+inline constexpr int32_t kFilterSmear = 32;  // each pixel takes the average of itself and below
+inline constexpr int32_t kFilterBlur = 64;
+inline constexpr int32_t kFilterQuarterBlurWrap = 65;
+inline constexpr int32_t kFilterDarkQuarterBlurWrap = 66;
+inline constexpr int32_t kFilterBlurWrap = 67;
+inline constexpr int32_t kFilterBrightBlurWrap = 68;
+inline constexpr int32_t kFilterBlurLow7Bits = 70;
+inline constexpr int32_t kFilterWarning = 81;  // blue and green halved, red inverted
+inline constexpr int32_t kFilterClearRows = 99;
+inline constexpr int32_t kFilterFire = 133;
+
 void ApplyScreenFilter(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount);
 
 // The blurs, the fire and the warning flash come in two builds of the same

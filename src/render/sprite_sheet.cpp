@@ -7,8 +7,6 @@
 namespace voq::render {
 namespace {
 
-constexpr int32_t kPixelBytes = 3;
-
 void SpreadMaskPixel(RenderState& r, int32_t pixel) {
   const uint8_t drawn = r.SpriteMask[static_cast<size_t>(pixel)] == kMaskOpaque ? 0xFF : 0x00;
   uint8_t* bytes = r.SpriteOpaqueBytes.data() + static_cast<ptrdiff_t>(pixel) * kPixelBytes;

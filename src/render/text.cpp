@@ -5,8 +5,6 @@
 namespace voq::render {
 namespace {
 
-constexpr int32_t kCellSize = 8;           // glyphs are 8x8 sheet cells
-constexpr int32_t kCellsPerSheetRow = 32;  // two bands of 32 cells in sheet rows 0..15
 constexpr int32_t kGridColumns = kScreenWidth / kCellSize;  // 40
 constexpr int32_t kLastGridIndex = 1600;                    // DrawText's bound on row * 40 + col
 

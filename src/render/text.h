@@ -9,6 +9,9 @@
 
 namespace voq::render {
 
+inline constexpr int32_t kCellSize = 8;           // glyphs are 8x8 sheet cells
+inline constexpr int32_t kCellsPerSheetRow = 32;  // two bands of 32 cells in sheet rows 0..15
+
 // Glyph cell for each byte of text; 0 means no glyph (the position still advances).
 extern const std::array<int32_t, 256> FontGlyphs;
 

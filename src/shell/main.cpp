@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "front/ranking_messages.h"
 #include "front/ranking_store.h"
 #include "shell/command_line.h"
 #include "shell/headless_platform.h"
@@ -25,7 +26,7 @@ using namespace voq::shell;
 
 // Messages follow the player's language settings; the texts are our own, so
 // no locale needs to be installed for them.
-voq::front::Language PlayerLanguage() {
+voq::base::Language PlayerLanguage() {
   return voq::front::LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                         std::getenv("LANG"));
 }

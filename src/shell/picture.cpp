@@ -2,15 +2,13 @@
 
 #include "render/render_state.h"
 #include "shell/input_handlers.h"
+#include "shell/window_background.h"
 
 namespace voq::shell {
 
 namespace {
 
 // The window's background colour around the playfield.
-constexpr uint8_t kNavyR = 0;
-constexpr uint8_t kNavyG = 0;
-constexpr uint8_t kNavyB = 128;
 
 void FillNavy(WindowPicture& out) {
   for (size_t i = 0; i < out.size(); i += 3) {

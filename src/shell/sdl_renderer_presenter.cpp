@@ -5,19 +5,19 @@
 
 #include "render/render_state.h"
 #include "shell/sdl_presenter.h"
+#include "shell/window_background.h"
 
 namespace voq::shell {
 
 namespace {
 
-constexpr int32_t kFramePitch = render::kScreenWidth * 3;
 constexpr int32_t kOverlayPitch = kOverlayWidth * 4;
 
 struct Rgb {
   uint8_t R, G, B;
 };
-constexpr Rgb kNavy = {0, 0, 128};     // the window's background around the playfield
-constexpr Rgb kLetterbox = {0, 0, 0};  // full-screen bars outside the client area
+constexpr Rgb kNavy = {kNavyR, kNavyG, kNavyB};  // the window's background around the playfield
+constexpr Rgb kLetterbox = {0, 0, 0};            // full-screen bars outside the client area
 
 SDL_Rect ScaledRect(const WindowLayout& layout, int32_t x, int32_t y, int32_t w, int32_t h) {
   return {layout.OffsetX + x * layout.Scale, layout.OffsetY + y * layout.Scale, w * layout.Scale,
@@ -93,7 +93,7 @@ void RendererPresenter::UploadOverlays(const OverlayCanvas& overlays) {
 
 void RendererPresenter::Show(const uint8_t* backBuffer, const OverlayCanvas* overlays,
                              bool /*whole*/) {
-  SDL_UpdateTexture(frame_, nullptr, backBuffer, kFramePitch);
+  SDL_UpdateTexture(frame_, nullptr, backBuffer, render::kScreenRowBytes);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.R, kLetterbox.G, kLetterbox.B, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
   const SDL_Rect client = ScaledRect(layout_, 0, 0, kClientWidth, kClientHeight);

@@ -79,7 +79,7 @@ void Session::KeepRankedGames(std::string folder) {
 }
 
 Run& Session::CreateRun(Platform& platform, front::RankingStore* rankingStore,
-                        front::Language language) {
+                        base::Language language) {
   run_ = MakeRun();
   run_->seed = seed_;
   run_->language = language;

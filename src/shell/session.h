@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "front/ranking_messages.h"
+#include "base/language.h"
 #include "shell/autoplay.h"
 #include "shell/command_line.h"
 #include "shell/input_log.h"
@@ -61,7 +61,7 @@ class Session final : public LoopHooks {
   // A fresh run on platform, seeded, with its ranking file and the language
   // of its messages, through FormCreate.
   Run& CreateRun(Platform& platform, front::RankingStore* rankingStore,
-                 front::Language language = front::Language::English);
+                 base::Language language = base::Language::English);
 
   // The loop from its first frame to the end; returns the exit status.
   int Play();

@@ -8,7 +8,7 @@ namespace voq::shell {
 namespace {
 
 // The game clock starts the boss phase when GameTime passes this.
-constexpr int32_t kNormalPhaseFrames = 6000;
+using game::kNormalPhaseFrames;
 
 // The title menu's state in the frame its "score attack" action runs: scene 3,
 // act step, first tick after the dissolve.

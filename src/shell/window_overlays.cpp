@@ -11,8 +11,8 @@ namespace voq::shell {
 
 namespace {
 
-constexpr int32_t kCellSize = 8;
-constexpr int32_t kCellsPerSheetRow = 32;
+using render::kCellSize;
+using render::kCellsPerSheetRow;
 constexpr uint8_t kPausedDim = 170;  // the frame shows at a third of its brightness
 constexpr int32_t kFieldCentreX = kPlayfieldLeft + render::kScreenWidth / 2;
 constexpr int32_t kFieldCentreY = kPlayfieldTop + render::kScreenHeight / 2;

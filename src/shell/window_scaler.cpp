@@ -5,15 +5,11 @@
 
 #include "render/render_state.h"
 #include "shell/input_handlers.h"
+#include "shell/window_background.h"
 
 namespace voq::shell {
 
 namespace {
-
-constexpr uint32_t kNavyR = 0;  // the window's background around the playfield
-constexpr uint32_t kNavyG = 0;
-constexpr uint32_t kNavyB = 128;
-constexpr int32_t kFramePitch = render::kScreenWidth * 3;
 
 uint32_t* RowAt(const WindowPixels& window, int32_t x, int32_t y) {
   return window.Pixels + static_cast<ptrdiff_t>(y) * window.Stride + x;
@@ -120,7 +116,7 @@ void ScaleFrameRegion(const WindowPixels& window, const WindowLayout& layout,
   const int32_t top = layout.OffsetY + (kPlayfieldTop + region.Y) * scale;
   const size_t rowBytes = static_cast<size_t>(region.W) * scale * sizeof(uint32_t);
   for (int32_t y = 0; y < region.H; ++y) {
-    const uint8_t* src = backBuffer + (region.Y + y) * kFramePitch + region.X * 3;
+    const uint8_t* src = backBuffer + (region.Y + y) * render::kScreenRowBytes + region.X * 3;
     uint32_t* first = RowAt(window, left, top + y * scale);
     WidenRowScaled(src, first, region.W, scale, window.Format);
     for (int32_t k = 1; k < scale; ++k) {

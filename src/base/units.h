@@ -1,0 +1,15 @@
+// The game's units and markers: positions in sub-pixels on a square field,
+// and the marker of a free slot in every table of live objects.
+#pragma once
+
+#include <cstdint>
+
+namespace voq::base {
+
+inline constexpr int32_t kSubPixels = 64;      // to a pixel; pixel = sub-pixel / 64
+inline constexpr int32_t kFieldLimit = 20480;  // the field's right and bottom edge, sub-pixels
+
+// An object's Kind, a particle's Life, a floating text's Timer: -1 is free.
+inline constexpr int32_t kFree = -1;
+
+}  // namespace voq::base
