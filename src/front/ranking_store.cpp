@@ -1,4 +1,5 @@
 #include "front/ranking_store.h"
+#include "base/file_modes.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,8 +14,8 @@ namespace voq::front {
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the process's umask, as any new file
-constexpr int kMaxLinkHops = 40;       // as the kernel's own limit on a path's links
+using base::kNewFileMode;
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on a path's links
 constexpr int kMaxTempNames = 100;
 // Another instance holds the lock for a few milliseconds at a time; one that
 // holds it far longer is stuck, and a save without the lock still replaces the

@@ -1,4 +1,5 @@
 #include "shell/output_file.h"
+#include "base/file_modes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,7 @@ namespace voq::shell {
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as any new file
+using base::kNewFileMode;
 constexpr int kOpenFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 std::string Describe(int error) {
