@@ -9,7 +9,7 @@ DESTDIR ?=
 SOAK_FRAMES ?= 1000000
 SOAK_ASAN_FRAMES ?= 200000
 
-.PHONY: all deps run build build-asan test format format-check bench install uninstall soak clean
+.PHONY: all deps run build build-asan test format format-check layers-check bench install uninstall soak clean
 
 all: build
 
@@ -31,9 +31,9 @@ build-asan: deps $(ASAN)/CMakeCache.txt
 run: build
 	./$(RELEASE)/voq $(ARGS)
 
-# Format check, the unit tests under the sanitizers, then the whole suite;
-# ctest's summary is the last word.
-test: deps format-check build-asan build
+# Format and layer checks, the unit tests under the sanitizers, then the whole
+# suite; ctest's summary is the last word.
+test: deps format-check layers-check build-asan build
 	cd $(ASAN) && ctest -R '^unit\.' -j $(JOBS) --output-on-failure
 	cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure
 
@@ -65,6 +65,11 @@ soak: build $(SOAK_ASAN)/CMakeCache.txt
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Every #include under src/ keeps to the stack of src/README.md, and no named
+# constant is defined in two files.
+layers-check:
+	@python3 tools/check_layers.py
 
 format-check:
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""The layer check on small trees of its own: it passes a tree that keeps to
+its stack and names file and line of an upward include and of a constant
+defined in two files, without mistaking locals, members, declarations,
+comments or strings for definitions."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+CHECK = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check_layers.py"
+
+README = """\
+# Source layout
+
+## Layers
+
+1. `base/` — the lowest.
+2. `run.h`, `*_state.h` — the state.
+3. `game/` — above both.
+4. `shell/` — the shell.
+5. `shell/sdl_*` — the window.
+
+## Elsewhere
+
+1. `tools/` — not a layer: outside the list's section.
+"""
+
+CLEAN = {
+    "base/units.h": """\
+        #pragma once
+        namespace voq::base {
+        inline constexpr int kSubPixels = 64;
+        extern const int kTable[4];
+        }  // namespace voq::base
+        """,
+    "base/table.cpp": """\
+        #include "base/units.h"
+        namespace voq::base {
+        const int kTable[4] = {1, 2, 3, 4};
+        }  // namespace voq::base
+        """,
+    "game/game_state.h": """\
+        #pragma once
+        #include "base/units.h"
+        struct GameState { int Score; };
+        """,
+    "run.h": """\
+        #pragma once
+        #include "game/game_state.h"
+        """,
+    "game/weapons.cpp": """\
+        #include <array>
+        #include "run.h"
+        namespace voq::game {
+        namespace {
+        using base::kSubPixels;
+        struct Gun {
+          static constexpr int kRate = 3;
+        };
+        constexpr std::array<int, 2> kSpeeds = {{1, 2}}, kDelays = {{3, 4}};
+        }  // namespace
+        int Fire() {
+          constexpr int kLocal = 1;
+          return kLocal + kSubPixels;
+        }
+        }  // namespace voq::game
+        """,
+    "game/hits.cpp": """\
+        #include "run.h"
+        namespace voq::game {
+        // constexpr int kSpeeds = 9; is only a comment here
+        const char* kNote = "constexpr int kDelays = 1;";
+        int Hit() {
+          constexpr int kLocal = 2;
+          return kLocal;
+        }
+        struct Box {
+          static constexpr int kRate = 4;
+        };
+        }  // namespace voq::game
+        """,
+    "shell/main_loop.cpp": """\
+        #include "game/game_state.h"
+        #include "base/units.h"
+        #include <SDL.h>
+        """,
+    "shell/sdl_window.cpp": """\
+        #include "shell/main_loop.h"
+        """,
+    "shell/main_loop.h": "#pragma once\n",
+}
+
+
+def MakeTree(root, files):
+    (root / "src").mkdir()
+    (root / "src" / "README.md").write_text(README, encoding="utf-8")
+    for name, text in files.items():
+        path = root / "src" / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(textwrap.dedent(text), encoding="utf-8")
+
+
+def RunCheck(files):
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        MakeTree(root, files)
+        done = subprocess.run([sys.executable, str(CHECK), "--root", str(root)],
+                              capture_output=True, text=True, check=False)
+        return done.returncode, done.stderr
+
+
+class CheckLayers(unittest.TestCase):
+    def test_a_tree_that_keeps_to_its_stack_passes(self):
+        status, errors = RunCheck(CLEAN)
+        self.assertEqual(errors, "")
+        self.assertEqual(status, 0)
+
+    def test_an_upward_include_and_a_second_definition_are_named_by_file_and_line(self):
+        files = dict(CLEAN)
+        files["base/random.h"] = '#pragma once\n\n#include "game/game_state.h"\n'
+        files["game/boss.cpp"] = "namespace voq::game {\nconstexpr int kSubPixels = 64;\n}\n"
+        status, errors = RunCheck(files)
+        self.assertEqual(status, 1)
+        self.assertIn("src/base/random.h:3: includes game/game_state.h of layer 2", errors)
+        self.assertIn("src/game/boss.cpp:2: kSubPixels is defined again (also src/base/units.h:3)",
+                      errors)
+        self.assertEqual(errors.count("\n"), 3, errors)  # the two, and the count
+
+    def test_the_most_specific_layer_holds_a_file(self):
+        cases = [
+            ("shell/main_loop.cpp", '#include "shell/sdl_window.h"\n', "includes shell/sdl_window.h"),
+            ("game/weapons.cpp", '#include "shell/main_loop.h"\n', "of layer 4 (shell/)"),
+            ("game/enemies_state.h", '#include "game/weapons.h"\n', "from layer 2 (run.h, *_state.h)"),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                files = dict(CLEAN, **{name: text, "shell/sdl_window.h": "", "game/weapons.h": ""})
+                status, errors = RunCheck(files)
+                self.assertEqual(status, 1)
+                self.assertIn(f"src/{name}:1: ", errors)
+                self.assertIn(expected, errors)
+
+    def test_a_file_no_layer_holds_is_named(self):
+        status, errors = RunCheck(dict(CLEAN, **{"extra/loose.h": "#pragma once\n"}))
+        self.assertEqual(status, 1)
+        self.assertIn("src/extra/loose.h:1: no layer of src/README.md holds this file", errors)
+
+    def test_a_second_declarator_on_a_line_counts(self):
+        files = dict(CLEAN, **{"game/boss.cpp": "constexpr int kA = 1, kDelays = 2;\n"})
+        status, errors = RunCheck(files)
+        self.assertEqual(status, 1)
+        self.assertIn("kDelays is defined again", errors)
+        self.assertNotIn("kA ", errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
