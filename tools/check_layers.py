@@ -6,6 +6,8 @@ src/README.md, then every file under src/, and fails, naming file and line:
 
 - when a file includes one of a higher layer than its own;
 - when a file includes one under src/ that no layer of the stack holds;
+- when a file includes a header of an outside library (SDL2, libpng, inih)
+  that its layer's item does not name;
 - when a constant at namespace scope (constexpr or const, named kSomething)
   is defined in two source files: every named number has one home.
 
@@ -22,6 +24,13 @@ SOURCE_SUFFIXES = (".h", ".cpp")
 LAYER_LINE = re.compile(r"^\s*(\d+)\.\s+(.*)$")
 CODE_SPAN = re.compile(r"`([^`]+)`")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
+# The outside libraries by the name a layer's item gives them, and their headers.
+OUTSIDE_LIBRARIES = {
+    "SDL2": re.compile(r"SDL2?/|SDL(_\w+)?\.h$"),
+    "libpng": re.compile(r"png\.h$"),
+    "inih": re.compile(r"ini\.h$"),
+}
 CONSTANT = re.compile(r"\b(k[A-Z][A-Za-z0-9_]*)\s*(?:=|\{|\[)")
 DECLARATION_START = re.compile(r"^(?:inline\s+|static\s+)*(?:constexpr|const)\b")
 
@@ -30,7 +39,7 @@ class Stack:
     """The layers of src/README.md: each a list of file patterns under src/."""
 
     def __init__(self, layers):
-        self.layers = layers  # [(number, [pattern, ...], text)]
+        self.layers = layers  # [(number, [pattern, ...], the item's whole text)]
 
     def layer_of(self, relative):
         """The index of the layer holding src/relative, or None. The most
@@ -59,21 +68,26 @@ def Matches(pattern, relative):
 def ReadStack(readme):
     """The numbered list of the "## Layers" section. Each item names its files
     as code spans before the first dash: `base/`, `shell/sdl_*`, `run.h`."""
-    layers, inside = [], False
+    layers, inside, item = [], False, None
     for line in readme.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
             inside = line.strip() == "## Layers"
+            item = None
             continue
         if not inside:
             continue
         m = LAYER_LINE.match(line)
-        if not m:
-            continue
-        head = re.split(r"\s+[—-]\s+", m.group(2), maxsplit=1)[0]
-        patterns = CODE_SPAN.findall(head)
-        if patterns:
-            layers.append((int(m.group(1)), patterns, head))
-    return Stack(layers)
+        if m:
+            head = re.split(r"\s+[—-]\s+", m.group(2), maxsplit=1)[0]
+            patterns = CODE_SPAN.findall(head)
+            item = [int(m.group(1)), patterns, m.group(2)] if patterns else None
+            if item:
+                layers.append(item)
+        elif item and line.startswith(" ") and line.strip():
+            item[2] += " " + line.strip()  # the item goes on
+        else:
+            item = None
+    return Stack([tuple(layer) for layer in layers])
 
 
 def StripCode(text):
@@ -195,6 +209,15 @@ def CheckIncludes(root, stack, files):
             continue
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
         for number, line in enumerate(lines, start=1):
+            outside = SYSTEM_INCLUDE.match(line)
+            if outside:
+                for library, header in OUTSIDE_LIBRARIES.items():
+                    if header.search(outside.group(1)) and library not in stack.layers[own][2]:
+                        problems.append(
+                            f"src/{relative}:{number}: includes <{outside.group(1)}> of {library}, "
+                            f"which layer {stack.layers[own][0]} ({stack.name(own)}) does not name"
+                        )
+                continue
             m = INCLUDE.match(line)
             if not m:
                 continue

@@ -22,7 +22,8 @@ README = """\
 2. `run.h`, `*_state.h` — the state.
 3. `game/` — above both.
 4. `shell/` — the shell.
-5. `shell/sdl_*` — the window.
+5. `shell/sdl_*` — the window,
+   drawn with SDL2.
 
 ## Elsewhere
 
@@ -86,9 +87,10 @@ CLEAN = {
     "shell/main_loop.cpp": """\
         #include "game/game_state.h"
         #include "base/units.h"
-        #include <SDL.h>
+        #include <vector>
         """,
     "shell/sdl_window.cpp": """\
+        #include <SDL.h>
         #include "shell/main_loop.h"
         """,
     "shell/main_loop.h": "#pragma once\n",
@@ -143,6 +145,13 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn(f"src/{name}:1: ", errors)
                 self.assertIn(expected, errors)
+
+    def test_an_outside_library_only_where_the_layer_names_it(self):
+        files = dict(CLEAN, **{"shell/main_loop.cpp": "#include <cstdint>\n#include <SDL_mixer.h>\n"})
+        status, errors = RunCheck(files)
+        self.assertEqual(status, 1)
+        self.assertIn("src/shell/main_loop.cpp:2: includes <SDL_mixer.h> of SDL2, which layer 4 "
+                      "(shell/) does not name", errors)
 
     def test_a_file_no_layer_holds_is_named(self):
         status, errors = RunCheck(dict(CLEAN, **{"extra/loose.h": "#pragma once\n"}))
