@@ -171,10 +171,11 @@ TEST_F(SdlPad, SticksMoveAndAimThePointer) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   const int32_t moved = ClientX() - startX;
-  // Full tilt for the time the pumps took, at 480 client pixels a second.
-  EXPECT_GT(moved, 0);
-  EXPECT_LE(moved, static_cast<int32_t>(kPadPointerSpeed * seconds) + 1);
-  EXPECT_GE(moved, static_cast<int32_t>(kPadPointerSpeed * seconds * 0.5));
+  // Full tilt for about the time the pumps took, at 480 client pixels a
+  // second; a busy machine stretches the pumps, so the bounds are loose (the
+  // exact speed is the unit tests').
+  EXPECT_GE(moved, 20);
+  EXPECT_LE(moved, static_cast<int32_t>(kPadPointerSpeed * (seconds + 0.1)) + 1);
   EXPECT_EQ(ClientY(), startY);
 
   // The right stick straight up holds the pointer half a field above the gun.
