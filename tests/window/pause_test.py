@@ -6,6 +6,8 @@ through xdotool as window_test.py does.
           focus coming back does not resume it, the key does; the run's frame
           limit is reached only after the time stood still, and the input log
           recorded across the pauses replays headless to the same state dumps
+  driven  a run of the built-in player never pauses: not for P, not for a
+          lost focus
   volume  a settings file with a bad line and a bad value starts the game
           with one warning each; - = 9 0 M change the levels with a note that
           shows the level and goes after a second; the changes are written
@@ -151,6 +153,24 @@ class PauseTest:
             check(a == b, f"the replay differs at frame {a['frame']}: {a} != {b}")
         self.note(f"the recording made across the pauses replays to the same {len(live)} dumps")
 
+    def case_driven(self, display, workdir):
+        other = OtherWindow(display)
+        game = self.start(display, workdir, ["--autoplay", "--start", "title"])
+        screen = Screen(display, game)
+        try:
+            game.focus()
+            self.wait_running(screen)
+            for what, act in (("P", lambda: game.key("p")), ("a lost focus", other.focus)):
+                act()
+                self.wait_running(screen)
+                check(screen.pixel(*BORDER) == NAVY, f"{what} paused the built-in player")
+                game.focus()
+            self.note("the built-in player's run goes on through P and a lost focus")
+            game.close()
+        finally:
+            game.kill()
+            other.close()
+
     # --- volume --------------------------------------------------------------
 
     def bar_step(self, screen, step):
@@ -201,7 +221,7 @@ class PauseTest:
             getattr(self, f"case_{case}")(display, workdir)
 
 
-CASES = ("pause", "volume")
+CASES = ("pause", "driven", "volume")
 
 
 def run_case(case, voq, workdir):
