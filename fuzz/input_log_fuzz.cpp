@@ -1,11 +1,15 @@
-// Feeds arbitrary bytes to the input-log parser and to the reader of a
-// recording's header. A log it accepts must have rising frames and values in
-// range, must read back the same when written out as a recording would write
-// it, and replayed into a fresh run must leave exactly the last line's input
-// in place. A header it accepts must read back the same when written out.
+// Feeds arbitrary bytes, through a file and the game's file reader, to the
+// input-log parser and to the reader of a recording's header. A log it
+// accepts must have rising frames and values in range, must read back the
+// same when written out as a recording would write it, and replayed into a
+// fresh run must leave exactly the last line's input in place. A header it
+// accepts must read back the same when written out.
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -69,10 +73,37 @@ void CheckHeader(std::string_view text) {
   Check(FormatReplayHeader(again) == written);
 }
 
+// The bytes go to a file and come back through the game's own file reader,
+// which must hand them over unchanged.
+std::string ReadBackThroughAFile(std::string_view bytes) {
+  // One file for the whole run, removed when the fuzzer exits.
+  struct TempFile {
+    TempFile() {
+      const int fd = ::mkstemp(path.data());
+      Check(fd >= 0);
+      ::close(fd);
+    }
+    ~TempFile() { ::unlink(path.c_str()); }
+    std::string path = "/tmp/voq-input-log-fuzz-XXXXXX";
+  };
+  static const TempFile temp;
+  const std::string& path = temp.path;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  Check(file != nullptr);
+  Check(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+  Check(std::fclose(file) == 0);
+  std::string text;
+  std::string error;
+  Check(ReadInputLogText(path, text, error));
+  Check(text == bytes);
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string read = ReadBackThroughAFile({reinterpret_cast<const char*>(data), size});
+  const std::string_view text(read);
   CheckHeader(text);
   std::vector<InputLogEntry> entries;
   std::string error;

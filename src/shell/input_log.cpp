@@ -1,5 +1,8 @@
 #include "shell/input_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include "run.h"
 #include "shell/input_handlers.h"
 #include "shell/parse_integer.h"
+#include "shell/quoted_field.h"
 
 namespace voq::shell {
 
@@ -53,9 +57,9 @@ size_t SplitFields(std::string_view line, std::array<std::string_view, kFieldCou
 // "x '1e3' is not an integer from -32768 to 32767"
 std::string FieldError(std::string_view name, std::string_view field, std::string_view expects) {
   std::string what(name);
-  what += " '";
-  what += field;
-  what += "' is not ";
+  what += ' ';
+  what += QuoteField(field);
+  what += " is not ";
   what += expects;
   return what;
 }
@@ -148,17 +152,39 @@ bool ReadInputLogText(const std::string& path, std::string& text, std::string& e
     error = "voq: --replay: cannot read '" + path + "': " + std::strerror(cause);
     return false;
   };
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return fail(errno);
   text.clear();
-  std::array<char, 65536> chunk;
-  size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-    text.append(chunk.data(), got);
+  // Opened without waiting: a FIFO with no writer is an empty log. Reads may
+  // then wait for a writer that is there.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    return fail(cause);
   }
-  const int cause = std::ferror(file) != 0 ? errno : 0;
-  std::fclose(file);
-  if (cause != 0) return fail(cause);
+  std::array<char, 65536> chunk;
+  int cause = 0;
+  while (true) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      cause = got < 0 ? errno : 0;
+      break;
+    }
+    if (text.size() + static_cast<size_t>(got) > kInputLogReadLimit) {
+      ::close(fd);
+      text.clear();
+      error = "voq: " + path + ": larger than 64 MiB";
+      return false;
+    }
+    text.append(chunk.data(), static_cast<size_t>(got));
+  }
+  ::close(fd);
+  if (cause != 0) {
+    text.clear();
+    return fail(cause);
+  }
   return true;
 }
 

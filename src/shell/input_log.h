@@ -67,7 +67,12 @@ size_t FormatInputLogLine(const InputLogEntry& entry, std::span<char, kLogLineCa
 // The column header a recording writes above its first line.
 inline constexpr std::string_view kLogColumnHeader = "# frame  x    y    buttons  keys\n";
 
-// Reads the file at path whole; false with the reason it cannot be read.
+// No log a recording writes comes near this; an endless source stops here.
+inline constexpr size_t kInputLogReadLimit = 64 * 1024 * 1024;
+
+// Reads the file at path whole, never waiting on a FIFO without a writer;
+// false with the reason it cannot be read, or when it is larger than
+// kInputLogReadLimit ("voq: FILE: larger than 64 MiB").
 bool ReadInputLogText(const std::string& path, std::string& text, std::string& error);
 
 // Reads and parses the file at path; errors as above, or the reason it cannot be read.

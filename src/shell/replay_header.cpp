@@ -5,12 +5,11 @@
 #include <limits>
 
 #include "shell/parse_integer.h"
+#include "shell/quoted_field.h"
 
 namespace voq::shell {
 
 namespace {
-
-constexpr size_t kQuotedFieldMax = 40;  // of a malformed value, in an error line
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
@@ -22,24 +21,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.back()))
     s.remove_suffix(1);
   return s;
-}
-
-// The value as an error line shows it: cut short, unprintable bytes escaped.
-std::string Quote(std::string_view value) {
-  std::string out = "'";
-  for (size_t i = 0; i < value.size() && i < kQuotedFieldMax; ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      std::array<char, 5> hex;
-      std::snprintf(hex.data(), hex.size(), "\\x%02x", c);
-      out += hex.data();
-    }
-  }
-  if (value.size() > kQuotedFieldMax) out += "...";
-  out.push_back('\'');
-  return out;
 }
 
 bool ParseRanking(std::string_view text, front::RankedScores& out) {
@@ -73,7 +54,7 @@ bool IsVersion(std::string_view text) {
 // empty string (also for a comment that is no header key).
 std::string ReadKey(std::string_view key, std::string_view value, ReplayHeader& h) {
   auto wrong = [&](std::string_view expects) {
-    return std::string(key) + " " + Quote(value) + " is not " + std::string(expects);
+    return std::string(key) + " " + QuoteField(value) + " is not " + std::string(expects);
   };
   if (key == "version") {
     if (!IsVersion(value)) return wrong("a version such as 1.0.0");

@@ -158,6 +158,28 @@ def case_outputs_without_a_display(voq, work):
     check(not have_device or is_char_device(null), "the device it was given was removed")
 
 
+def case_replay_inputs(voq, work):
+    """--replay never hangs on a FIFO nor grows without bound, and its error
+    lines quote a short, escaped piece of the field."""
+    fifo = os.path.join(work, "fifo")
+    os.mkfifo(fifo)
+    common = ["--headless", "--frames", "5", "--ranking", "r.dat", "--replay"]
+    result = run_voq(voq, common + [fifo], work, timeout=20)
+    check(result.returncode == 0, f"a FIFO without a writer: exit {result.returncode}, "
+          f"{stderr_of(result)!r}")
+    result = run_voq(voq, common + ["/dev/zero"], work, timeout=60)
+    check(result.returncode == 2 and stderr_of(result) == "voq: /dev/zero: larger than 64 MiB\n",
+          f"/dev/zero: exit {result.returncode}, {stderr_of(result)!r}")
+    log = os.path.join(work, "hostile.log")
+    with open(log, "wb") as f:
+        f.write(b"1 248 208 0 0\n2 248 208 \x1b]0;owned\x07" + b"9" * 10_000_000 + b" 0\n")
+    result = run_voq(voq, common + [log], work, timeout=60)
+    expected = (f"voq: {log}:2: buttons '\\x1b]0;owned\\x07{'9' * 30}...' is not an integer "
+                "from 0 to 3\n")
+    check(result.returncode == 2 and stderr_of(result) == expected,
+          f"a hostile field: exit {result.returncode}, {stderr_of(result)[:300]!r}")
+
+
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
