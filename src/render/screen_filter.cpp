@@ -421,32 +421,32 @@ template <typename Path>
 void ApplyBy(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount) {
   uint8_t* picture = r.BackBuffer.data();
   switch (mode) {
-    case 1:
+    case kFilterHalve:
       return HalvePicture(picture);
-    case 32:
+    case kFilterSmear:
       return FilterChained<kSmear, Path>(picture, firstRow, rowCount);
-    case 64:
+    case kFilterBlur:
       return FilterChained<kBlur, Path>(picture, firstRow, rowCount);
-    case 65:
+    case kFilterQuarterBlurWrap:
       return FilterChained<kQuarterBlurWrap, Path>(picture, firstRow, rowCount);
-    case 66:
+    case kFilterDarkQuarterBlurWrap:
       return FilterChained<kDarkQuarterBlurWrap, Path>(picture, firstRow, rowCount);
-    case 67:
+    case kFilterBlurWrap:
       return FilterChained<kBlurWrap, Path>(picture, firstRow, rowCount);
-    case 68:
+    case kFilterBrightBlurWrap:
       return FilterChained<kBrightBlurWrap, Path>(picture, firstRow, rowCount);
-    case 70:
+    case kFilterBlurLow7Bits:
       return FilterChained<kBlurLow7Bits, Path>(picture, firstRow, rowCount);
-    case 81: {
+    case kFilterWarning: {
       const RowRange rows = ClipRows(firstRow, rowCount);
       return Path::Flash(picture, rows.FirstByte, rows.EndByte);
     }
-    case 99:
+    case kFilterClearRows:
       return ClearRows(picture, firstRow, rowCount);
-    case 133:
+    case kFilterFire:
       return BurnBand<Path>(picture, firstRow, rowCount);
     default:
-      std::memset(picture, 0, kBackBufferBytes);  // mode 0 and every unused number
+      std::memset(picture, 0, kBackBufferBytes);  // kFilterClear and every unused number
   }
 }
 

@@ -12,7 +12,7 @@ namespace voq::render {
 // clear the whole picture; the band filters work on rows firstRow and on.
 inline constexpr int32_t kFilterClear = 0;
 inline constexpr int32_t kFilterHalve = 1;   // every channel halved, which leaves trails
-inline constexpr int32_t kFilterSmear = 32;  // each pixel takes the average of itself and below
+inline constexpr int32_t kFilterSmear = 32;  // each pixel blended with its left and right
 inline constexpr int32_t kFilterBlur = 64;
 inline constexpr int32_t kFilterQuarterBlurWrap = 65;
 inline constexpr int32_t kFilterDarkQuarterBlurWrap = 66;

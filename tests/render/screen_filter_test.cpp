@@ -142,7 +142,7 @@ int32_t FirstDifference(const Picture& a, const Picture& b) {
 // Both paths over both kinds of picture, so wrap-arounds, saturation and the
 // in-place order all get exercised; bands touching row 0 and row 319 show
 // (under AddressSanitizer) that nothing outside the picture is read or
-// written, and the bytes just past a band that it is left alone.
+// written, and that the bytes just past a band are left alone.
 TEST_P(ScreenFilter, MatchesTheByteByByteRule) {
   const auto& [mode, band] = GetParam();
   auto r = MakeRenderer();
