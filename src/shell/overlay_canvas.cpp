@@ -14,7 +14,13 @@ OverlayRect UniteRects(const OverlayRect& a, const OverlayRect& b) {
   return {left, top, right - left, bottom - top};
 }
 
+OverlayCanvas::OverlayCanvas()
+    : pixels_(static_cast<OverlayPixel*>(std::calloc(
+          static_cast<size_t>(kOverlayWidth) * kOverlayHeight, sizeof(OverlayPixel)))) {}
+
+// Without its pixels (no memory for them) the canvas takes no drawing.
 bool OverlayCanvas::Clip(OverlayRect& rect) const {
+  if (!pixels_) return false;
   const int32_t left = std::max(rect.X, 0);
   const int32_t top = std::max(rect.Y, 0);
   const int32_t right = std::min(rect.X + std::max(rect.W, 0), kOverlayWidth);

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "shell/input_handlers.h"
@@ -44,6 +46,8 @@ class OverlayCanvas {
   // More rectangles than this in one frame are merged into their union.
   static constexpr size_t kMaxRects = 8;
 
+  OverlayCanvas();
+
   // Sets every pixel of rect to colour.
   void Fill(OverlayRect rect, OverlayPixel colour);
   // Darkens what lies under rect: the frame shows at (255 - alpha) / 255.
@@ -58,13 +62,16 @@ class OverlayCanvas {
   std::span<const OverlayRect> Previous() const { return {previous_.data(), previousCount_}; }
   bool Empty() const { return touchedCount_ == 0; }
   // Rows of kOverlayWidth pixels.
-  const OverlayPixel* Pixels() const { return pixels_.data(); }
+  const OverlayPixel* Pixels() const { return pixels_.get(); }
   const OverlayPixel& At(int32_t x, int32_t y) const {
     return pixels_[static_cast<size_t>(y * kOverlayWidth + x)];
   }
 
  private:
   using Rects = std::array<OverlayRect, kMaxRects>;
+  struct FreePixels {
+    void operator()(OverlayPixel* pixels) const { std::free(pixels); }
+  };
 
   bool Clip(OverlayRect& rect) const;
   void Mark(const OverlayRect& rect);
@@ -72,7 +79,9 @@ class OverlayCanvas {
     return pixels_[static_cast<size_t>(y * kOverlayWidth + x)];
   }
 
-  std::array<OverlayPixel, static_cast<size_t>(kOverlayWidth* kOverlayHeight)> pixels_{};
+  // Clear pixels straight from the system (calloc), so the pages an overlay
+  // never draws on cost no memory.
+  std::unique_ptr<OverlayPixel[], FreePixels> pixels_;
   Rects touched_{};
   Rects previous_{};
   size_t touchedCount_ = 0;
