@@ -30,7 +30,7 @@ constexpr int32_t kBurstKinds = 8;     // 0 and 7 are the same burst
 constexpr int32_t kViewParticleMode = 2;
 constexpr int32_t kViewTrailSetting = 16;
 
-constexpr int32_t kEffectSpark = 9;
+using effects::kSparkKind;
 constexpr int32_t kEffectGlowA = 12;
 constexpr int32_t kEffectGlowB = 13;
 constexpr int32_t kCursorOffset = 16;  // the cursor point is 16 pixels below-right of the pointer
@@ -234,8 +234,8 @@ void SpawnCursorEffects(Run& run) {
   for (const int32_t delay : {-7, -5, -3, -1}) {
     const int32_t sparkAngle = base::JitterAngle(run.rng, away, 256);
     const int32_t sparkSpeed = R(run, 128) + reach;
-    effects::SpawnEffect(run, kEffectSpark, cx * kSubPixels, cy * kSubPixels, sparkAngle,
-                         sparkSpeed, delay);
+    effects::SpawnEffect(run, kSparkKind, cx * kSubPixels, cy * kSubPixels, sparkAngle, sparkSpeed,
+                         delay);
   }
 }
 

@@ -16,8 +16,11 @@ namespace voq::game {
 
 namespace {
 
+using effects::kFireKind;
+using effects::kRingKind;
+using effects::kSparkKind;
+
 constexpr int32_t kLaunchSlots = kBossSlot;  // slots 0..62; the boss's own is never handed out
-constexpr int32_t kWarpInRing = 11;          // effect kind
 constexpr int32_t kJets = 2;
 constexpr int32_t kParticlesPerJet = 4;
 
@@ -47,7 +50,7 @@ void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int
       speed == kTableValue ? SpeedTable[static_cast<size_t>(kind + game.SpeedRow - 1)] : speed;
   enemy.Hp = hp == kTableValue ? HpTable[static_cast<size_t>(kind + game.HpRow - 1)] : hp;
   // The warp-in ring drifts backward at the speed as asked for, -1 included.
-  effects::SpawnEffect(run, kWarpInRing, x, y, base::AddAngle(angle, 2047), speed, 0);
+  effects::SpawnEffect(run, kRingKind, x, y, base::AddAngle(angle, 2047), speed, 0);
   for (int32_t jet = 0; jet < kJets; ++jet) {
     const int32_t jetAngle = base::JitterAngle(run.rng, angle, 16);
     for (int32_t i = 0; i < kParticlesPerJet; ++i) {
@@ -86,10 +89,7 @@ constexpr int32_t kPauseFrames = 2000;
 constexpr int32_t kTimerSpent = 99999;  // a spent limit that cannot run out again this stage
 constexpr int32_t kWarningFrames = 320;
 
-// Effects and their slots.
-using effects::kFireKind;
-using effects::kRingKind;
-using effects::kSparkKind;
+// The flame slots.
 constexpr int32_t kFlameSlotMask = 15;  // one of the sixteen flame slots a frame, from 255 down
 
 constexpr int32_t kComboRainCombo = 1000;
@@ -102,7 +102,6 @@ constexpr int32_t kSweepTurns = 4;
 constexpr int32_t kUnlockRainAfter = 800;
 constexpr int32_t kUnlockBarrageAfter = 1400;
 
-constexpr int32_t kRocketKind = 11;
 constexpr int32_t kRocketY = -8192;
 constexpr int32_t kRocketSpeed = 160;
 constexpr int32_t kFirstRocketGap = 64;

@@ -16,6 +16,7 @@ inline constexpr int32_t kSpriteRectOffset = 4;  // an enemy of kind k is drawn 
 
 inline constexpr int32_t kEnemyKinds = 12;
 inline constexpr int32_t kBossKind = 12;
+inline constexpr int32_t kRocketKind = 11;  // the boss's rockets
 
 struct HitBox {
   int32_t Left, Top, Right, Bottom;  // pixels from the sprite's top-left

@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "base/units.h"
+#include "game/enemies.h"
 #include "present/effects.h"
 #include "render/blit.h"
 #include "render/screen_filter.h"
@@ -13,8 +14,9 @@ namespace voq::present {
 namespace {
 
 using base::kFree;
-constexpr int32_t kPlayerShotSlots = 16;   // Shots 0..15; slot 16 is the HEB
-constexpr int32_t kEnemySpriteOffset = 3;  // DrawSpriteNext adds one more: kind k is entry k + 4
+constexpr int32_t kPlayerShotSlots = 16;  // Shots 0..15; slot 16 is the HEB
+constexpr int32_t kEnemySpriteOffset =
+    game::kSpriteRectOffset - 1;  // DrawSpriteNext adds one more: kind k is entry k + 4
 constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
 
 using render::kFilterClear;
