@@ -1,13 +1,13 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "shell/ini_settings_file.h"
+#include "support/temp_directory.h"
 
 namespace voq::shell {
 namespace {
@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("voq-settings-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& text) {
     const std::string path = (dir_ / "voq.ini").string();
     std::ofstream(path, std::ios::binary) << text;
@@ -38,7 +29,8 @@ class SettingsFile : public ::testing::Test {
     return text.str();
   }
 
-  fs::path dir_;
+  voq::testing::TempDirectory temp_;
+  const fs::path dir_{temp_.Path()};
 };
 
 TEST(ApplySetting, ReadsEachKeyAndNamesWhatABadValueShouldBe) {
