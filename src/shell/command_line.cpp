@@ -314,8 +314,9 @@ button, Start a click, the d-pad the arrow keys, Back pauses.
 Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
 XDG_DATA_HOME is unset): the ranking file voqropsc.dat, F12 screenshots in
 screenshots/ and, in replays/, the best 50 of your ranked games to replay.
-Settings (scale, full screen, volumes, mute, focus pause) are kept in $XDG_CONFIG_HOME/voq/voq.ini (~/.config/voq/voq.ini), written when one
-changes in play; options on the command line win over it for that run.
+Settings (scale, full screen, volumes, mute, focus pause) are kept in
+$XDG_CONFIG_HOME/voq/voq.ini (~/.config/voq/voq.ini), written when one changes
+in play; options on the command line win over it for that run.
 
 Environment:
   LC_ALL, LC_MESSAGES, LANG
