@@ -681,13 +681,17 @@ void SdlPlatform::Impl::WaitWhilePaused(Run& run) {
   Present(run.render.BackBuffer.data());
   while (pause.Paused && !run.shell.QuitRequested) {
     SDL_Event event;
+    // A still picture is drawn again only when something may have changed
+    // it: an event, or a volume note showing or just gone.
+    bool redraw = note != VolumeNote::None;
     if (SDL_WaitEventTimeout(&event, kPausedWakeMillis) != 0) {
       HandleEvent(run, event);
       while (SDL_PollEvent(&event) != 0)
         HandleEvent(run, event);
+      redraw = true;
     }
     FollowRealButtons(run);
-    Present(run.render.BackBuffer.data());
+    if (redraw) Present(run.render.BackBuffer.data());
   }
   audio.Pause(false);
   padClock = NowMicros();  // the pad's pointer does not leap for the time stood still
