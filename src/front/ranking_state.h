@@ -19,6 +19,13 @@ struct RankingEntry {
 
 struct RankingState {
   std::array<RankingEntry, kRankingSlots> RankingTable;
+
+  // A game lost while the boss makes its last retreat can still be won: the
+  // game-over report ranks it, then the boss's final step pays the bonus and
+  // the all-clear report follows. That report puts this table back before it
+  // ranks the game, so each game is ranked once, with its final score.
+  std::array<RankingEntry, kRankedSlots> TableBeforeGameOver;
+  bool GameOverRanked;  // the game-over report ranked the game that is going on
 };
 
 static_assert(std::is_trivially_copyable_v<RankingState>);
