@@ -52,6 +52,13 @@ inline std::string EncodeScores(const front::RankedScores& scores, uint32_t seed
   return {text.data(), text.size()};
 }
 
+// The scores of the valid ranking file at path.
+inline front::RankedScores FileScores(const std::string& path) {
+  front::RankedScores scores{};
+  EXPECT_TRUE(front::DecodeRankingFile(ReadBytes(path), scores)) << path;
+  return scores;
+}
+
 inline front::RankedScores TableScores(const Run& run) {
   front::RankedScores scores;
   for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {

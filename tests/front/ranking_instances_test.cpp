@@ -23,6 +23,7 @@ namespace voq::front {
 namespace {
 
 using testing::EncodeScores;
+using testing::FileScores;
 using testing::kDefaultScores;
 using testing::kLoadMessage;
 using testing::kSaveMessage;
@@ -48,12 +49,6 @@ struct Instance {
   testing::FakePlatform platform;
   std::unique_ptr<Run> run = MakeRun();
 };
-
-RankedScores FileScores(const std::string& file) {
-  RankedScores scores{};
-  EXPECT_TRUE(DecodeRankingFile(ReadBytes(file), scores));
-  return scores;
-}
 
 TEST(RankingInstances, ASaveTakesInTheGamesAnotherInstanceSavedAndRanksEachGameOnce) {
   testing::TempDirectory dir;

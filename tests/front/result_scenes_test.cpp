@@ -12,16 +12,11 @@ namespace voq::front {
 namespace {
 
 using testing::EncodeScores;
+using testing::FileScores;
 using testing::kDefaultScores;
 using testing::ReadBytes;
 using testing::TableScores;
 using testing::WriteBytes;
-
-RankedScores FileScores(const std::string& file) {
-  RankedScores scores{};
-  EXPECT_TRUE(DecodeRankingFile(ReadBytes(file), scores));
-  return scores;
-}
 
 // A game lost while the boss makes its last retreat: the game-over report
 // runs the boss on, the retreat ends, the final step pays the bonus and the
