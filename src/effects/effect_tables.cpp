@@ -65,9 +65,13 @@ void UpdateEffectSlot(Run& run, EffectSlot& e) {
 }
 
 void UpdateEffectTable(Run& run) {
-  for (EffectSlot& e : run.fx.EffectTable) {
+  int32_t firstFree = kEffectSpawnSlots;
+  for (int32_t i = 0; i < kEffectSlots; ++i) {
+    EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
     if (e.Kind >= 1) UpdateEffectSlot(run, e);
+    if (e.Kind == kFree && i < firstFree) firstFree = i;
   }
+  run.fx.EffectSearchStart = firstFree;
 }
 
 // ---- particles ----
@@ -151,12 +155,17 @@ void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, in
 
 void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                        int32_t frame, int32_t scaleW, int32_t scaleH) {
-  for (int32_t i = 0; i < kEffectSpawnSlots; ++i) {
-    EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+  // The first free slot from 0, searched from where every slot below is taken.
+  EffectsState& fx = run.fx;
+  for (int32_t i = std::clamp(fx.EffectSearchStart, 0, kEffectSpawnSlots); i < kEffectSpawnSlots;
+       ++i) {
+    EffectSlot& e = fx.EffectTable[static_cast<size_t>(i)];
     if (e.Kind != kFree) continue;
     e = EffectSlot{x - kHalfEffect, y - kHalfEffect, angle, speed, kind, frame, scaleW, scaleH};
+    fx.EffectSearchStart = i + 1;
     return;
   }
+  fx.EffectSearchStart = kEffectSpawnSlots;
 }
 
 void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
@@ -217,6 +226,7 @@ void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text) {
 void ClearEffects(Run& run) {
   for (EffectSlot& e : run.fx.EffectTable)
     e.Kind = kFree;
+  run.fx.EffectSearchStart = 0;
 }
 
 void ClearParticles(Run& run) {

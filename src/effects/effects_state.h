@@ -59,6 +59,10 @@ struct EffectsState {
   // and a full table costs one look instead of a thousand. Spawns, deaths and
   // ClearParticles keep it; anything that frees particles goes through those.
   int32_t ParticleSearchStart;
+  // The same for effect slots: every one below this is taken. A burst spawns
+  // dozens of effects into a table of 255, and each would otherwise walk the
+  // whole crowd before it. Spawns, the update pass and ClearEffects keep it.
+  int32_t EffectSearchStart;
   std::array<int32_t, kStars> StarX, StarY, StarSpeed;  // the star field, pixels
 };
 

@@ -194,8 +194,7 @@ void SetUpStage(Run& run) {
     shot.Kind = game::kFreeKind;
   for (auto& enemy : run.game.Enemies)
     enemy.Kind = game::kFreeKind;
-  for (auto& effect : run.fx.EffectTable)
-    effect.Kind = game::kFreeKind;
+  effects::ClearEffects(run);
   base::PlayMusic(run.sound, base::Music::Ranking);
 }
 

@@ -29,8 +29,7 @@ uint8_t AddSaturated(uint8_t dst, uint8_t add) {
 }
 
 uint8_t SubtractSaturated(uint8_t dst, uint8_t sub) {
-  const int32_t difference = dst - sub;
-  return static_cast<uint8_t>(difference < 0 ? 0 : difference);
+  return dst > sub ? static_cast<uint8_t>(dst - sub) : uint8_t{0};
 }
 
 uint8_t* ScreenAt(RenderState& r, int32_t x, int32_t y) {
@@ -146,21 +145,11 @@ bool OnScreen(int64_t x, int64_t y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
 
+// PutPixel for the long walks, whose points may lie far beyond 32 bits' reach.
 void PlotPixel(RenderState& r, int64_t x, int64_t y, uint8_t red, uint8_t green, uint8_t blue,
                bool additive) {
-  if (!OnScreen(x, y)) return;
-  uint8_t* p = ScreenAt(r, static_cast<int32_t>(x), static_cast<int32_t>(y));
-  if (additive) {
-    // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
-    const int32_t* clamp = r.ClampTable.data() + 256;
-    p[0] = static_cast<uint8_t>(clamp[p[0] + blue]);
-    p[1] = static_cast<uint8_t>(clamp[p[1] + green]);
-    p[2] = static_cast<uint8_t>(clamp[p[2] + red]);
-  } else {
-    p[0] = blue;
-    p[1] = green;
-    p[2] = red;
-  }
+  if (OnScreen(x, y))
+    PutPixel(r, static_cast<int32_t>(x), static_cast<int32_t>(y), red, green, blue, additive);
 }
 
 // How many points of a walk along one axis fall before the screen: the k-th
@@ -246,28 +235,45 @@ int32_t FirstEffectSprite(int32_t kind) {
 
 // FillRect's and ShadeRect's area: unlike the sheet copies they are not
 // clipped at the left and top edges, so a rectangle starting off screen is
-// not drawn at all. pixelOp(pixel) runs on every covered pixel.
-template <typename PixelOp>
-void ForEachRectPixel(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, PixelOp pixelOp) {
+// not drawn at all. rowOp(row, colours, bytes) runs on every covered row,
+// with the colour laid out as a row of pixels beside it, so that each rule
+// is a plain loop over bytes the compiler can widen.
+template <typename RowOp>
+void ForEachRectRow(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t red,
+                    uint8_t green, uint8_t blue, RowOp rowOp) {
   if (x < 0 || y < 0 || x > kScreenWidth - 1 || y > kScreenHeight - 1) return;
   const int32_t columns = std::min(w, kScreenWidth - x);
   const int32_t rows = std::min(h, kScreenHeight - y);
-  uint8_t* row = ScreenAt(r, x, y);
-  for (int32_t j = 0; j < rows; ++j, row += kScreenRowBytes) {
-    for (int32_t i = 0; i < columns; ++i)
-      pixelOp(row + i * kPixelBytes);
+  if (columns <= 0 || rows <= 0) return;
+  const int32_t bytes = columns * kPixelBytes;
+  uint8_t colours[kScreenRowBytes];
+  for (int32_t i = 0; i < bytes; i += kPixelBytes) {
+    colours[i] = blue;
+    colours[i + 1] = green;
+    colours[i + 2] = red;
   }
+  uint8_t* row = ScreenAt(r, x, y);
+  for (int32_t j = 0; j < rows; ++j, row += kScreenRowBytes)
+    rowOp(row, colours, bytes);
+}
+
+// dst := min(255, dst + src), byte by byte.
+void AddRow(uint8_t* __restrict dst, const uint8_t* __restrict src, int32_t bytes) {
+  for (int32_t i = 0; i < bytes; ++i)
+    dst[i] = AddSaturated(dst[i], src[i]);
+}
+
+// dst := max(0, dst - src), byte by byte.
+void SubtractRow(uint8_t* __restrict dst, const uint8_t* __restrict src, int32_t bytes) {
+  for (int32_t i = 0; i < bytes; ++i)
+    dst[i] = SubtractSaturated(dst[i], src[i]);
 }
 
 // An additive fill and a brightening shade are the same: each channel of the
 // colour is added, saturating at 255.
 void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t red,
                uint8_t green, uint8_t blue) {
-  ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
-    p[0] = AddSaturated(p[0], blue);
-    p[1] = AddSaturated(p[1], green);
-    p[2] = AddSaturated(p[2], red);
-  });
+  ForEachRectRow(r, x, y, w, h, red, green, blue, AddRow);
 }
 
 // Hot loops built once per vector width, the widest the processor has taken
@@ -350,12 +356,6 @@ VOQ_WIDEST_VECTORS void SelectRect(uint8_t* dst, const uint8_t* src, const uint8
       opaque += kSheetRowBytes;
     }
   }
-}
-
-// dst := min(255, dst + src), byte by byte.
-void AddRow(uint8_t* dst, const uint8_t* src, int32_t bytes) {
-  for (int32_t i = 0; i < bytes; ++i)
-    dst[i] = AddSaturated(dst[i], src[i]);
 }
 
 // Copies the pixels at the given byte offsets of a sheet row side by side.
@@ -486,11 +486,10 @@ void FillRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_
   if (additive) {
     AddToRect(r, x, y, w, h, rd, g, b);
   } else {
-    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
-      p[0] = b;
-      p[1] = g;
-      p[2] = rd;
-    });
+    ForEachRectRow(r, x, y, w, h, rd, g, b,
+                   [](uint8_t* row, const uint8_t* colours, int32_t bytes) {
+                     std::memcpy(row, colours, static_cast<size_t>(bytes));
+                   });
   }
 }
 
@@ -500,17 +499,8 @@ void ShadeRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32
   if (brighten) {
     AddToRect(r, x, y, w, h, rd, g, b);
   } else {
-    ForEachRectPixel(r, x, y, w, h, [=](uint8_t* p) {
-      p[0] = SubtractSaturated(p[0], b);
-      p[1] = SubtractSaturated(p[1], g);
-      p[2] = SubtractSaturated(p[2], rd);
-    });
+    ForEachRectRow(r, x, y, w, h, rd, g, b, SubtractRow);
   }
-}
-
-void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
-              bool additive) {
-  PlotPixel(r, x, y, ColourByte(red), ColourByte(green), ColourByte(blue), additive);
 }
 
 void DrawLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t red,

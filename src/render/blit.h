@@ -3,6 +3,7 @@
 // clipped to the 320x320 screen; nothing here allocates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "render/render_state.h"
@@ -29,8 +30,29 @@ void FillRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_
               int32_t green, int32_t blue, bool additive);
 void ShadeRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_t red,
                int32_t green, int32_t blue, bool brighten);
-void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
-              bool additive);
+// One pixel, drawn only on screen; additive: each byte := ClampTable[byte +
+// colour + 256], a saturating add. Inline, for the particles call it
+// thousands of times a frame. Colours keep their low 8 bits.
+inline void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
+                     bool additive) {
+  if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(kScreenWidth) ||
+      static_cast<uint32_t>(y) >= static_cast<uint32_t>(kScreenHeight)) {
+    return;
+  }
+  uint8_t* p = r.BackBuffer.data() + static_cast<ptrdiff_t>(y * kScreenWidth + x) * 3;
+  const auto b = static_cast<uint8_t>(blue), g = static_cast<uint8_t>(green),
+             rd = static_cast<uint8_t>(red);
+  if (additive) {
+    const int32_t* clamp = r.ClampTable.data() + 256;
+    p[0] = static_cast<uint8_t>(clamp[p[0] + b]);
+    p[1] = static_cast<uint8_t>(clamp[p[1] + g]);
+    p[2] = static_cast<uint8_t>(clamp[p[2] + rd]);
+  } else {
+    p[0] = b;
+    p[1] = g;
+    p[2] = rd;
+  }
+}
 void DrawLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t red,
               int32_t green, int32_t blue, bool additive);
 void DrawGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r0,
