@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/units.h"
+#include "render/byte_rows.h"
 #include "render/sprite_rects.h"
 
 namespace voq::render {
@@ -18,18 +19,6 @@ constexpr int32_t kFixedOne = 256;  // 8.8 fixed-point source steps
 // Colours are bytes; a wider value keeps its low 8 bits, as a byte parameter would.
 uint8_t ColourByte(int32_t value) {
   return static_cast<uint8_t>(value);
-}
-
-// The byte sum wraps on purpose: it came out below what was added exactly when
-// the true sum passed 255. Written this way a loop of them stays in bytes and
-// the compiler adds sixteen at a time.
-uint8_t AddSaturated(uint8_t dst, uint8_t add) {
-  const auto sum = static_cast<uint8_t>(dst + add);
-  return sum < add ? uint8_t{255} : sum;
-}
-
-uint8_t SubtractSaturated(uint8_t dst, uint8_t sub) {
-  return dst > sub ? static_cast<uint8_t>(dst - sub) : uint8_t{0};
 }
 
 uint8_t* ScreenAt(RenderState& r, int32_t x, int32_t y) {
@@ -75,22 +64,22 @@ bool ClipToScreen(int32_t dx, int32_t dy, int32_t w, int32_t h, ScreenClip& clip
          ClipAxis(dy, h, kScreenHeight, clip.Rows, clip.SkipY);
 }
 
-// Runs rowOp(dst, src, opaque, columns) over every visible row of a sheet
-// copy; opaque points at the source's bytes in SpriteOpaqueBytes.
-template <typename RowOp>
-void CopyFromSheet(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
-                   int32_t dy, RowOp rowOp) {
+// Where a clipped sheet copy starts on the screen and in the sheet.
+struct SheetCopyArea {
+  uint8_t* Dst;
+  const uint8_t* Src;
+  const uint8_t* Opaque;  // the source's bytes in SpriteOpaqueBytes
+  int32_t Bytes, Rows;    // of each visible row, and how many
+};
+
+bool ClipSheetCopy(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                   int32_t dy, SheetCopyArea& area) {
   ScreenClip clip;
-  if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return;
-  uint8_t* dst = ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY);
-  const uint8_t* src = SheetAt(r, sx + clip.SkipX, sy + clip.SkipY);
-  const uint8_t* opaque = OpaqueBytesAt(r, sx + clip.SkipX, sy + clip.SkipY);
-  for (int32_t row = 0; row < clip.Rows; ++row) {
-    rowOp(dst, src, opaque, clip.Columns);
-    dst += kScreenRowBytes;
-    src += kSheetRowBytes;
-    opaque += kSheetRowBytes;
-  }
+  if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return false;
+  area = {
+      ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY), SheetAt(r, sx + clip.SkipX, sy + clip.SkipY),
+      OpaqueBytesAt(r, sx + clip.SkipX, sy + clip.SkipY), clip.Columns * kPixelBytes, clip.Rows};
+  return true;
 }
 
 // 8.8 fixed-point step through the source for each destination pixel, the
@@ -233,129 +222,77 @@ int32_t FirstEffectSprite(int32_t kind) {
   return kind;
 }
 
+// The blitters' byte rules over whole rectangles: dst rows are screen rows,
+// src and aux rows step by the strides given (0 repeats one row).
+
+// dst := src where the byte mask is 0xFF, else unchanged. The same work
+// whatever the picture holds: no branch waits on a pixel.
+VOQ_WIDEST_VECTORS void SelectRows(uint8_t* dst, const uint8_t* src, const uint8_t* opaque,
+                                   int32_t bytes, int32_t rows) {
+  ApplyToRows(dst, kScreenRowBytes, src, kSheetRowBytes, opaque, kSheetRowBytes, bytes, rows,
+              [](auto& d, const auto& s, const auto& m) { d ^= (d ^ s) & m; });
+}
+
+// dst := min(255, dst + src).
+VOQ_WIDEST_VECTORS void AddRows(uint8_t* dst, const uint8_t* src, ptrdiff_t srcStride,
+                                int32_t bytes, int32_t rows) {
+  ApplyToRows(dst, kScreenRowBytes, src, srcStride, src, srcStride, bytes, rows,
+              [](auto& d, const auto& s, const auto&) { AddSaturatedTo(d, s); });
+}
+
+// dst := max(0, dst - src).
+VOQ_WIDEST_VECTORS void SubtractRows(uint8_t* dst, const uint8_t* src, ptrdiff_t srcStride,
+                                     int32_t bytes, int32_t rows) {
+  ApplyToRows(dst, kScreenRowBytes, src, srcStride, src, srcStride, bytes, rows,
+              [](auto& d, const auto& s, const auto&) { SubtractSaturatedFrom(d, s); });
+}
+
+// Where src is not 0: dst := min(255, dst + src) AND the mask byte; where it
+// is 0, dst stays, mask or no mask. The masks are one row, the same for all.
+VOQ_WIDEST_VECTORS void AddMaskedRows(uint8_t* dst, const uint8_t* src, const uint8_t* masks,
+                                      int32_t bytes, int32_t rows) {
+  ApplyToRows(dst, kScreenRowBytes, src, kSheetRowBytes, masks, 0, bytes, rows,
+              [](auto& d, const auto& s, const auto& m) {
+                auto added = d;
+                AddSaturatedTo(added, s);
+                d = s == 0 ? d : added & m;
+              });
+}
+
+// Lays `bytes` bytes out as pixels of one colour, in storage order.
+void RepeatPixel(uint8_t* row, int32_t bytes, uint8_t blue, uint8_t green, uint8_t red) {
+  for (int32_t i = 0; i < bytes; i += kPixelBytes) {
+    row[i] = blue;
+    row[i + 1] = green;
+    row[i + 2] = red;
+  }
+}
+
 // FillRect's and ShadeRect's area: unlike the sheet copies they are not
 // clipped at the left and top edges, so a rectangle starting off screen is
-// not drawn at all. rowOp(row, colours, bytes) runs on every covered row,
-// with the colour laid out as a row of pixels beside it, so that each rule
-// is a plain loop over bytes the compiler can widen.
-template <typename RowOp>
-void ForEachRectRow(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t red,
-                    uint8_t green, uint8_t blue, RowOp rowOp) {
+// not drawn at all. rowsOp(dst, colours, bytes, rows) then runs once over the
+// covered rows, the colour laid out as a row of pixels beside them.
+template <typename RowsOp>
+void ForRectRows(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t red,
+                 uint8_t green, uint8_t blue, RowsOp rowsOp) {
   if (x < 0 || y < 0 || x > kScreenWidth - 1 || y > kScreenHeight - 1) return;
   const int32_t columns = std::min(w, kScreenWidth - x);
   const int32_t rows = std::min(h, kScreenHeight - y);
   if (columns <= 0 || rows <= 0) return;
   const int32_t bytes = columns * kPixelBytes;
   uint8_t colours[kScreenRowBytes];
-  for (int32_t i = 0; i < bytes; i += kPixelBytes) {
-    colours[i] = blue;
-    colours[i + 1] = green;
-    colours[i + 2] = red;
-  }
-  uint8_t* row = ScreenAt(r, x, y);
-  for (int32_t j = 0; j < rows; ++j, row += kScreenRowBytes)
-    rowOp(row, colours, bytes);
-}
-
-// dst := min(255, dst + src), byte by byte.
-void AddRow(uint8_t* __restrict dst, const uint8_t* __restrict src, int32_t bytes) {
-  for (int32_t i = 0; i < bytes; ++i)
-    dst[i] = AddSaturated(dst[i], src[i]);
-}
-
-// dst := max(0, dst - src), byte by byte.
-void SubtractRow(uint8_t* __restrict dst, const uint8_t* __restrict src, int32_t bytes) {
-  for (int32_t i = 0; i < bytes; ++i)
-    dst[i] = SubtractSaturated(dst[i], src[i]);
+  RepeatPixel(colours, bytes, blue, green, red);
+  rowsOp(ScreenAt(r, x, y), colours, bytes, rows);
 }
 
 // An additive fill and a brightening shade are the same: each channel of the
 // colour is added, saturating at 255.
 void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t red,
                uint8_t green, uint8_t blue) {
-  ForEachRectRow(r, x, y, w, h, red, green, blue, AddRow);
-}
-
-// Hot loops built once per vector width, the widest the processor has taken
-// at load time (x86-64 with an ELF loader; elsewhere the one plain build).
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
-#define VOQ_WIDEST_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define VOQ_WIDEST_VECTORS
-#endif
-
-// Blocks of bytes as the compiler's own vector types: each clone below turns
-// them into the widest registers it is built for.
-template <int kSize>
-struct ByteBlockOf {
-  typedef uint8_t Type __attribute__((vector_size(kSize)));
-};
-template <int kSize>
-using ByteBlock = typename ByteBlockOf<kSize>::Type;
-
-// out := the kSize bytes at dst, each replaced by its source byte where the
-// byte mask is 0xFF. The same work whatever the picture holds: no branch
-// waits on a pixel.
-template <int kSize>
-[[gnu::always_inline]] inline void SelectBlock(const uint8_t* dst, const uint8_t* src,
-                                               const uint8_t* opaque, ByteBlock<kSize>& out) {
-  ByteBlock<kSize> s, m;
-  std::memcpy(&out, dst, kSize);
-  std::memcpy(&s, src, kSize);
-  std::memcpy(&m, opaque, kSize);
-  out ^= (out ^ s) & m;
-}
-
-// A row that is not a whole number of blocks ends with a block that overlaps
-// the one before it. That block is read before anything of the row is
-// written, so it selects from the same bytes its neighbour does and writes
-// the same values over the overlap, and no read waits on a store.
-template <int kSize>
-[[gnu::always_inline]] inline void SelectRowInBlocks(uint8_t* dst, const uint8_t* src,
-                                                     const uint8_t* opaque, int32_t bytes) {
-  const int32_t last = bytes - kSize;
-  ByteBlock<kSize> lastBlock, block;
-  SelectBlock<kSize>(dst + last, src + last, opaque + last, lastBlock);
-  for (int32_t i = 0; i < last; i += kSize) {
-    SelectBlock<kSize>(dst + i, src + i, opaque + i, block);
-    std::memcpy(dst + i, &block, kSize);
-  }
-  std::memcpy(dst + last, &lastBlock, kSize);
-}
-
-template <int kSize>
-[[gnu::always_inline]] inline void SelectRowsInBlocks(uint8_t* dst, const uint8_t* src,
-                                                      const uint8_t* opaque, int32_t bytes,
-                                                      int32_t rows) {
-  for (int32_t row = 0; row < rows; ++row) {
-    SelectRowInBlocks<kSize>(dst, src, opaque, bytes);
-    dst += kScreenRowBytes;
-    src += kSheetRowBytes;
-    opaque += kSheetRowBytes;
-  }
-}
-
-// The masked copy of a whole clipped rectangle: `bytes` bytes of each of
-// `rows` rows, in the widest blocks a row holds.
-VOQ_WIDEST_VECTORS void SelectRect(uint8_t* dst, const uint8_t* src, const uint8_t* opaque,
-                                   int32_t bytes, int32_t rows) {
-  if (bytes >= 64) {
-    SelectRowsInBlocks<64>(dst, src, opaque, bytes, rows);
-  } else if (bytes >= 32) {
-    SelectRowsInBlocks<32>(dst, src, opaque, bytes, rows);
-  } else if (bytes >= 16) {
-    SelectRowsInBlocks<16>(dst, src, opaque, bytes, rows);
-  } else if (bytes >= 8) {
-    SelectRowsInBlocks<8>(dst, src, opaque, bytes, rows);
-  } else {
-    for (int32_t row = 0; row < rows; ++row) {
-      for (int32_t i = 0; i < bytes; ++i)
-        dst[i] = static_cast<uint8_t>(dst[i] ^ ((dst[i] ^ src[i]) & opaque[i]));
-      dst += kScreenRowBytes;
-      src += kSheetRowBytes;
-      opaque += kSheetRowBytes;
-    }
-  }
+  ForRectRows(r, x, y, w, h, red, green, blue,
+              [](uint8_t* dst, const uint8_t* colours, int32_t bytes, int32_t rows) {
+                AddRows(dst, colours, 0, bytes, rows);
+              });
 }
 
 // Copies the pixels at the given byte offsets of a sheet row side by side.
@@ -372,35 +309,24 @@ void GatherColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t colu
 
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                 int32_t dy) {
-  ScreenClip clip;
-  if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return;
-  SelectRect(
-      ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY), SheetAt(r, sx + clip.SkipX, sy + clip.SkipY),
-      OpaqueBytesAt(r, sx + clip.SkipX, sy + clip.SkipY), clip.Columns * kPixelBytes, clip.Rows);
+  SheetCopyArea a;
+  if (ClipSheetCopy(r, sx, sy, w, h, dx, dy, a))
+    SelectRows(a.Dst, a.Src, a.Opaque, a.Bytes, a.Rows);
 }
 
 void BlitAdd(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy) {
-  CopyFromSheet(r, sx, sy, w, h, dx, dy,
-                [](uint8_t* dst, const uint8_t* src, const uint8_t*, int32_t columns) {
-                  for (int32_t i = 0; i < columns * kPixelBytes; ++i) {
-                    dst[i] = AddSaturated(dst[i], src[i]);
-                  }
-                });
+  SheetCopyArea a;
+  if (ClipSheetCopy(r, sx, sy, w, h, dx, dy, a))
+    AddRows(a.Dst, a.Src, kSheetRowBytes, a.Bytes, a.Rows);
 }
 
 void BlitAddMaskRGB(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                     int32_t dy, uint8_t maskR, uint8_t maskG, uint8_t maskB) {
-  const uint8_t masks[kPixelBytes] = {maskB, maskG, maskR};  // storage order
-  CopyFromSheet(r, sx, sy, w, h, dx, dy,
-                [&masks](uint8_t* dst, const uint8_t* src, const uint8_t*, int32_t columns) {
-                  for (int32_t i = 0; i < columns * kPixelBytes; i += kPixelBytes) {
-                    for (int32_t channel = 0; channel < kPixelBytes; ++channel) {
-                      const uint8_t add = src[i + channel];
-                      if (add == 0) continue;  // black adds nothing, not even the mask
-                      dst[i + channel] = AddSaturated(dst[i + channel], add) & masks[channel];
-                    }
-                  }
-                });
+  SheetCopyArea a;
+  if (!ClipSheetCopy(r, sx, sy, w, h, dx, dy, a)) return;
+  uint8_t masks[kSheetRowBytes];
+  RepeatPixel(masks, a.Bytes, maskB, maskG, maskR);
+  AddMaskedRows(a.Dst, a.Src, masks, a.Bytes, a.Rows);
 }
 
 void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t srcH, int32_t x,
@@ -432,16 +358,17 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
   // A stretched source row is gathered once and then added to every screen
   // row that shows it: each is a straight run of bytes, added in wide steps.
   uint8_t stretched[kScreenRowBytes];
-  int32_t stretchedRow = -1;
   uint8_t* dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
-  for (int32_t row = 0; row < clip.Rows; ++row, dst += kScreenRowBytes) {
+  for (int32_t row = 0; row < clip.Rows;) {
     const int32_t sourceRow = firstRow + row * stepY / kFixedOne;
     if (sourceRow >= kSheetHeight) break;
-    if (sourceRow != stretchedRow) {
-      GatherColumns(SheetAt(r, 0, sourceRow), sourceOffset, columns, stretched);
-      stretchedRow = sourceRow;
-    }
-    AddRow(dst, stretched, columns * kPixelBytes);
+    int32_t repeats = 1;
+    while (row + repeats < clip.Rows && firstRow + (row + repeats) * stepY / kFixedOne == sourceRow)
+      ++repeats;
+    GatherColumns(SheetAt(r, 0, sourceRow), sourceOffset, columns, stretched);
+    AddRows(dst, stretched, 0, columns * kPixelBytes, repeats);
+    row += repeats;
+    dst += static_cast<ptrdiff_t>(repeats) * kScreenRowBytes;
   }
 }
 
@@ -486,10 +413,11 @@ void FillRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_
   if (additive) {
     AddToRect(r, x, y, w, h, rd, g, b);
   } else {
-    ForEachRectRow(r, x, y, w, h, rd, g, b,
-                   [](uint8_t* row, const uint8_t* colours, int32_t bytes) {
-                     std::memcpy(row, colours, static_cast<size_t>(bytes));
-                   });
+    ForRectRows(r, x, y, w, h, rd, g, b,
+                [](uint8_t* dst, const uint8_t* colours, int32_t bytes, int32_t rows) {
+                  for (int32_t row = 0; row < rows; ++row, dst += kScreenRowBytes)
+                    std::memcpy(dst, colours, static_cast<size_t>(bytes));
+                });
   }
 }
 
@@ -499,7 +427,10 @@ void ShadeRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32
   if (brighten) {
     AddToRect(r, x, y, w, h, rd, g, b);
   } else {
-    ForEachRectRow(r, x, y, w, h, rd, g, b, SubtractRow);
+    ForRectRows(r, x, y, w, h, rd, g, b,
+                [](uint8_t* dst, const uint8_t* colours, int32_t bytes, int32_t rows) {
+                  SubtractRows(dst, colours, 0, bytes, rows);
+                });
   }
 }
 
