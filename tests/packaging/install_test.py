@@ -218,6 +218,13 @@ class InstallTest:
                 check(status == 0, f"the asset generator failed: {err.strip()}")
                 with open(os.path.join(work, name), "rb") as f:
                     made.append(f.read())
+            # The files for review go into a folder it makes when missing.
+            folder = os.path.join(work, "new", "assets")
+            status, _, err = run([generator, "--write-dir", folder])
+            check(status == 0, f"voq_assetgen --write-dir into a new folder failed: {err.strip()}")
+            written = sorted(os.listdir(folder))
+            check(len(written) == 15 and "sprites.bmp" in written,
+                  f"voq_assetgen --write-dir wrote {written}")
         with open(os.path.join(self.build, "generated", "assets_data.cpp"), "rb") as f:
             built = f.read()
         check(made[0] == made[1] == built, "the asset generator's output differs from run to run")
