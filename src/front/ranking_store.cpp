@@ -20,8 +20,8 @@ constexpr int kMaxTempNames = 100;
 // Another instance holds the lock for a few milliseconds at a time; one that
 // holds it far longer is stuck, and a save without the lock still replaces the
 // file whole.
-constexpr int kLockAttempts = 500;
-constexpr long kLockRetryNanos = 10'000'000;
+constexpr int kLockAttempts = 2500;
+constexpr long kLockRetryNanos = 2'000'000;
 
 // Closes a descriptor on every way out of a scope.
 class FileCloser {
