@@ -296,13 +296,19 @@ void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8
 }
 
 // Copies the pixels at the given byte offsets of a sheet row side by side.
-void GatherColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t columns, uint8_t* out) {
-  for (int32_t c = 0; c < columns; ++c, out += kPixelBytes) {
-    const uint8_t* s = sheetRow + offsets[c];
-    out[0] = s[0];
-    out[1] = s[1];
-    out[2] = s[2];
+// Copies the pixels at the given byte offsets of a sheet row side by side.
+// Each goes over as one four-byte word whose last byte the next overwrites,
+// so `out` holds one byte more than the pixels. The sheet's last row has no
+// byte after its last pixel to read, and goes byte by byte.
+void GatherColumns(const uint8_t* sheetRow, bool lastSheetRow, const int32_t* offsets,
+                   int32_t columns, uint8_t* out) {
+  if (lastSheetRow) {
+    for (int32_t c = 0; c < columns; ++c, out += kPixelBytes)
+      std::memcpy(out, sheetRow + offsets[c], kPixelBytes);
+    return;
   }
+  for (int32_t c = 0; c < columns; ++c, out += kPixelBytes)
+    std::memcpy(out, sheetRow + offsets[c], sizeof(uint32_t));
 }
 
 }  // namespace
@@ -357,7 +363,7 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
   }
   // A stretched source row is gathered once and then added to every screen
   // row that shows it: each is a straight run of bytes, added in wide steps.
-  uint8_t stretched[kScreenRowBytes];
+  uint8_t stretched[kScreenRowBytes + 1];
   uint8_t* dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
   for (int32_t row = 0; row < clip.Rows;) {
     const int32_t sourceRow = firstRow + row * stepY / kFixedOne;
@@ -365,7 +371,8 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
     int32_t repeats = 1;
     while (row + repeats < clip.Rows && firstRow + (row + repeats) * stepY / kFixedOne == sourceRow)
       ++repeats;
-    GatherColumns(SheetAt(r, 0, sourceRow), sourceOffset, columns, stretched);
+    GatherColumns(SheetAt(r, 0, sourceRow), sourceRow == kSheetHeight - 1, sourceOffset, columns,
+                  stretched);
     AddRows(dst, stretched, 0, columns * kPixelBytes, repeats);
     row += repeats;
     dst += static_cast<ptrdiff_t>(repeats) * kScreenRowBytes;
