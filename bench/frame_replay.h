@@ -4,7 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "run.h"
 #include "shell/main_loop.h"
@@ -31,19 +35,47 @@ inline void CountLive(benchmark::State& state, const Run& run) {
   state.counters["particles"] = particles;
 }
 
-// Replays the snapshot's next frame, counting what is live in it; the copy
-// back is not timed.
+// The floor a frame is held against: one plain copy of the frame buffer, as
+// BM_CopyFrame makes it, the best of a few hundred timed once per run.
+inline double CopyFrameSeconds() {
+  static const double seconds = [] {
+    constexpr size_t kBytes = render::kBackBufferBytes;
+    auto from = std::make_unique<uint8_t[]>(kBytes);
+    auto to = std::make_unique<uint8_t[]>(kBytes);
+    std::memset(from.get(), 7, kBytes);
+    double best = 1.0;
+    for (int32_t i = 0; i < 500; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      std::memcpy(to.get(), from.get(), kBytes);
+      benchmark::DoNotOptimize(to.get());
+      benchmark::ClobberMemory();
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      best = std::min(best, took.count());
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+// Replays the snapshot's next frame, counting what is live in it and how
+// many frame copies its time would buy; the copy back is not timed.
 inline void RunFrameFrom(benchmark::State& state, const Run& snapshot) {
   CountLive(state, snapshot);
   auto run = MakeRun();
   *run = snapshot;
+  std::chrono::duration<double> framesTook{0};
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     shell::RunFrame(*run);
     benchmark::DoNotOptimize(run->render.BackBuffer.data());
+    framesTook += std::chrono::steady_clock::now() - start;
     state.PauseTiming();
     *run = snapshot;
     state.ResumeTiming();
   }
+  // How far the frame is from the floor: its time in frame copies.
+  const double frameSeconds = framesTook.count() / static_cast<double>(state.iterations());
+  state.counters["xCopyFrame"] = frameSeconds / CopyFrameSeconds();
 }
 
 }  // namespace voq::bench
