@@ -375,8 +375,14 @@ bool SdlPlatform::Impl::CreateWindowAndPresenter(int32_t scale, Uint32 flags, st
     return false;
   }
   SetWindowIcon(window);
-  presenter = options.gpuRenderer ? CreateRendererPresenter(window, error)
-                                  : CreateSurfacePresenter(window, error);
+  if (options.gpuRenderer) {
+    presenter = CreateRendererPresenter(window, error);
+  } else {
+    presenter = CreateSurfacePresenter(window, error);
+    // A video driver may give a window no pixels of its own (Wayland's
+    // does not in SDL 2); a renderer still draws there.
+    if (!presenter) presenter = CreateRendererPresenter(window, error);
+  }
   return presenter != nullptr;
 }
 

@@ -21,9 +21,9 @@ bool IsByteChannel(uint32_t mask, uint8_t shift) {
   return shift % 8 == 0 && mask == (0xFFu << shift);
 }
 
-// Our scaler writes 32-bit pixels with a byte a channel, what X11, Wayland
-// and the other desktops give; for anything else it draws into a shadow of
-// that kind and SDL converts.
+// Our scaler writes 32-bit pixels with a byte a channel, what X11 and the
+// other desktops give; for anything else it draws into a shadow of that kind
+// and SDL converts.
 bool IsScalerFormat(const SDL_PixelFormat& format) {
   return format.BytesPerPixel == 4 && IsByteChannel(format.Rmask, format.Rshift) &&
          IsByteChannel(format.Gmask, format.Gshift) && IsByteChannel(format.Bmask, format.Bshift);
