@@ -2,10 +2,8 @@
 // a headless run makes a fresh one in a line; two runs never share anything.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "base/language.h"
 #include "base/messages.h"
@@ -43,8 +41,9 @@ struct Run {
   base::MusicFiles musicFiles;
   base::Language language = base::Language::English;  // of the ranking file's messages
 
-  // The outside world, set by shell::AttachPlatform. Not owned. The game
-  // reaches it only through its sound requests and messages.
+  // The outside world, none of it owned. shell::AttachPlatform sets the first
+  // three: the game reaches the platform only through its sound requests and
+  // messages. The ranking file is the front end's.
   shell::Platform* platform = nullptr;
   base::SoundRequests* sound = nullptr;
   base::MessageRequests* messages = nullptr;
