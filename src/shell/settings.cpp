@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "shell/quoted_field.h"
+
 namespace voq::shell {
 
 namespace {
@@ -38,18 +40,6 @@ bool ParseScale(std::string_view text, int32_t& out) {
   return ParseLevel(text, kMinScale, kMaxScale, out);
 }
 
-std::string Quoted(std::string_view value) {
-  // A line of the file is short; the reason stays on one screen line.
-  constexpr size_t kQuoteLimit = 40;
-  std::string out = "'";
-  for (const char c : value.substr(0, kQuoteLimit)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += byte >= 0x20 && byte < 0x7F ? c : '?';
-  }
-  out += value.size() > kQuoteLimit ? "...'" : "'";
-  return out;
-}
-
 const char* BoolWord(bool value) {
   return value ? "true" : "false";
 }
@@ -81,7 +71,7 @@ bool ApplySetting(Settings& s, std::string_view key, std::string_view value, std
     reason = "is not a setting (scale, fullscreen, volume, music-volume, mute, focus-pause)";
     return false;
   }
-  if (!ok) reason = std::string("expects ") + expects + ", got " + Quoted(value);
+  if (!ok) reason = std::string("expects ") + expects + ", got " + QuoteField(value);
   return ok;
 }
 

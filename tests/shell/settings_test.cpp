@@ -59,9 +59,7 @@ TEST(ApplySetting, ReadsEachKeyAndNamesWhatABadValueShouldBe) {
       {"volume", "11", "expects an integer from 0 to 10, got '11'"},
       {"music-volume", "", "expects an integer from 0 to 10, got ''"},
       {"mute", "maybe", "expects true or false, got 'maybe'"},
-      {"volume", "\x01\x7f",
-       "expects an integer from 0 to 10, got '?"
-       "?'"},
+      {"volume", "\x01\x7f", "expects an integer from 0 to 10, got '\\x01\\x7f'"},
       {"volum", "3",
        "is not a setting (scale, fullscreen, volume, music-volume, mute, "
        "focus-pause)"},
