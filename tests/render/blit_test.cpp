@@ -30,6 +30,7 @@ using testing::PaintSheet;
 using testing::PaintSheetRect;
 using testing::PixelAt;
 using testing::Rgb;
+using testing::ScreenIndex;
 using testing::SetPixel;
 
 // --- The sheet copies' clipping, identical for the three of them ---
@@ -153,10 +154,11 @@ std::unique_ptr<RenderState> MakeNoisyPicture(Rng& rng) {
   return picture;
 }
 
-// The masked copy as written in the design: clip, then pixel by pixel, the
-// three source bytes wherever SpriteMask says opaque.
-void ReferenceBlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
-                         int32_t dy) {
+// A sheet copy as written in the design: clip, then pixel by pixel and byte
+// by byte, rule(screen byte, sheet byte, channel, SpriteMask entry).
+template <typename ByteRule>
+void ReferenceSheetCopy(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+                        int32_t dy, ByteRule rule) {
   if (dx > 319 || dy > 319) return;
   int32_t columns = std::min(w, 320 - dx), rows = std::min(h, 320 - dy), skipX = 0, skipY = 0;
   if (dx < 0) {
@@ -172,11 +174,18 @@ void ReferenceBlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int3
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t c = 0; c < columns; ++c) {
       const auto at = static_cast<size_t>((sy + skipY + row) * kSheetWidth + sx + skipX + c);
-      if (r.SpriteMask[at] != kMaskOpaque) continue;
-      const uint8_t* p = &r.SpriteSheet[at * 3];
-      SetPixel(r, dx + skipX + c, dy + skipY + row, {p[2], p[1], p[0]});
+      uint8_t* screen = &r.BackBuffer[ScreenIndex(dx + skipX + c, dy + skipY + row)];
+      for (int32_t channel = 0; channel < 3; ++channel) {
+        uint8_t& b = screen[channel];
+        b = rule(b, r.SpriteSheet[at * 3 + static_cast<size_t>(channel)], channel,
+                 r.SpriteMask[at]);
+      }
     }
   }
+}
+
+uint8_t AddClamped(uint8_t screen, uint8_t sheet) {
+  return static_cast<uint8_t>(std::min(255, screen + sheet));
 }
 
 // A sheet of patches: solid colour, pure black, and noise with black holes of
@@ -194,9 +203,35 @@ void PaintPatchworkSheet(RenderState& r, Rng& rng) {
   }
 }
 
+struct SheetCopyRule {
+  const char* name;
+  SheetCopy copy;
+  std::function<uint8_t(uint8_t, uint8_t, int32_t, uint8_t)> rule;
+};
+
+// The three copies with their rules, the masks of BlitAddMaskRGB in storage
+// order (blue, green, red).
+const SheetCopyRule kSheetCopyRules[] = {
+    {"BlitMasked", BlitMasked,
+     [](uint8_t screen, uint8_t sheet, int32_t, uint8_t mask) {
+       return mask == kMaskOpaque ? sheet : screen;
+     }},
+    {"BlitAdd", BlitAdd,
+     [](uint8_t screen, uint8_t sheet, int32_t, uint8_t) { return AddClamped(screen, sheet); }},
+    {"BlitAddMaskRGB",
+     [](RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy) {
+       BlitAddMaskRGB(r, sx, sy, w, h, dx, dy, 0xFF, 0x80, 0x3C);
+     },
+     [](uint8_t screen, uint8_t sheet, int32_t channel, uint8_t) {
+       constexpr uint8_t kMasks[3] = {0x3C, 0x80, 0xFF};
+       return sheet == 0 ? screen
+                         : static_cast<uint8_t>(AddClamped(screen, sheet) & kMasks[channel]);
+     }},
+};
+
 // Rectangles of every width from one pixel to the boss's and wider, anywhere
-// on and off screen and cut at each edge, over a noisy picture.
-TEST(BlitMasked, MatchesThePlainRuleAtAnySizeAndPosition) {
+// on and off screen and cut at each edge, over a noisy picture, for each copy.
+TEST(SheetCopies, MatchTheirPlainRulesAtAnySizeAndPosition) {
   Rng rng;
   SeedRandom(rng, 606);
   auto picture = MakeNoisyPicture(rng);
@@ -205,20 +240,84 @@ TEST(BlitMasked, MatchesThePlainRuleAtAnySizeAndPosition) {
   drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
   drawn->SpriteMask = expected->SpriteMask = picture->SpriteMask;
   drawn->SpriteOpaqueBytes = picture->SpriteOpaqueBytes;
-  for (int32_t n = 0; n < 2000; ++n) {
-    const int32_t w = 1 + Random(rng, n % 4 == 0 ? 160 : 40), h = 1 + Random(rng, 100);
-    const int32_t sx = Random(rng, kSheetWidth - w + 1), sy = Random(rng, kSheetHeight - h + 1);
-    // Half the copies start within a rectangle of an edge, so every cut is met.
-    const auto near = [&](int32_t size) {
-      return n % 2 == 0 ? Random(rng, 320 + 2 * size) - size
-                        : (Random(rng, 2) == 0 ? -size : 320 - size) + Random(rng, 2 * size);
-    };
-    const int32_t x = near(w), y = near(h);
-    drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
-    BlitMasked(*drawn, sx, sy, w, h, x, y);
-    ReferenceBlitMasked(*expected, sx, sy, w, h, x, y);
-    ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
-        << w << "x" << h << " from " << sx << "," << sy << " at " << x << "," << y;
+  for (const SheetCopyRule& c : kSheetCopyRules) {
+    for (int32_t n = 0; n < 1500; ++n) {
+      const int32_t w = 1 + Random(rng, n % 4 == 0 ? 160 : 40), h = 1 + Random(rng, 100);
+      const int32_t sx = Random(rng, kSheetWidth - w + 1), sy = Random(rng, kSheetHeight - h + 1);
+      // Half the copies start within a rectangle of an edge, so every cut is met.
+      const auto near = [&](int32_t size) {
+        return n % 2 == 0 ? Random(rng, 320 + 2 * size) - size
+                          : (Random(rng, 2) == 0 ? -size : 320 - size) + Random(rng, 2 * size);
+      };
+      const int32_t x = near(w), y = near(h);
+      drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
+      c.copy(*drawn, sx, sy, w, h, x, y);
+      ReferenceSheetCopy(*expected, sx, sy, w, h, x, y, c.rule);
+      ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+          << c.name << " " << w << "x" << h << " from " << sx << "," << sy << " at " << x << ","
+          << y;
+    }
+  }
+}
+
+// The fills as written in the design: no cut at the left and top edges, so a
+// rectangle starting off screen draws nothing; rule(screen byte, colour byte).
+template <typename ByteRule>
+void ReferenceFill(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, const Rgb& colour,
+                   ByteRule rule) {
+  if (x < 0 || y < 0 || x > 319 || y > 319) return;
+  const uint8_t bytes[3] = {static_cast<uint8_t>(colour.B), static_cast<uint8_t>(colour.G),
+                            static_cast<uint8_t>(colour.R)};
+  for (int32_t row = y; row < std::min(y + h, 320); ++row) {
+    for (int32_t column = x; column < std::min(x + w, 320); ++column) {
+      uint8_t* screen = &r.BackBuffer[ScreenIndex(column, row)];
+      for (int32_t channel = 0; channel < 3; ++channel)
+        screen[channel] = rule(screen[channel], bytes[channel]);
+    }
+  }
+}
+
+// Fills and shades of every size and colour, on and off screen, over noise.
+TEST(Fills, MatchTheirPlainRulesAtAnySizeAndPosition) {
+  struct FillRule {
+    const char* name;
+    std::function<void(RenderState&, int32_t, int32_t, int32_t, int32_t, const Rgb&)> fill;
+    std::function<uint8_t(uint8_t, uint8_t)> rule;
+  };
+  const FillRule rules[] = {
+      {"FillRect",
+       [](RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, const Rgb& c) {
+         FillRect(r, x, y, w, h, c.R, c.G, c.B, false);
+       },
+       [](uint8_t, uint8_t colour) { return colour; }},
+      {"FillRectAdditive",
+       [](RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, const Rgb& c) {
+         FillRect(r, x, y, w, h, c.R, c.G, c.B, true);
+       },
+       AddClamped},
+      {"ShadeRectDarker",
+       [](RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, const Rgb& c) {
+         ShadeRect(r, x, y, w, h, c.R, c.G, c.B, false);
+       },
+       [](uint8_t screen, uint8_t colour) {
+         return static_cast<uint8_t>(std::max(0, screen - colour));
+       }},
+  };
+  Rng rng;
+  SeedRandom(rng, 707);
+  auto picture = MakeNoisyPicture(rng);
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  for (const FillRule& f : rules) {
+    for (int32_t n = 0; n < 400; ++n) {
+      const int32_t w = 1 + Random(rng, 340), h = 1 + Random(rng, 60);
+      const int32_t x = Random(rng, 360) - 20, y = Random(rng, 360) - 20;
+      const Rgb colour{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+      drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
+      f.fill(*drawn, x, y, w, h, colour);
+      ReferenceFill(*expected, x, y, w, h, colour, f.rule);
+      ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+          << f.name << " " << w << "x" << h << " at " << x << "," << y << " in " << colour;
+    }
   }
 }
 
