@@ -2,6 +2,8 @@
 // filter over the whole picture, and a plain copy of the frame as the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -129,6 +131,37 @@ void BM_DrawGradientLine320(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 320);
 }
 
+// A screenful of particle streaks as the heaviest preset draws them: 1024
+// additive lines of 32 to 96 points in every direction, fading to black,
+// some of them cut by an edge.
+void BM_ParticleStreaks(benchmark::State& state) {
+  struct Streak {
+    int32_t X0, Y0, X1, Y1, Red, Green, Blue;
+  };
+  constexpr int32_t kStreaks = 1024;
+  auto streaks = std::make_unique<Streak[]>(kStreaks);
+  Rng rng;
+  SeedRandom(rng, 3);
+  int64_t points = 0;
+  for (int32_t i = 0; i < kStreaks; ++i) {
+    const int32_t length = 32 + Random(rng, 65);
+    const int32_t dx = Random(rng, 2 * length + 1) - length;
+    const int32_t dy = (Random(rng, 2) == 0 ? -1 : 1) * (length - std::abs(dx) / 2);
+    const int32_t x0 = 8 + Random(rng, 304), y0 = 8 + Random(rng, 304);
+    streaks[static_cast<size_t>(i)] = {x0, y0, x0 + dx, y0 + dy, 255, Random(rng, 256), 0};
+    points += std::max(std::abs(dx), std::abs(dy)) + 1;
+  }
+  auto r = MakeBenchRenderer();
+  for (auto _ : state) {
+    for (int32_t i = 0; i < kStreaks; ++i) {
+      const Streak& s = streaks[static_cast<size_t>(i)];
+      DrawGradientLine(*r, s.X0, s.Y0, s.X1, s.Y1, s.Red, s.Green, s.Blue, 0, 0, 0, true);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * points);
+}
+
 void BM_PutPixelAdditive(benchmark::State& state) {
   auto r = MakeBenchRenderer();
   int32_t i = 0;
@@ -206,6 +239,7 @@ BENCHMARK(BM_FillRectFullScreen)->ArgName("additive")->Arg(0)->Arg(1);
 BENCHMARK(BM_ShadeRectFullScreen);
 BENCHMARK(BM_DrawLine320);
 BENCHMARK(BM_DrawGradientLine320);
+BENCHMARK(BM_ParticleStreaks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PutPixelAdditive);
 BENCHMARK(BM_ScreenFilter)->Apply(EveryFilterMode);
 BENCHMARK(BM_ScreenFilterPortable)->Apply(EveryFilterMode);

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/units.h"
 #include "render/byte_rows.h"
 #include "render/sprite_rects.h"
@@ -506,6 +510,62 @@ void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
   }
 }
 
+#if defined(__SSE2__)
+// The three channels of a walk of at most kLaneWalk steps side by side in one
+// vector, blue, green, red and an idle lane, each a 32-bit lane holding A * M
+// with M = 2^24 div n + 1 (as ShortRamp, 24 bits below the colour). The bound
+// that makes A * M div 2^24 exact, 255 n^2 < 2^24, holds up to n = 256, and
+// there 255 n M stays below 2^32. A point's colour is three vector steps away
+// and is added with one saturating byte add, so no clamp table is read.
+constexpr int32_t kLaneShift = 24;
+constexpr int32_t kLaneWalk = 256;
+static_assert(255LL * kLaneWalk * kLaneWalk < (1LL << kLaneShift));
+static_assert(255LL * kLaneWalk * ((1LL << kLaneShift) / kLaneWalk + 1) < (1LL << 32));
+
+struct LaneRamps {
+  __m128i Scaled, Step;
+
+  void Advance() { Scaled = _mm_add_epi32(Scaled, Step); }
+  // The colour in the low four bytes: blue, green, red, 0.
+  uint32_t Colour() const {
+    const __m128i values = _mm_srli_epi32(Scaled, kLaneShift);
+    const __m128i words = _mm_packs_epi32(values, values);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  }
+};
+
+LaneRamps MakeLaneRamps(const uint8_t (&from)[3], const uint8_t (&to)[3], int32_t n) {
+  const uint32_t m = (uint32_t{1} << kLaneShift) / static_cast<uint32_t>(n) + 1;
+  const auto start = [&](int32_t c) {
+    return static_cast<int32_t>(uint32_t{from[c]} * static_cast<uint32_t>(n) * m);
+  };
+  // A falling channel's step wraps around 2^32, and so does each sum, as in ShortRamp.
+  const auto rise = [&](int32_t c) {
+    return static_cast<int32_t>(static_cast<uint32_t>(int32_t{to[c]} - int32_t{from[c]}) * m);
+  };
+  return {_mm_setr_epi32(start(2), start(1), start(0), 0),
+          _mm_setr_epi32(rise(2), rise(1), rise(0), 0)};
+}
+
+// The pixel's three bytes go through as a two-byte and a one-byte access, so
+// a walk's next pixel, three bytes on, never reads across a store still in flight.
+template <bool kAdditive>
+void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
+  uint32_t bytes = c.Colour();
+  if constexpr (kAdditive) {
+    uint16_t low;
+    std::memcpy(&low, p, sizeof low);
+    const uint32_t under = uint32_t{low} | uint32_t{p[2]} << 16;
+    bytes = static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int32_t>(under)),
+                                        _mm_cvtsi32_si128(static_cast<int32_t>(bytes)))));
+  }
+  const auto low = static_cast<uint16_t>(bytes);
+  std::memcpy(p, &low, sizeof low);
+  p[2] = static_cast<uint8_t>(bytes >> 16);
+}
+#endif
+
 // A short walk as the game steps it: the major coordinate moves every point,
 // the minor one once the error passes the major length.
 struct ShortWalk {
@@ -539,56 +599,85 @@ bool OnScreen32(int32_t x, int32_t y) {
          static_cast<uint32_t>(y) < static_cast<uint32_t>(kScreenHeight);
 }
 
+// How far the minor coordinate has moved at each point. After k major steps
+// (the first point is k = 1) it has moved (k * minor - 1) div major times, or
+// not at all while minor is 0: the error stepping, solved. Like ShortRamp it is
+// kept multiplied by M = 2^40 div major + 1, so a point costs an addition and
+// no point waits on the comparison of the one before. With the numerator at
+// most (major + 1) * major, the product is exact while (major + 1) * major^2 < 2^40.
+struct MinorMoves {
+  uint64_t Scaled, Step;
+
+  int32_t Count() const { return static_cast<int32_t>(Scaled >> kRampShift); }
+  void Advance() { Scaled += Step; }
+};
+static_assert((2LL * kNearScreen + 1) * (2 * kNearScreen) * (2 * kNearScreen) <
+              (1LL << kRampShift));
+
+MinorMoves MakeMinorMoves(const ShortWalk& w, uint64_t reciprocal) {
+  if (w.Minor == 0) return {0, 0};
+  const auto minor = static_cast<uint64_t>(w.Minor);
+  return {(minor - 1) * reciprocal, minor * reciprocal};
+}
+
 // Every point on screen: walk a byte offset through the picture, no checks.
-template <bool kAdditive>
-void WalkShortInside(RenderState& r, const ShortWalk& w, ShortRamps c) {
-  uint8_t* picture = r.BackBuffer.data();
+template <bool kAdditive, typename Ramps>
+void WalkShortInside(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
   const int32_t* clamp = r.ClampTable.data() + 256;
   const ptrdiff_t majorBytes = w.MajorStepX * kPixelBytes + w.MajorStepY * kScreenRowBytes;
   const ptrdiff_t minorBytes = w.MinorStepX * kPixelBytes + w.MinorStepY * kScreenRowBytes;
-  ptrdiff_t at = ScreenAt(r, w.FirstX, w.FirstY) - picture;
-  int32_t err = w.Minor;  // the first step has been taken
-  BlendPixel<kAdditive>(picture + at, clamp, c);
-  for (int32_t left = w.Major; left > 0; --left) {
+  uint8_t* along = ScreenAt(r, w.FirstX, w.FirstY);  // the point with no minor moves
+  for (int32_t left = w.Major;; --left) {
+    BlendPixel<kAdditive>(along + moves.Count() * minorBytes, clamp, c);
+    if (left == 0) return;
     c.Advance();
-    at += majorBytes;
-    err += w.Minor;
-    // The minor moves follow the slope, not a pattern a branch predictor
-    // learns: take them with a mask.
-    const int32_t move = -static_cast<int32_t>(err > w.Major);
-    err -= w.Major & move;
-    at += minorBytes & move;
-    BlendPixel<kAdditive>(picture + at, clamp, c);
+    moves.Advance();
+    along += majorBytes;
   }
 }
 
-// Some points off screen: the same walk in coordinates, each point checked.
-template <bool kAdditive>
-void WalkShortClipped(RenderState& r, const ShortWalk& w, ShortRamps c) {
+// Some points off screen: the same walk in coordinates. Both coordinates move
+// one way only, so the points on screen are one unbroken stretch of the walk:
+// pass over the points before it, draw, and stop at the first point after it.
+template <bool kAdditive, typename Ramps>
+void WalkShortClipped(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
   const int32_t* clamp = r.ClampTable.data() + 256;
-  int32_t x = w.FirstX, y = w.FirstY;
-  int32_t err = w.Minor;
-  for (int32_t i = 0; i <= w.Major; ++i) {
-    if (i > 0) {
-      c.Advance();
-      x += w.MajorStepX;
-      y += w.MajorStepY;
-      err += w.Minor;
-      const int32_t move = -static_cast<int32_t>(err > w.Major);
-      err -= w.Major & move;
-      x += w.MinorStepX & move;
-      y += w.MinorStepY & move;
+  int32_t alongX = w.FirstX, alongY = w.FirstY;
+  bool reached = false;
+  for (int32_t left = w.Major;; --left) {
+    const int32_t x = alongX + moves.Count() * w.MinorStepX;
+    const int32_t y = alongY + moves.Count() * w.MinorStepY;
+    if (OnScreen32(x, y)) {
+      BlendPixel<kAdditive>(ScreenAt(r, x, y), clamp, c);
+      reached = true;
+    } else if (reached) {
+      return;
     }
-    if (OnScreen32(x, y)) BlendPixel<kAdditive>(ScreenAt(r, x, y), clamp, c);
+    if (left == 0) return;
+    c.Advance();
+    moves.Advance();
+    alongX += w.MajorStepX;
+    alongY += w.MajorStepY;
   }
 }
 
-template <bool kAdditive>
-void WalkShortGradient(RenderState& r, const ShortWalk& w, const ShortRamps& c) {
+template <bool kAdditive, typename Ramps>
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves,
+                       const Ramps& c) {
   if (OnScreen32(w.FirstX, w.FirstY) && OnScreen32(w.LastX, w.LastY)) {
-    WalkShortInside<kAdditive>(r, w, c);
+    WalkShortInside<kAdditive>(r, w, moves, c);
   } else {
-    WalkShortClipped<kAdditive>(r, w, c);
+    WalkShortClipped<kAdditive>(r, w, moves, c);
+  }
+}
+
+template <typename Ramps>
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves, const Ramps& c,
+                       bool additive) {
+  if (additive) {
+    WalkShortGradient<true>(r, w, moves, c);
+  } else {
+    WalkShortGradient<false>(r, w, moves, c);
   }
 }
 
@@ -598,14 +687,17 @@ void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, i
                            const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
   const ShortWalk w = MakeShortWalk(x0, y0, x1, y1);
   const uint64_t reciprocal = (uint64_t{1} << kRampShift) / static_cast<uint64_t>(w.Major) + 1;
+  const MinorMoves moves = MakeMinorMoves(w, reciprocal);
+#if defined(__SSE2__)
+  if (w.Major <= kLaneWalk) {
+    WalkShortGradient(r, w, moves, MakeLaneRamps(from, to, w.Major), additive);
+    return;
+  }
+#endif
   const ShortRamps c{MakeShortRamp(from[0], to[0], w.Major, reciprocal),
                      MakeShortRamp(from[1], to[1], w.Major, reciprocal),
                      MakeShortRamp(from[2], to[2], w.Major, reciprocal)};
-  if (additive) {
-    WalkShortGradient<true>(r, w, c);
-  } else {
-    WalkShortGradient<false>(r, w, c);
-  }
+  WalkShortGradient(r, w, moves, c, additive);
 }
 
 }  // namespace

@@ -889,6 +889,47 @@ TEST(Lines, ShortStreaksMatchThePlainRuleOverAPicture) {
   }
 }
 
+// Streaks that run over an edge or a corner, in and out again, at the lengths
+// around the point where the walk changes how it keeps its colours.
+TEST(Lines, StreaksAcrossEveryEdgeMatchThePlainRule) {
+  const int32_t nearEdge[] = {-300, -40, -1, 0, 1, 160, 318, 319, 320, 360, 620};
+  const int32_t lengths[] = {1, 2, 37, 255, 256, 257, 300};
+  auto picture = MakeRenderer();
+  Rng rng;
+  SeedRandom(rng, 5);
+  FillNoise(*picture, rng);
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  for (const int32_t x0 : nearEdge) {
+    for (const int32_t y0 : nearEdge) {
+      for (const int32_t length : lengths) {
+        for (int32_t direction = 0; direction < 8; ++direction) {
+          const int32_t x1 = x0 + (direction % 3 - 1) * length + (direction == 4 ? length / 3 : 0);
+          const int32_t y1 = y0 + (direction / 3 - 1) * length + (direction == 7 ? -1 : 0);
+          drawn->BackBuffer = picture->BackBuffer;
+          expected->BackBuffer = picture->BackBuffer;
+          DrawGradientLine(*drawn, x0, y0, x1, y1, 250, 130, 9, 0, 0, 0, true);
+          const int64_t len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+          if (len > 0) {
+            ReferenceWalk(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
+              if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+              const auto fade = [&](int32_t a) {
+                return static_cast<int32_t>(a * (len - i) / len);
+              };
+              const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+              const Rgb under = PixelAt(*expected, px, py);
+              SetPixel(*expected, px, py,
+                       {std::min(255, under.R + fade(250)), std::min(255, under.G + fade(130)),
+                        std::min(255, under.B + fade(9))});
+            });
+          }
+          ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+              << x0 << "," << y0 << " -> " << x1 << "," << y1;
+        }
+      }
+    }
+  }
+}
+
 TEST(Lines, ExtremeEndsDrawOnlyTheVisibleStretch) {
   auto r = MakeRenderer();
   DrawLine(*r, INT_MIN, 5, INT_MAX, 5, 255, 255, 255, false);
