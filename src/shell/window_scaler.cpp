@@ -88,6 +88,10 @@ void WidenRowScaled(const uint8_t* src, uint32_t* dst, int32_t count, int32_t sc
         return WidenRowInFrameOrder<2>(src, dst, count, format.Fill);
       case 3:
         return WidenRowInFrameOrder<3>(src, dst, count, format.Fill);
+      case 4:
+        return WidenRowInFrameOrder<4>(src, dst, count, format.Fill);
+      case 5:  // full screen on a 3840x2160 display
+        return WidenRowInFrameOrder<5>(src, dst, count, format.Fill);
       default:
         break;
     }

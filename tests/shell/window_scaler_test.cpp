@@ -102,7 +102,9 @@ TEST(WindowScalerTest, TheWholeWindowEqualsTheScreenshotScaledWithBars) {
       {960, 826, kArgb},    // scale 2
       {1440, 1239, kXbgr},  // scale 3
       {1920, 1652, kRgba},  // scale 4
-      {2400, 2065, kXrgb},  // scale 5, through the loop for any scale
+      {1920, 1652, kArgb},  // scale 4 in the frame's byte order
+      {2400, 2065, kXrgb},  // scale 5
+      {2880, 2478, kXrgb},  // scale 6, through the loop for any scale
       {1280, 1024, kXrgb},  // full screen: scale 2 with bars on all sides
       {1001, 500, kXrgb},   // odd bars
       {300, 200, kXrgb},    // smaller than the client area: nothing written outside
