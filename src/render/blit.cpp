@@ -1,6 +1,7 @@
 #include "render/blit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -496,7 +497,7 @@ struct ShortRamps {
   }
 };
 
-template <bool kAdditive>
+template <bool kAdditive, bool kWholeWord>  // a pixel's three bytes, one at a time, always
 void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
   if constexpr (kAdditive) {
     // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
@@ -510,6 +511,23 @@ void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
   }
 }
 
+// The walks up to this length, every particle streak among them, take their
+// reciprocal 2^40 div n + 1 from a table instead of a division per line.
+constexpr int32_t kLaneWalk = 256;
+
+constexpr std::array<uint64_t, kLaneWalk + 1> MakeWalkReciprocals() {
+  std::array<uint64_t, kLaneWalk + 1> table{};
+  for (size_t n = 1; n < table.size(); ++n)
+    table[n] = (uint64_t{1} << kRampShift) / n + 1;
+  return table;
+}
+constexpr std::array<uint64_t, kLaneWalk + 1> kWalkReciprocals = MakeWalkReciprocals();
+
+uint64_t WalkReciprocal(int32_t n) {
+  return n <= kLaneWalk ? kWalkReciprocals[static_cast<size_t>(n)]
+                        : (uint64_t{1} << kRampShift) / static_cast<uint64_t>(n) + 1;
+}
+
 #if defined(__SSE2__)
 // The three channels of a walk of at most kLaneWalk steps side by side in one
 // vector, blue, green, red and an idle lane, each a 32-bit lane holding A * M
@@ -518,7 +536,6 @@ void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
 // there 255 n M stays below 2^32. A point's colour is three vector steps away
 // and is added with one saturating byte add, so no clamp table is read.
 constexpr int32_t kLaneShift = 24;
-constexpr int32_t kLaneWalk = 256;
 static_assert(255LL * kLaneWalk * kLaneWalk < (1LL << kLaneShift));
 static_assert(255LL * kLaneWalk * ((1LL << kLaneShift) / kLaneWalk + 1) < (1LL << 32));
 
@@ -527,15 +544,17 @@ struct LaneRamps {
 
   void Advance() { Scaled = _mm_add_epi32(Scaled, Step); }
   // The colour in the low four bytes: blue, green, red, 0.
-  uint32_t Colour() const {
+  __m128i Colour() const {
     const __m128i values = _mm_srli_epi32(Scaled, kLaneShift);
     const __m128i words = _mm_packs_epi32(values, values);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    return _mm_packus_epi16(words, words);
   }
 };
 
-LaneRamps MakeLaneRamps(const uint8_t (&from)[3], const uint8_t (&to)[3], int32_t n) {
-  const uint32_t m = (uint32_t{1} << kLaneShift) / static_cast<uint32_t>(n) + 1;
+// 2^24 div n is 2^40 div n with its low 16 bits dropped.
+LaneRamps MakeLaneRamps(const uint8_t (&from)[3], const uint8_t (&to)[3], int32_t n,
+                        uint64_t reciprocal) {
+  const auto m = static_cast<uint32_t>(((reciprocal - 1) >> (kRampShift - kLaneShift)) + 1);
   const auto start = [&](int32_t c) {
     return static_cast<int32_t>(uint32_t{from[c]} * static_cast<uint32_t>(n) * m);
   };
@@ -547,18 +566,34 @@ LaneRamps MakeLaneRamps(const uint8_t (&from)[3], const uint8_t (&to)[3], int32_
           _mm_setr_epi32(rise(2), rise(1), rise(0), 0)};
 }
 
-// The pixel's three bytes go through as a two-byte and a one-byte access, so
-// a walk's next pixel, three bytes on, never reads across a store still in flight.
-template <bool kAdditive>
+// A pixel and the byte after it as one word. Only a steep walk (each point a
+// row below or above the last) takes the word: the fourth byte goes back as
+// it was read, and no point reads across the store of the one before.
+template <bool kAdditive, bool kWholeWord>
 void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
-  uint32_t bytes = c.Colour();
+  const __m128i colour = c.Colour();
+  if constexpr (kWholeWord) {
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    const __m128i under = _mm_cvtsi32_si128(static_cast<int32_t>(word));
+    const __m128i kept = _mm_cvtsi32_si128(static_cast<int32_t>(0xFF000000u));
+    const __m128i drawn =
+        kAdditive ? _mm_adds_epu8(under, colour) : _mm_or_si128(_mm_and_si128(under, kept), colour);
+    word = static_cast<uint32_t>(_mm_cvtsi128_si32(drawn));
+    std::memcpy(p, &word, sizeof word);
+    return;
+  }
+  // Otherwise the three bytes go through as a two-byte and a one-byte access,
+  // so a point three bytes on never reads across a store still in flight.
+  uint32_t bytes = 0;
   if constexpr (kAdditive) {
     uint16_t low;
     std::memcpy(&low, p, sizeof low);
     const uint32_t under = uint32_t{low} | uint32_t{p[2]} << 16;
     bytes = static_cast<uint32_t>(
-        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int32_t>(under)),
-                                        _mm_cvtsi32_si128(static_cast<int32_t>(bytes)))));
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int32_t>(under)), colour)));
+  } else {
+    bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(colour));
   }
   const auto low = static_cast<uint16_t>(bytes);
   std::memcpy(p, &low, sizeof low);
@@ -621,14 +656,14 @@ MinorMoves MakeMinorMoves(const ShortWalk& w, uint64_t reciprocal) {
 }
 
 // Every point on screen: walk a byte offset through the picture, no checks.
-template <bool kAdditive, typename Ramps>
+template <bool kAdditive, bool kWholeWord, typename Ramps>
 void WalkShortInside(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
   const int32_t* clamp = r.ClampTable.data() + 256;
   const ptrdiff_t majorBytes = w.MajorStepX * kPixelBytes + w.MajorStepY * kScreenRowBytes;
   const ptrdiff_t minorBytes = w.MinorStepX * kPixelBytes + w.MinorStepY * kScreenRowBytes;
   uint8_t* along = ScreenAt(r, w.FirstX, w.FirstY);  // the point with no minor moves
   for (int32_t left = w.Major;; --left) {
-    BlendPixel<kAdditive>(along + moves.Count() * minorBytes, clamp, c);
+    BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * minorBytes, clamp, c);
     if (left == 0) return;
     c.Advance();
     moves.Advance();
@@ -648,7 +683,7 @@ void WalkShortClipped(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramp
     const int32_t x = alongX + moves.Count() * w.MinorStepX;
     const int32_t y = alongY + moves.Count() * w.MinorStepY;
     if (OnScreen32(x, y)) {
-      BlendPixel<kAdditive>(ScreenAt(r, x, y), clamp, c);
+      BlendPixel<kAdditive, false>(ScreenAt(r, x, y), clamp, c);
       reached = true;
     } else if (reached) {
       return;
@@ -665,7 +700,14 @@ template <bool kAdditive, typename Ramps>
 void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves,
                        const Ramps& c) {
   if (OnScreen32(w.FirstX, w.FirstY) && OnScreen32(w.LastX, w.LastY)) {
-    WalkShortInside<kAdditive>(r, w, moves, c);
+    // The word of the picture's last pixel would reach past the picture.
+    const bool reachesLastPixel = std::max(w.FirstX, w.LastX) == kScreenWidth - 1 &&
+                                  std::max(w.FirstY, w.LastY) == kScreenHeight - 1;
+    if (w.MajorStepY != 0 && !reachesLastPixel) {
+      WalkShortInside<kAdditive, true>(r, w, moves, c);
+    } else {
+      WalkShortInside<kAdditive, false>(r, w, moves, c);
+    }
   } else {
     WalkShortClipped<kAdditive>(r, w, moves, c);
   }
@@ -686,11 +728,11 @@ void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& mov
 void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                            const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
   const ShortWalk w = MakeShortWalk(x0, y0, x1, y1);
-  const uint64_t reciprocal = (uint64_t{1} << kRampShift) / static_cast<uint64_t>(w.Major) + 1;
+  const uint64_t reciprocal = WalkReciprocal(w.Major);
   const MinorMoves moves = MakeMinorMoves(w, reciprocal);
 #if defined(__SSE2__)
   if (w.Major <= kLaneWalk) {
-    WalkShortGradient(r, w, moves, MakeLaneRamps(from, to, w.Major), additive);
+    WalkShortGradient(r, w, moves, MakeLaneRamps(from, to, w.Major, reciprocal), additive);
     return;
   }
 #endif

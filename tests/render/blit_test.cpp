@@ -890,10 +890,11 @@ TEST(Lines, ShortStreaksMatchThePlainRuleOverAPicture) {
 }
 
 // Streaks that run over an edge or a corner, in and out again, at the lengths
-// around the point where the walk changes how it keeps its colours.
+// around the point where the walk changes how it keeps its colours, and
+// steep ones that end on the picture's last pixel (319, 280 down by 38).
 TEST(Lines, StreaksAcrossEveryEdgeMatchThePlainRule) {
-  const int32_t nearEdge[] = {-300, -40, -1, 0, 1, 160, 318, 319, 320, 360, 620};
-  const int32_t lengths[] = {1, 2, 37, 255, 256, 257, 300};
+  const int32_t nearEdge[] = {-300, -40, -1, 0, 1, 160, 280, 318, 319, 320, 360, 620};
+  const int32_t lengths[] = {1, 2, 38, 255, 256, 257, 300};
   auto picture = MakeRenderer();
   Rng rng;
   SeedRandom(rng, 5);
