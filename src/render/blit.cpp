@@ -316,6 +316,50 @@ void GatherColumns(const uint8_t* sheetRow, bool lastSheetRow, const int32_t* of
     std::memcpy(out, sheetRow + offsets[c], sizeof(uint32_t));
 }
 
+// The first byte of [from, end) that is not 0, or end; eight bytes at a time
+// over the black.
+int32_t FirstLitByte(const uint8_t* row, int32_t from, int32_t end) {
+  for (uint64_t word = 0; from + 8 <= end; from += 8) {
+    std::memcpy(&word, row + from, sizeof word);
+    if (word != 0) break;
+  }
+  while (from < end && row[from] == 0)
+    ++from;
+  return from;
+}
+
+// The last byte of [begin, to] that is not 0, or begin - 1.
+int32_t LastLitByte(const uint8_t* row, int32_t begin, int32_t to) {
+  for (uint64_t word = 0; to - 7 >= begin; to -= 8) {
+    std::memcpy(&word, row + to - 7, sizeof word);
+    if (word != 0) break;
+  }
+  while (to >= begin && row[to] == 0)
+    --to;
+  return to;
+}
+
+// The screen columns [First, End) of a stretched row that show a source pixel
+// other than black; the rest would add nothing.
+struct ColumnSpan {
+  int32_t First, End;
+};
+
+// offsets are the source byte offsets of the columns, in rising order.
+ColumnSpan ShownColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t columns) {
+  const int32_t begin = offsets[0];
+  const int32_t end = offsets[columns - 1] + kPixelBytes;
+  const int32_t firstByte = FirstLitByte(sheetRow, begin, end);
+  if (firstByte == end) return {0, 0};
+  const int32_t lastByte = LastLitByte(sheetRow, firstByte, end - 1);
+  // The pixels that hold those bytes, as offsets.
+  const int32_t from = begin + (firstByte - begin) / kPixelBytes * kPixelBytes;
+  const int32_t to = begin + (lastByte - begin) / kPixelBytes * kPixelBytes;
+  const int32_t* first = std::lower_bound(offsets, offsets + columns, from);
+  const int32_t* last = std::upper_bound(first, offsets + columns, to);
+  return {static_cast<int32_t>(first - offsets), static_cast<int32_t>(last - offsets)};
+}
+
 }  // namespace
 
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
@@ -366,8 +410,11 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
     if (column >= kSheetWidth) break;
     sourceOffset[columns] = column * kPixelBytes;
   }
+  if (columns == 0) return;
   // A stretched source row is gathered once and then added to every screen
   // row that shows it: each is a straight run of bytes, added in wide steps.
+  // Black adds nothing, so only the stretch between the row's first and last
+  // other pixels is gathered and added.
   uint8_t stretched[kScreenRowBytes + 1];
   uint8_t* dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
   for (int32_t row = 0; row < clip.Rows;) {
@@ -376,9 +423,14 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
     int32_t repeats = 1;
     while (row + repeats < clip.Rows && firstRow + (row + repeats) * stepY / kFixedOne == sourceRow)
       ++repeats;
-    GatherColumns(SheetAt(r, 0, sourceRow), sourceRow == kSheetHeight - 1, sourceOffset, columns,
-                  stretched);
-    AddRows(dst, stretched, 0, columns * kPixelBytes, repeats);
+    const uint8_t* sheetRow = SheetAt(r, 0, sourceRow);
+    const ColumnSpan shown = ShownColumns(sheetRow, sourceOffset, columns);
+    if (shown.End > shown.First) {
+      const int32_t count = shown.End - shown.First;
+      GatherColumns(sheetRow, sourceRow == kSheetHeight - 1, sourceOffset + shown.First, count,
+                    stretched);
+      AddRows(dst + shown.First * kPixelBytes, stretched, 0, count * kPixelBytes, repeats);
+    }
     row += repeats;
     dst += static_cast<ptrdiff_t>(repeats) * kScreenRowBytes;
   }

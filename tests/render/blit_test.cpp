@@ -477,14 +477,18 @@ void ReferenceBlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW
 }
 
 // Effects of every size, shrunk and stretched, anywhere on and off screen, over
-// a noisy picture from a noisy sheet.
+// a noisy picture from a noisy sheet: black rows, black stretches at the ends
+// and in the middle of rows, and pixels with some channels 0.
 TEST(BlitAddScaled, MatchesThePlainRuleAtAnyScaleAndPosition) {
   Rng rng;
   SeedRandom(rng, 505);
   auto picture = MakeNoisyPicture(rng);
+  const auto channel = [&] { return Random(rng, 3) == 0 ? 0 : Random(rng, 256); };
   for (int32_t y = 0; y < kSheetHeight; ++y) {
-    for (int32_t x = 0; x < kSheetWidth; ++x)
-      PaintSheet(*picture, x, y, {Random(rng, 256), Random(rng, 256), Random(rng, 256)});
+    for (int32_t x = 0; x < kSheetWidth; ++x) {
+      const bool black = y % 7 == 3 || (x + 3 * y) % 23 < 9;
+      PaintSheet(*picture, x, y, black ? kBlack : Rgb{channel(), channel(), channel()});
+    }
   }
   auto drawn = MakeRenderer(), expected = MakeRenderer();
   drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
