@@ -355,8 +355,11 @@ ColumnSpan ShownColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t
   // The pixels that hold those bytes, as offsets.
   const int32_t from = begin + (firstByte - begin) / kPixelBytes * kPixelBytes;
   const int32_t to = begin + (lastByte - begin) / kPixelBytes * kPixelBytes;
-  const int32_t* first = std::lower_bound(offsets, offsets + columns, from);
-  const int32_t* last = std::upper_bound(first, offsets + columns, to);
+  // Most rows are lit at both ends: no search then.
+  const int32_t* first =
+      from == begin ? offsets : std::lower_bound(offsets, offsets + columns, from);
+  const int32_t* last =
+      to == end - kPixelBytes ? offsets + columns : std::upper_bound(first, offsets + columns, to);
   return {static_cast<int32_t>(first - offsets), static_cast<int32_t>(last - offsets)};
 }
 
