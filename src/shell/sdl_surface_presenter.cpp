@@ -1,11 +1,16 @@
 // Presentation straight into the window's own pixels: SDL hands us the
 // window surface (shared memory with the display server on X11) and our
 // scaler writes the frame into it, converting and scaling in one pass. Only
-// the playfield changes from frame to frame, so after the first frame only
-// its rectangle (and the overlays') is written and sent.
+// the playfield changes from frame to frame, and of it only a few sprites: so
+// after the first frame only the parts of the playfield that differ from the
+// frame shown before (and the overlays' rectangles) are written and sent.
 #include <SDL.h>
 
 #include <array>
+#include <cstring>
+#include <memory>
+
+#include "render/render_state.h"
 
 #include "shell/sdl_presenter.h"
 #include "shell/window_scaler.h"
@@ -14,8 +19,10 @@ namespace voq::shell {
 
 namespace {
 
-// The playfield and the overlays' rectangles of this frame and the last.
-constexpr size_t kMaxUpdateRects = 1 + 2 * OverlayCanvas::kMaxRects;
+// The playfield's changes and the overlays' rectangles of this frame and the last.
+constexpr size_t kMaxUpdateRects = kMaxChangedRects + 2 * OverlayCanvas::kMaxRects;
+
+using Frame = std::array<uint8_t, render::kBackBufferBytes>;
 
 bool IsByteChannel(uint32_t mask, uint8_t shift) {
   return shift % 8 == 0 && mask == (0xFFu << shift);
@@ -39,7 +46,8 @@ SDL_Rect ToSdlRect(const WindowRect& rect) {
 
 class SurfacePresenter final : public SdlPresenter {
  public:
-  explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+  explicit SurfacePresenter(SDL_Window* window)
+      : window_(window), shownFrame_(std::make_unique<Frame>()) {}
   ~SurfacePresenter() override;
 
   bool Create(std::string& error);
@@ -55,8 +63,10 @@ class SurfacePresenter final : public SdlPresenter {
   size_t CollectUpdateRects(const OverlayCanvas* overlays);
 
   SDL_Window* window_;
-  SDL_Surface* shown_ = nullptr;   // the window surface drawn last; a new one is drawn whole
-  SDL_Surface* shadow_ = nullptr;  // only for window formats the scaler does not write
+  SDL_Surface* shown_ = nullptr;       // the window surface drawn last; a new one is drawn whole
+  SDL_Surface* shadow_ = nullptr;      // only for window formats the scaler does not write
+  std::unique_ptr<Frame> shownFrame_;  // the frame in the window, to find what the next changes
+  FrameChanges changes_;
   std::array<SDL_Rect, kMaxUpdateRects> updates_{};
 };
 
@@ -102,8 +112,10 @@ void SurfacePresenter::Draw(SDL_Surface* target, const uint8_t* backBuffer,
                             target->h, ScalerFormatOf(*target->format)};
   if (whole) {
     DrawWholeWindow(pixels, layout_, backBuffer);
+    std::memcpy(shownFrame_->data(), backBuffer, shownFrame_->size());
   } else {
-    DrawPlayfield(pixels, layout_, backBuffer);
+    FindFrameChanges(backBuffer, shownFrame_->data(), changes_);
+    DrawFrameChanges(pixels, layout_, backBuffer, changes_);
   }
   if (overlays != nullptr) DrawOverlays(pixels, layout_, backBuffer, *overlays);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
@@ -111,7 +123,9 @@ void SurfacePresenter::Draw(SDL_Surface* target, const uint8_t* backBuffer,
 
 size_t SurfacePresenter::CollectUpdateRects(const OverlayCanvas* overlays) {
   size_t count = 0;
-  updates_[count++] = ToSdlRect(PlayfieldRect(layout_));
+  for (size_t i = 0; i < changes_.Count; ++i) {
+    updates_[count++] = ToSdlRect(ScaleFrameRect(layout_, changes_.Rects[i]));
+  }
   if (overlays == nullptr) return count;
   for (const auto rects : {overlays->Previous(), overlays->Touched()}) {
     for (const OverlayRect& rect : rects) {
@@ -142,7 +156,7 @@ void SurfacePresenter::Show(const uint8_t* backBuffer, const OverlayCanvas* over
   }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else {
+  } else if (count > 0) {  // a frame like the last sends nothing
     SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(count));
   }
 }

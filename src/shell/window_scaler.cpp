@@ -171,6 +171,10 @@ WindowRect ScaleClientRect(const WindowLayout& layout, const OverlayRect& rect) 
           rect.W * layout.Scale, rect.H * layout.Scale};
 }
 
+WindowRect ScaleFrameRect(const WindowLayout& layout, const FrameRect& rect) {
+  return ScaleClientRect(layout, {kPlayfieldLeft + rect.X, kPlayfieldTop + rect.Y, rect.W, rect.H});
+}
+
 void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
                      const uint8_t* backBuffer) {
   const PixelFormat32 format = window.Format;
@@ -199,6 +203,15 @@ void DrawPlayfield(const WindowPixels& window, const WindowLayout& layout,
                    const uint8_t* backBuffer) {
   if (!FitsWindow(window, PlayfieldRect(layout))) return;
   ScaleFrameRegion(window, layout, backBuffer, {0, 0, render::kScreenWidth, render::kScreenHeight});
+}
+
+void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
+                      const uint8_t* backBuffer, const FrameChanges& changes) {
+  if (!FitsWindow(window, PlayfieldRect(layout))) return;
+  for (size_t i = 0; i < changes.Count; ++i) {
+    const FrameRect& rect = changes.Rects[i];
+    ScaleFrameRegion(window, layout, backBuffer, {rect.X, rect.Y, rect.W, rect.H});
+  }
 }
 
 void RedrawClientRect(const WindowPixels& window, const WindowLayout& layout,

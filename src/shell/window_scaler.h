@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "shell/frame_changes.h"
 #include "shell/overlay_canvas.h"
 #include "shell/window_layout.h"
 
@@ -49,6 +50,8 @@ struct WindowRect {
 WindowRect PlayfieldRect(const WindowLayout& layout);
 // A client rectangle's place in the window.
 WindowRect ScaleClientRect(const WindowLayout& layout, const OverlayRect& rect);
+// A rectangle of frame pixels' place in the window.
+WindowRect ScaleFrameRect(const WindowLayout& layout, const FrameRect& rect);
 
 // Every pixel of the window: bars, navy client area and the frame.
 void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
@@ -57,6 +60,10 @@ void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
 // Only the playfield: all that changes from one frame to the next.
 void DrawPlayfield(const WindowPixels& window, const WindowLayout& layout,
                    const uint8_t* backBuffer);
+
+// Only the changed parts of the playfield, changes as FindFrameChanges gives them.
+void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
+                      const uint8_t* backBuffer, const FrameChanges& changes);
 
 // The picture without overlays within rect (client pixels, inside the client area).
 void RedrawClientRect(const WindowPixels& window, const WindowLayout& layout,

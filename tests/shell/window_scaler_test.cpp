@@ -133,6 +133,34 @@ TEST(WindowScalerTest, APlayfieldUpdateBringsTheWindowToTheNewFrame) {
   }
 }
 
+// Frames that change a little each time, as in play: a block moves, a row
+// flickers, a corner pixel blinks. After each only the changes are drawn, and
+// the window equals the last frame scaled.
+TEST(WindowScalerTest, DrawingOnlyTheChangesKeepsTheWindowOnTheLastFrame) {
+  for (const int32_t scale : {1, 2, 5}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    TestWindow window(kClientWidth * scale + 3, kClientHeight * scale + 8, kXrgb);
+    auto frame = RandomFrame(4);
+    auto shown = std::make_unique<Frame>(*frame);
+    DrawWholeWindow(window.Pixels(), window.Layout(), frame->data());
+    std::mt19937 random(9);
+    FrameChanges changes;
+    for (int32_t step = 0; step < 12; ++step) {
+      for (int32_t y = 0; y < 16; ++y) {
+        const int32_t top = (step * 23 + y) % render::kScreenHeight;
+        std::fill_n(frame->data() + top * render::kScreenRowBytes + step * 3 * 20, 16 * 3,
+                    static_cast<uint8_t>(random()));
+      }
+      (*frame)[static_cast<size_t>(random() % render::kBackBufferBytes)] ^= 0xFF;
+      (*frame)[render::kBackBufferBytes - 1] = static_cast<uint8_t>(step);
+      FindFrameChanges(frame->data(), shown->data(), changes);
+      DrawFrameChanges(window.Pixels(), window.Layout(), frame->data(), changes);
+      ASSERT_EQ(FirstMismatch(window, *frame), -1) << "step " << step;
+    }
+    EXPECT_TRUE(window.GuardsIntact());
+  }
+}
+
 class OverlayDrawingTest : public ::testing::Test {
  protected:
   static constexpr int32_t kScale = 2;
