@@ -50,17 +50,7 @@ game::ObjectRecord& BossOf(Run& run) {
 
 // Everything the fight left behind goes; only the boss stays, at home.
 void SetTheStage(Run& run) {
-  game::GameState& g = run.game;
-  for (game::ObjectRecord& enemy : g.Enemies)
-    enemy.Kind = game::kFreeKind;
-  for (game::ObjectRecord& shot : g.Shots)
-    shot.Kind = game::kFreeKind;
-  effects::ClearEffects(run);
-  for (game::ImpactRecord& impact : g.Impacts)
-    impact.Kind = game::kFreeKind;
-  effects::ClearParticles(run);
-  effects::ClearFloatingTexts(run);
-  g.ImpactNext = 0;
+  game::FreeObjectTables(run);
   game::ObjectRecord& boss = BossOf(run);
   boss.Kind = game::kBossKind;
   boss.X = game::kBossHomeX;
