@@ -14,7 +14,7 @@ namespace voq::present {
 namespace {
 
 using base::kFree;
-constexpr int32_t kPlayerShotSlots = 16;  // Shots 0..15; slot 16 is the HEB
+constexpr int32_t kPlayerShotSlots = game::kHebSlot;  // Shots 0..15; slot 16 is the HEB
 constexpr int32_t kEnemySpriteOffset =
     game::kSpriteRectOffset - 1;  // DrawSpriteNext adds one more: kind k is entry k + 4
 constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
