@@ -1,5 +1,6 @@
 #include "front/ranking_store.h"
 #include "base/file_modes.h"
+#include "base/sync_directory.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +16,7 @@ namespace voq::front {
 namespace {
 
 using base::kNewFileMode;
+using base::SyncDirectory;
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on a path's links
 constexpr int kMaxTempNames = 100;
 // Another instance holds the lock for a few milliseconds at a time; one that
@@ -69,13 +71,6 @@ std::string FollowLinks(std::string path) {
 
 bool Exists(const std::string& path, struct stat& info) {
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/sync_directory.h"
 #include "run.h"
 #include "shell/user_dirs.h"
 
@@ -137,12 +138,7 @@ std::string WriteNewReplayFile(const std::string& folder, const std::string& nam
   }
   if (path.empty() && error.empty()) error = "no free name for '" + name + "' in '" + folder + "'";
   ::unlink(temp.c_str());
-  if (!path.empty()) {
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  if (!path.empty()) base::SyncDirectory(folder);
   return path;
 }
 
