@@ -1,9 +1,10 @@
 #include "shell/command_line.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
+#include <limits>
 
+#include "shell/parse_integer.h"
 #include "shell/volume.h"
 
 namespace voq::shell {
@@ -26,16 +27,8 @@ struct OptionRule {
   bool (*Apply)(CommandLine& options, std::string_view value);
 };
 
-template <typename Int>
-bool ParseInteger(std::string_view text, Int& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
 bool ParsePositive(std::string_view text, int64_t& out) {
-  return ParseInteger(text, out) && out >= 1;
+  return ParseInRange<int64_t>(text, 1, std::numeric_limits<int64_t>::max(), out);
 }
 
 template <size_t N>
@@ -51,14 +44,14 @@ bool ParseName(std::string_view text, const std::array<std::string_view, N>& nam
 
 bool ApplyScale(CommandLine& o, std::string_view v) {
   int32_t scale = 0;
-  if (!ParseInteger(v, scale) || scale < kMinScale || scale > kMaxScale) return false;
+  if (!ParseInRange<int32_t>(v, kMinScale, kMaxScale, scale)) return false;
   o.Scale = scale;
   return true;
 }
 
 bool ParseVolume(std::string_view text, int32_t& out) {
   int32_t level = 0;
-  if (!ParseInteger(text, level) || level < kVolumeMin || level > kVolumeMax) return false;
+  if (!ParseInRange<int32_t>(text, kVolumeMin, kVolumeMax, level)) return false;
   out = level;
   return true;
 }
@@ -83,7 +76,7 @@ bool ApplyRenderer(CommandLine& o, std::string_view v) {
 
 bool ApplySeed(CommandLine& o, std::string_view v) {
   uint32_t seed = 0;
-  if (!ParseInteger(v, seed)) return false;
+  if (!ParseInRange<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), seed)) return false;
   o.HasSeed = true;
   o.Seed = seed;
   return true;
