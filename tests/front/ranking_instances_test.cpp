@@ -22,15 +22,7 @@
 namespace voq::front {
 namespace {
 
-using testing::EncodeScores;
-using testing::FileScores;
-using testing::kDefaultScores;
-using testing::kLoadMessage;
-using testing::kSaveMessage;
-using testing::kStoredScores;
-using testing::ReadBytes;
-using testing::TableScores;
-using testing::WriteBytes;
+using namespace voq::testing;  // the ranking fixture
 
 // One instance of the game: its own run and its own store on the shared file.
 struct Instance {

@@ -12,14 +12,7 @@
 namespace voq::front {
 namespace {
 
-using testing::EncodeScores;
-using testing::kDefaultScores;
-using testing::kLoadMessage;
-using testing::kSaveMessage;
-using testing::kStoredScores;
-using testing::ReadBytes;
-using testing::TableScores;
-using testing::WriteBytes;
+using namespace voq::testing;  // the ranking fixture
 using Rig = testing::RankingRig<>;
 
 bool IsWellFormedFile(const std::string& bytes) {
