@@ -39,8 +39,6 @@ constexpr int32_t kLayerHeight = 1024;  // 16 pixels in sub-pixels
 constexpr int32_t kLastLayer = 19;
 constexpr int32_t kShotBoxSize = 15;
 constexpr int32_t kComboMax = 1000;
-constexpr int32_t kComboTimerPerKill = 50;
-constexpr int32_t kComboTimerPerHit = 8;
 constexpr int32_t kHebPowerPerKill = 2;
 constexpr int32_t kBossRetreatFrames = 60;
 using effects::kFireKind;

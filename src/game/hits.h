@@ -10,9 +10,12 @@ struct Run;
 
 namespace voq::game {
 
-// A combo lapses this many frames after its last hit; an HEB burst does the
-// near damage within the near radius (squared, pixels) and the far one beyond.
+// A combo lapses this many frames after its last hit, each hit and each kill
+// putting its lapse further off (up to the most); an HEB burst does the near
+// damage within the near radius (squared, pixels) and the far one beyond.
 inline constexpr int32_t kComboTimerMax = 64;
+inline constexpr int32_t kComboTimerPerHit = 8;
+inline constexpr int32_t kComboTimerPerKill = 50;
 inline constexpr int32_t kBurstNearSquared = 4096;  // within 64 pixels
 inline constexpr int32_t kBurstNearDamage = 32;
 inline constexpr int32_t kBurstFarDamage = 4;

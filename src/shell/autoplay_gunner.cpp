@@ -44,13 +44,12 @@ using game::kHebCost;
 using game::kHebPowerMax;
 using game::kShotKind;
 constexpr int32_t kLayerRows = 16;
-constexpr int32_t kLayers = 20;
 constexpr int32_t kTopMultiplier = 16;
 using game::kBossImpactDamage;
-using game::kSpeedPerDamage;
-constexpr int32_t kComboPerHit = 8;
-constexpr int32_t kComboPerKill = 50;
 using game::kComboTimerMax;
+using game::kComboTimerPerHit;
+using game::kComboTimerPerKill;
+using game::kSpeedPerDamage;
 
 // How close to the base the shots alone may let the schedule run before the
 // gun stops resting (a few frames, and one more for every foe on its way),
@@ -67,11 +66,6 @@ constexpr int32_t kFirstLeadPasses = 4;  // from scratch; later leads start from
 // A kill that finishes a foe early to keep the combo costs this many frames
 // of flight per step of layer bonus given up.
 constexpr int32_t kKeeperFramesPerLayerStep = 8;
-
-// By layer, what a kill there pays times (the same table the game scores with).
-constexpr std::array<int32_t, kLayers> kLayerMultiplier = {
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 4, 6, 8, 10, 12, 14, 16,
-};
 
 // One enemy as the gunner sees it, in sub-pixels, moving on a straight course.
 struct Foe {
@@ -206,7 +200,7 @@ bool IsHarmful(const Foe& foe) {
 int32_t MultiplierAt(const Foe& foe, int64_t frame) {
   const int64_t y =
       std::clamp<int64_t>(ScoredCentreY(foe, frame) * kSubPixels64, 0, kFieldLimit - 1);
-  return kLayerMultiplier[static_cast<size_t>(y / (kLayerRows * kSubPixels64))];
+  return game::LayerMultiplier[static_cast<size_t>(y / (kLayerRows * kSubPixels64))];
 }
 
 // Shots can reach past the sides (they fly on to 64 pixels out), but the
@@ -336,7 +330,7 @@ int64_t ComboLastFrame(const game::GameState& g, std::array<Strike, game::kShotS
   for (int32_t i = 0; i < count; ++i) {
     const Strike& strike = strikes[static_cast<size_t>(i)];
     if (strike.Frame > last) break;
-    const int64_t gain = kComboPerHit + (strike.Kills ? kComboPerKill : 0);
+    const int64_t gain = kComboTimerPerHit + (strike.Kills ? kComboTimerPerKill : 0);
     last = strike.Frame + std::min<int64_t>(last - strike.Frame + gain, kComboTimerMax);
   }
   return last;
