@@ -301,7 +301,6 @@ void AddToRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, uint8
 }
 
 // Copies the pixels at the given byte offsets of a sheet row side by side.
-// Copies the pixels at the given byte offsets of a sheet row side by side.
 // Each goes over as one four-byte word whose last byte the next overwrites,
 // so `out` holds one byte more than the pixels. The sheet's last row has no
 // byte after its last pixel to read, and goes byte by byte.
