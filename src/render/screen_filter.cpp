@@ -11,8 +11,6 @@
 namespace voq::render {
 namespace {
 
-constexpr int32_t kRowBytes = kScreenRowBytes;
-
 // Reads a byte of the picture; a neighbour outside it reads as 0.
 template <bool kEdge>
 uint32_t ByteAt(const uint8_t* picture, int32_t i) {
@@ -24,8 +22,8 @@ uint32_t ByteAt(const uint8_t* picture, int32_t i) {
 
 // Only bytes from row 1 to row 318 have both their upper and lower
 // neighbours in the picture; the rest read them through the checks.
-constexpr int32_t kInnerFirstByte = kRowBytes;                   // row 1
-constexpr int32_t kInnerEndByte = kBackBufferBytes - kRowBytes;  // row 319
+constexpr int32_t kInnerFirstByte = kScreenRowBytes;                   // row 1
+constexpr int32_t kInnerEndByte = kBackBufferBytes - kScreenRowBytes;  // row 319
 
 // ---------------------------------------------------------------------------
 // The chained blurs (modes 32, 64..70). Each byte's rule reads its left
@@ -86,7 +84,7 @@ using ChunkWords = std::array<Word, kChunkBytes + 1>;
 // A chunk starting at byte i reads from a row above it to a row below its
 // end; inside these limits it needs no checks.
 bool IsInnerChunk(int32_t i) {
-  return i >= kRowBytes && i + kChunkBytes + kRowBytes <= kBackBufferBytes;
+  return i >= kScreenRowBytes && i + kChunkBytes + kScreenRowBytes <= kBackBufferBytes;
 }
 
 // The terms of bytes i .. i + count - 1, placed for the chain.
@@ -98,8 +96,8 @@ void GatherTerms(const uint8_t* picture, int32_t i, int32_t count, Word* terms) 
       const uint32_t centre = picture[i];
       sum = centre + centre / 2 + ByteAt<kEdge>(picture, i + kPixelBytes);
     } else {
-      sum = ByteAt<kEdge>(picture, i + kPixelBytes) + ByteAt<kEdge>(picture, i - kRowBytes) +
-            ByteAt<kEdge>(picture, i + kRowBytes);
+      sum = ByteAt<kEdge>(picture, i + kPixelBytes) + ByteAt<kEdge>(picture, i - kScreenRowBytes) +
+            ByteAt<kEdge>(picture, i + kScreenRowBytes);
     }
     terms[j] = PlaceAtTop<kRule, Word>(sum + kRule.Bias);
   }
@@ -119,8 +117,8 @@ template <bool kEdge>
 void BurnRun(uint8_t* picture, int32_t first, int32_t end) {
   for (int32_t i = first; i < end; i += kPixelBytes) {
     const uint32_t blue = picture[i], green = picture[i + 1], red = picture[i + 2];
-    const uint32_t above = ByteAt<kEdge>(picture, i + 2 - kRowBytes);
-    const uint32_t below = ByteAt<kEdge>(picture, i + 2 + kRowBytes);
+    const uint32_t above = ByteAt<kEdge>(picture, i + 2 - kScreenRowBytes);
+    const uint32_t below = ByteAt<kEdge>(picture, i + 2 + kScreenRowBytes);
     picture[i] = static_cast<uint8_t>(blue > 2 ? blue - 2 : 0);
     picture[i + 1] = static_cast<uint8_t>(green - green / 4);
     picture[i + 2] = static_cast<uint8_t>((2 * red + above + below) / 4);
@@ -236,7 +234,7 @@ struct VectorPath {
         low = _mm_add_epi16(low, _mm_unpacklo_epi8(right, zero));
         high = _mm_add_epi16(high, _mm_unpackhi_epi8(right, zero));
       } else {
-        const __m128i above = Load(at - kRowBytes), below = Load(at + kRowBytes);
+        const __m128i above = Load(at - kScreenRowBytes), below = Load(at + kScreenRowBytes);
         low = _mm_add_epi16(_mm_unpacklo_epi8(right, zero), _mm_unpacklo_epi8(above, zero));
         high = _mm_add_epi16(_mm_unpackhi_epi8(right, zero), _mm_unpackhi_epi8(above, zero));
         low = _mm_add_epi16(low, _mm_add_epi16(_mm_unpacklo_epi8(below, zero), bias));
@@ -304,8 +302,8 @@ struct VectorPath {
         __m128i burnt = _mm_subs_epu8(centre, k.TwoFromBlue);
         burnt = _mm_sub_epi8(burnt, _mm_and_si128(_mm_srli_epi16(centre, 2), k.QuarterOfGreen));
         // (2 red + above + below) div 4 = (red + (above + below) div 2) div 2
-        const __m128i notBelowAbove = _mm_avg_epu8(_mm_xor_si128(Load(at - kRowBytes), ones),
-                                                   _mm_xor_si128(Load(at + kRowBytes), ones));
+        const __m128i notBelowAbove = _mm_avg_epu8(_mm_xor_si128(Load(at - kScreenRowBytes), ones),
+                                                   _mm_xor_si128(Load(at + kScreenRowBytes), ones));
         const __m128i notRed = _mm_avg_epu8(_mm_xor_si128(centre, ones), notBelowAbove);
         Store(at, _mm_or_si128(_mm_andnot_si128(k.Red, burnt), _mm_andnot_si128(notRed, k.Red)));
       }
@@ -404,7 +402,8 @@ struct RowRange {
 RowRange ClipRows(int32_t firstRow, int32_t rowCount) {
   const int64_t top = std::clamp<int64_t>(firstRow, 0, kScreenHeight);
   const int64_t bottom = std::clamp<int64_t>(int64_t{firstRow} + rowCount, top, kScreenHeight);
-  return {static_cast<int32_t>(top * kRowBytes), static_cast<int32_t>(bottom * kRowBytes)};
+  return {static_cast<int32_t>(top * kScreenRowBytes),
+          static_cast<int32_t>(bottom * kScreenRowBytes)};
 }
 
 void HalvePicture(uint8_t* picture) {
