@@ -39,7 +39,7 @@ inline void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t 
       static_cast<uint32_t>(y) >= static_cast<uint32_t>(kScreenHeight)) {
     return;
   }
-  uint8_t* p = r.BackBuffer.data() + static_cast<ptrdiff_t>(y * kScreenWidth + x) * 3;
+  uint8_t* p = r.BackBuffer.data() + static_cast<ptrdiff_t>(y * kScreenWidth + x) * kPixelBytes;
   const auto b = static_cast<uint8_t>(blue), g = static_cast<uint8_t>(green),
              rd = static_cast<uint8_t>(red);
   if (additive) {
