@@ -195,7 +195,10 @@ void BM_ScreenFilterPortable(benchmark::State& state) {
 
 void EveryFilterMode(benchmark::internal::Benchmark* b) {
   b->ArgName("mode");
-  for (const int64_t mode : {0, 1, 32, 64, 65, 66, 67, 68, 70, 81, 99, 133})
+  for (const int32_t mode :
+       {kFilterClear, kFilterHalve, kFilterSmear, kFilterBlur, kFilterQuarterBlurWrap,
+        kFilterDarkQuarterBlurWrap, kFilterBlurWrap, kFilterBrightBlurWrap, kFilterBlurLow7Bits,
+        kFilterWarning, kFilterClearRows, kFilterFire})
     b->Arg(mode);
 }
 
