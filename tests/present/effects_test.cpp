@@ -69,6 +69,29 @@ TEST(SpawnEffect, NeverHandsOutTheLastSlot) {
   EXPECT_EQ(run->fx.EffectTable[kEffectSlots - 1].Kind, -1);
 }
 
+// However full the table has been, a spawn takes the lowest free slot: slots
+// freed by ageing below the last one taken are found again.
+TEST(SpawnEffect, TakesTheLowestFreeSlotAfterTheTableFilled) {
+  auto run = MakeFrameRun();
+  for (int32_t i = 0; i < kEffectSpawnSlots; ++i)
+    SpawnEffect(*run, 39, 10240, 10240, 0, 0, 0);  // a kind that never ages out
+  SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);    // dropped
+  run->fx.EffectTable[200] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};  // ends this frame
+  run->fx.EffectTable[100] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};
+  run->shell.FrameCounter = 1;  // the next is even: every image moves on
+  RunFrames(*run, 1);
+  ASSERT_EQ(run->fx.EffectTable[100].Kind, -1);
+  SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);
+  EXPECT_EQ(run->fx.EffectTable[100].Kind, 12);
+  SpawnEffect(*run, 13, 10240, 10240, 0, 0, 0);
+  EXPECT_EQ(run->fx.EffectTable[200].Kind, 13);
+
+  ClearEffects(*run);
+  SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);
+  EXPECT_EQ(run->fx.EffectTable[0].Kind, 12);
+  EXPECT_EQ(run->fx.EffectTable[1].Kind, -1);
+}
+
 TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
   auto run = MakeFrameRun();
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
