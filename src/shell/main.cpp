@@ -52,12 +52,6 @@ uint32_t SeedFromClock() {
   return static_cast<uint32_t>(bits ^ (bits >> 32));
 }
 
-// $XDG_CONFIG_HOME/voq/voq.ini; empty without a config folder (no HOME).
-std::string SettingsPath() {
-  const std::string dir = FindUserConfigDir();
-  return dir.empty() ? std::string() : dir + "/" + kSettingsFileName;
-}
-
 // The settings file's settings, each problem with it one line on stderr.
 Settings ReadStoredSettings(const std::string& path) {
   if (path.empty()) return {};
@@ -144,7 +138,7 @@ int main(int argc, char** argv) {
     session.KeepRankedGames(kept);
   }
   // A window run takes the player's settings; what changes in play is kept.
-  const std::string settingsPath = options.Headless ? std::string() : SettingsPath();
+  const std::string settingsPath = options.Headless ? std::string() : LocateSettingsFile();
   const Settings stored = ReadStoredSettings(settingsPath);
   SettingsKeeper settingsKeeper(settingsPath, stored);
   std::unique_ptr<Platform> platform;

@@ -2,6 +2,7 @@
 
 #include "front/ranking_store.h"
 #include "shell/kept_replays.h"
+#include "shell/settings.h"
 
 namespace voq::shell {
 
@@ -20,6 +21,11 @@ std::string LocateScreenshotFolder(const EnvironmentLookup& env) {
 std::string LocateKeptReplaysFolder(const EnvironmentLookup& env) {
   const std::string folder = FindUserDataDir(env);
   return folder.empty() ? std::string() : folder + "/" + kKeptReplaysFolder;
+}
+
+std::string LocateSettingsFile(const EnvironmentLookup& env) {
+  const std::string folder = FindUserConfigDir(env);
+  return folder.empty() ? std::string() : folder + "/" + kSettingsFileName;
 }
 
 }  // namespace voq::shell

@@ -1,5 +1,6 @@
 // Where the game keeps the player's files when the command line does not say:
-// the ranking file, F12 screenshots and kept replays in the player's data folder.
+// the ranking file, F12 screenshots and kept replays in the player's data
+// folder, the settings in the config folder.
 #pragma once
 
 #include <string>
@@ -29,5 +30,8 @@ std::string LocateScreenshotFolder(const EnvironmentLookup& env = LookUpProcessE
 // The data folder's replays folder, where ranked games are kept; empty
 // without a data folder (then none are kept).
 std::string LocateKeptReplaysFolder(const EnvironmentLookup& env = LookUpProcessEnvironment);
+
+// The config folder's settings file; empty without a config folder (no HOME).
+std::string LocateSettingsFile(const EnvironmentLookup& env = LookUpProcessEnvironment);
 
 }  // namespace voq::shell

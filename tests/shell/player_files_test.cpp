@@ -46,6 +46,8 @@ TEST(PlayerFiles, TheRankingFileLivesInTheDataFolderUnlessTheCommandLineNamesOne
   };
   EXPECT_EQ(LocateScreenshotFolder(home), "/h/.local/share/voq/screenshots");
   EXPECT_EQ(LocateScreenshotFolder([](const char*) -> const char* { return nullptr; }), ".");
+  EXPECT_EQ(LocateSettingsFile(home), "/h/.config/voq/voq.ini");
+  EXPECT_EQ(LocateSettingsFile([](const char*) -> const char* { return nullptr; }), "");
 }
 
 }  // namespace
