@@ -8,6 +8,8 @@ namespace voq::base {
 
 inline constexpr int32_t kSubPixels = 64;      // to a pixel; pixel = sub-pixel / 64
 inline constexpr int32_t kFieldLimit = 20480;  // the field's right and bottom edge, sub-pixels
+// Shots and enemies are let go beyond this, left of the field (and shots above it): 64 pixels out.
+inline constexpr int32_t kOuterLimit = -4096;
 
 // An object's Kind, a particle's Life, a floating text's Timer: -1 is free.
 inline constexpr int32_t kFree = -1;

@@ -12,9 +12,9 @@ namespace voq::game {
 namespace {
 
 using base::kFieldLimit;
+using base::kOuterLimit;
 using base::kSubPixels;
-constexpr int32_t kLeftLimit = -4096;  // 64 pixels left of the field
-constexpr int32_t kWaveLimit = 20;     // the script spawns while fewer are on the field
+constexpr int32_t kWaveLimit = 20;  // the script spawns while fewer are on the field
 constexpr int32_t kScriptEntryValues = 4;
 constexpr int32_t kNoSlot = -1;
 
@@ -70,7 +70,7 @@ namespace {
 
 bool IsPastWaveLimits(const ObjectRecord& enemy) {
   // No top limit: an enemy may wait above the field for any time.
-  return enemy.X > kFieldLimit || enemy.X < kLeftLimit || enemy.Y > kFieldLimit;
+  return enemy.X > kFieldLimit || enemy.X < kOuterLimit || enemy.Y > kFieldLimit;
 }
 
 // Moves every enemy, retires those past the limits; returns how many slots were

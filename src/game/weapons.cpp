@@ -19,6 +19,7 @@ constexpr int32_t kHebFrames = 2;
 constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
 constexpr int32_t kHebCentre = 1024;  // half the 32-pixel sprite, sub-pixels
 using base::kFieldLimit;
+using base::kOuterLimit;
 using effects::kRingKind;
 
 void CountDownCombo(GameState& game) {

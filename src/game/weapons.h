@@ -15,7 +15,6 @@ inline constexpr int32_t kGunY = 20480;
 inline constexpr int32_t kShotSpeed = 320;
 inline constexpr int32_t kHebX = 9728;  // 8 pixels left: the wider sprite shares the centre
 inline constexpr int32_t kHebSpeed = 160;
-inline constexpr int32_t kOuterLimit = -4096;
 
 void UpdatePlayerWeapons(Run& run);
 

@@ -26,11 +26,11 @@ constexpr int32_t kLookAhead = 400;  // frames: an HEB crosses the field in unde
 // 64-bit positions and widen with them.
 constexpr int64_t kSubPixels64 = base::kSubPixels;
 using base::kFieldLimit;
-using game::kGunX;  // shots leave from (160, 320) pixels
+using base::kOuterLimit;  // shots and enemies are let go 64 pixels out
+using game::kGunX;        // shots leave from (160, 320) pixels
 using game::kGunY;
 using game::kHebSpeed;
-using game::kHebX;        // the HEB 8 pixels further left, on a parallel course
-using game::kOuterLimit;  // shots and enemies are let go 64 pixels out
+using game::kHebX;  // the HEB 8 pixels further left, on a parallel course
 using game::kShotSpeed;
 constexpr int64_t kShotBox = 16 * kSubPixels64;  // shots and the HEB hit with a 16x16 box
 constexpr int64_t kShotHalf = kShotBox / 2;
