@@ -1,5 +1,7 @@
 #include "present/boss_destruction.h"
 
+#include <array>
+
 #include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
@@ -44,6 +46,10 @@ constexpr int32_t kBandRow = 64;  // the flash and the afterglow centre on this 
 
 using render::kFilterClear;
 
+// Each shudder plays one of the three lightest explosions.
+constexpr std::array kShudderSounds = {base::Sfx::Destroy1, base::Sfx::Destroy2,
+                                       base::Sfx::Destroy3};
+
 game::ObjectRecord& BossOf(Run& run) {
   return run.game.Enemies[game::kBossSlot];
 }
@@ -69,8 +75,8 @@ void Shudder(Run& run) {
   boss.Angle = base::JitterAngle(rng, home, 64);
   boss.Speed = 16 + base::Random(rng, 32);
   game::DestroyEffect(run, boss.X, boss.Y, boss.Kind, boss.Angle, boss.Speed);
-  base::PlaySfx(run.sound, static_cast<base::Sfx>(static_cast<int32_t>(base::Sfx::Destroy1) +
-                                                  base::Random(rng, 3)));
+  base::PlaySfx(run.sound, kShudderSounds[static_cast<size_t>(
+                               base::Random(rng, static_cast<int32_t>(kShudderSounds.size())))]);
 }
 
 void Burst(Run& run) {
