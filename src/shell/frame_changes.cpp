@@ -35,26 +35,20 @@ int64_t Area(const FrameRect& rect) {
   return int64_t{rect.W} * rect.H;
 }
 
-// The box around two bands, the first above the second.
-FrameRect Union(const FrameRect& upper, const FrameRect& lower) {
-  const int32_t left = std::min(upper.X, lower.X);
-  const int32_t right = std::max(upper.X + upper.W, lower.X + lower.W);
-  return {left, upper.Y, right - left, lower.Y + lower.H - upper.Y};
-}
-
 // With one band too many, joins the neighbouring pair whose box adds the
 // least unchanged area.
 void MergeCheapestPair(std::array<FrameRect, kMaxChangedRects + 1>& bands, size_t& count) {
   size_t best = 0;
   int64_t bestCost = INT64_MAX;
   for (size_t i = 0; i + 1 < count; ++i) {
-    const int64_t cost = Area(Union(bands[i], bands[i + 1])) - Area(bands[i]) - Area(bands[i + 1]);
+    const int64_t cost =
+        Area(UniteRects(bands[i], bands[i + 1])) - Area(bands[i]) - Area(bands[i + 1]);
     if (cost < bestCost) {
       bestCost = cost;
       best = i;
     }
   }
-  bands[best] = Union(bands[best], bands[best + 1]);
+  bands[best] = UniteRects(bands[best], bands[best + 1]);
   std::copy(bands.begin() + static_cast<ptrdiff_t>(best) + 2,
             bands.begin() + static_cast<ptrdiff_t>(count),
             bands.begin() + static_cast<ptrdiff_t>(best) + 1);
@@ -77,7 +71,7 @@ void FindFrameChanges(const uint8_t* frame, uint8_t* shown, FrameChanges& change
     const FrameRect span{left, y, right - left, 1};
     // A row right below the last band widens it; any other starts a band.
     if (count > 0 && bands[count - 1].Y + bands[count - 1].H == y) {
-      bands[count - 1] = Union(bands[count - 1], span);
+      bands[count - 1] = UniteRects(bands[count - 1], span);
       continue;
     }
     bands[count++] = span;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/pixel_rect.h"
+
 namespace voq::shell {
 
 // Few enough for the display server to take in one request each frame; more
@@ -15,12 +17,7 @@ namespace voq::shell {
 inline constexpr size_t kMaxChangedRects = 16;
 
 // A rectangle of frame pixels.
-struct FrameRect {
-  int32_t X = 0;
-  int32_t Y = 0;
-  int32_t W = 0;
-  int32_t H = 0;
-};
+using FrameRect = PixelRect;
 
 // The changed parts of a frame: Count rectangles, top to bottom, apart.
 struct FrameChanges {

@@ -4,16 +4,6 @@
 
 namespace voq::shell {
 
-OverlayRect UniteRects(const OverlayRect& a, const OverlayRect& b) {
-  if (a.W <= 0 || a.H <= 0) return b;
-  if (b.W <= 0 || b.H <= 0) return a;
-  const int32_t left = std::min(a.X, b.X);
-  const int32_t top = std::min(a.Y, b.Y);
-  const int32_t right = std::max(a.X + a.W, b.X + b.W);
-  const int32_t bottom = std::max(a.Y + a.H, b.Y + b.H);
-  return {left, top, right - left, bottom - top};
-}
-
 OverlayCanvas::OverlayCanvas()
     : pixels_(static_cast<OverlayPixel*>(std::calloc(
           static_cast<size_t>(kOverlayWidth) * kOverlayHeight, sizeof(OverlayPixel)))) {}

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "shell/input_handlers.h"
+#include "shell/pixel_rect.h"
 
 namespace voq::shell {
 
@@ -26,12 +27,7 @@ inline constexpr int32_t kOverlayWidth = kClientWidth;
 inline constexpr int32_t kOverlayHeight = kClientHeight;
 
 // Client pixels; clipped to the client area when drawn.
-struct OverlayRect {
-  int32_t X = 0;
-  int32_t Y = 0;
-  int32_t W = 0;
-  int32_t H = 0;
-};
+using OverlayRect = PixelRect;
 
 // Straight (not premultiplied) alpha: 0 shows the frame, 255 hides it.
 struct OverlayPixel {
@@ -87,9 +83,6 @@ class OverlayCanvas {
   size_t touchedCount_ = 0;
   size_t previousCount_ = 0;
 };
-
-// The union of two rectangles (an empty one adds nothing).
-OverlayRect UniteRects(const OverlayRect& a, const OverlayRect& b);
 
 // src over dst, channel by channel, rounded: what the presenters show.
 constexpr uint8_t BlendChannel(uint8_t dst, uint8_t src, uint8_t alpha) {

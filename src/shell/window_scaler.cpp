@@ -15,17 +15,8 @@ uint32_t* RowAt(const WindowPixels& window, int32_t x, int32_t y) {
   return window.Pixels + static_cast<ptrdiff_t>(y) * window.Stride + x;
 }
 
-WindowRect Intersect(const WindowRect& a, const WindowRect& b) {
-  const int32_t left = std::max(a.X, b.X);
-  const int32_t top = std::max(a.Y, b.Y);
-  const int32_t right = std::min(a.X + a.W, b.X + b.W);
-  const int32_t bottom = std::min(a.Y + a.H, b.Y + b.H);
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 void FillRect(const WindowPixels& window, const WindowRect& rect, uint32_t pixel) {
-  const WindowRect clipped = Intersect(rect, {0, 0, window.Width, window.Height});
+  const WindowRect clipped = IntersectRects(rect, {0, 0, window.Width, window.Height});
   for (int32_t y = clipped.Y; y < clipped.Y + clipped.H; ++y) {
     std::fill_n(RowAt(window, clipped.X, y), clipped.W, pixel);
   }
@@ -114,7 +105,7 @@ void WidenRowScaled(const uint8_t* src, uint32_t* dst, int32_t count, int32_t sc
 // block: the first window row of a frame row is widened from the frame, the
 // others copy it.
 void ScaleFrameRegion(const WindowPixels& window, const WindowLayout& layout,
-                      const uint8_t* backBuffer, const WindowRect& region) {
+                      const uint8_t* backBuffer, const FrameRect& region) {
   const int32_t scale = layout.Scale;
   const int32_t left = layout.OffsetX + (kPlayfieldLeft + region.X) * scale;
   const int32_t top = layout.OffsetY + (kPlayfieldTop + region.Y) * scale;
@@ -209,8 +200,7 @@ void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const FrameChanges& changes) {
   if (!FitsWindow(window, PlayfieldRect(layout))) return;
   for (size_t i = 0; i < changes.Count; ++i) {
-    const FrameRect& rect = changes.Rects[i];
-    ScaleFrameRegion(window, layout, backBuffer, {rect.X, rect.Y, rect.W, rect.H});
+    ScaleFrameRegion(window, layout, backBuffer, changes.Rects[i]);
   }
 }
 
@@ -218,9 +208,8 @@ void RedrawClientRect(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const OverlayRect& rect) {
   if (!FitsWindow(window, ScaleClientRect(layout, rect))) return;
   FillRect(window, ScaleClientRect(layout, rect), window.Format.Pack(kNavyR, kNavyG, kNavyB));
-  const WindowRect inField =
-      Intersect({rect.X, rect.Y, rect.W, rect.H},
-                {kPlayfieldLeft, kPlayfieldTop, render::kScreenWidth, render::kScreenHeight});
+  const WindowRect inField = IntersectRects(
+      rect, {kPlayfieldLeft, kPlayfieldTop, render::kScreenWidth, render::kScreenHeight});
   if (inField.W == 0) return;
   ScaleFrameRegion(window, layout, backBuffer,
                    {inField.X - kPlayfieldLeft, inField.Y - kPlayfieldTop, inField.W, inField.H});

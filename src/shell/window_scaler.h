@@ -39,12 +39,7 @@ struct WindowPixels {
 };
 
 // A window rectangle in pixels.
-struct WindowRect {
-  int32_t X = 0;
-  int32_t Y = 0;
-  int32_t W = 0;
-  int32_t H = 0;
-};
+using WindowRect = PixelRect;
 
 // The playfield's rectangle in the window.
 WindowRect PlayfieldRect(const WindowLayout& layout);
