@@ -11,9 +11,14 @@
 #include <string>
 
 #include "shell/overlay_canvas.h"
+#include "shell/pixel_rect.h"
 #include "shell/window_layout.h"
 
 namespace voq::shell {
+
+inline SDL_Rect ToSdlRect(const PixelRect& rect) {
+  return {rect.X, rect.Y, rect.W, rect.H};
+}
 
 class SdlPresenter {
  public:

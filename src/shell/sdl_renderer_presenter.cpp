@@ -6,6 +6,7 @@
 #include "render/render_state.h"
 #include "shell/sdl_presenter.h"
 #include "shell/window_background.h"
+#include "shell/window_scaler.h"
 
 namespace voq::shell {
 
@@ -18,11 +19,6 @@ struct Rgb {
 };
 constexpr Rgb kNavy = {kNavyR, kNavyG, kNavyB};  // the window's background around the playfield
 constexpr Rgb kLetterbox = {0, 0, 0};            // full-screen bars outside the client area
-
-SDL_Rect ScaledRect(const WindowLayout& layout, int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {layout.OffsetX + x * layout.Scale, layout.OffsetY + y * layout.Scale, w * layout.Scale,
-          h * layout.Scale};
-}
 
 class RendererPresenter final : public SdlPresenter {
  public:
@@ -79,13 +75,12 @@ void RendererPresenter::UploadOverlays(const OverlayCanvas& overlays) {
     SDL_SetTextureBlendMode(overlays_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(overlays_, SDL_ScaleModeNearest);
     // The texture starts with undefined pixels: wipe it once.
-    const OverlayRect all{0, 0, kOverlayWidth, kOverlayHeight};
-    const SDL_Rect rect{all.X, all.Y, all.W, all.H};
+    const SDL_Rect rect{0, 0, kOverlayWidth, kOverlayHeight};
     SDL_UpdateTexture(overlays_, &rect, overlays.Pixels(), kOverlayPitch);
   }
   for (const auto rects : {overlays.Previous(), overlays.Touched()}) {
     for (const OverlayRect& r : rects) {
-      const SDL_Rect rect{r.X, r.Y, r.W, r.H};
+      const SDL_Rect rect = ToSdlRect(r);
       SDL_UpdateTexture(overlays_, &rect, &overlays.At(r.X, r.Y), kOverlayPitch);
     }
   }
@@ -96,11 +91,10 @@ void RendererPresenter::Show(const uint8_t* backBuffer, const OverlayCanvas* ove
   SDL_UpdateTexture(frame_, nullptr, backBuffer, render::kScreenRowBytes);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.R, kLetterbox.G, kLetterbox.B, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
-  const SDL_Rect client = ScaledRect(layout_, 0, 0, kClientWidth, kClientHeight);
+  const SDL_Rect client = ToSdlRect(ScaleClientRect(layout_, {0, 0, kClientWidth, kClientHeight}));
   SDL_SetRenderDrawColor(renderer_, kNavy.R, kNavy.G, kNavy.B, SDL_ALPHA_OPAQUE);
   SDL_RenderFillRect(renderer_, &client);
-  const SDL_Rect playfield = ScaledRect(layout_, kPlayfieldLeft, kPlayfieldTop,
-                                        render::kScreenWidth, render::kScreenHeight);
+  const SDL_Rect playfield = ToSdlRect(PlayfieldRect(layout_));
   SDL_RenderCopy(renderer_, frame_, nullptr, &playfield);
   if (overlays != nullptr && !(overlays->Empty() && overlays->Previous().empty())) {
     UploadOverlays(*overlays);

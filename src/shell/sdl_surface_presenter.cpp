@@ -40,10 +40,6 @@ PixelFormat32 ScalerFormatOf(const SDL_PixelFormat& format) {
   return {format.Rshift, format.Gshift, format.Bshift, format.Amask};
 }
 
-SDL_Rect ToSdlRect(const WindowRect& rect) {
-  return {rect.X, rect.Y, rect.W, rect.H};
-}
-
 class SurfacePresenter final : public SdlPresenter {
  public:
   explicit SurfacePresenter(SDL_Window* window)
