@@ -35,12 +35,15 @@ struct BenchWindow {
   WindowLayout layout;
 };
 
-// One frame's presentation: the playfield, 320x320 frame pixels each a
-// scale x scale block. Bytes: what is written to the window.
+// One frame's presentation at its most: every playfield pixel changed,
+// 320x320 frame pixels each a scale x scale block. Bytes: what is written to the window.
 void PresentScale(benchmark::State& state, int32_t scale) {
   BenchWindow bench(scale);
+  FrameChanges all;
+  all.Rects[0] = {0, 0, render::kScreenWidth, render::kScreenHeight};
+  all.Count = 1;
   for (auto _ : state) {
-    DrawPlayfield(bench.window, bench.layout, bench.frame.data());
+    DrawFrameChanges(bench.window, bench.layout, bench.frame.data(), all);
     benchmark::DoNotOptimize(bench.pixels.data());
     benchmark::ClobberMemory();
   }

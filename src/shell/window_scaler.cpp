@@ -187,12 +187,7 @@ void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
   FillRect(window, {client.X, field.Y, field.X - client.X, field.H}, navy);
   FillRect(window, {field.X + field.W, field.Y, client.X + client.W - field.X - field.W, field.H},
            navy);
-  DrawPlayfield(window, layout, backBuffer);
-}
-
-void DrawPlayfield(const WindowPixels& window, const WindowLayout& layout,
-                   const uint8_t* backBuffer) {
-  if (!FitsWindow(window, PlayfieldRect(layout))) return;
+  if (!FitsWindow(window, field)) return;
   ScaleFrameRegion(window, layout, backBuffer, {0, 0, render::kScreenWidth, render::kScreenHeight});
 }
 

@@ -52,10 +52,6 @@ WindowRect ScaleFrameRect(const WindowLayout& layout, const FrameRect& rect);
 void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
                      const uint8_t* backBuffer);
 
-// Only the playfield: all that changes from one frame to the next.
-void DrawPlayfield(const WindowPixels& window, const WindowLayout& layout,
-                   const uint8_t* backBuffer);
-
 // Only the changed parts of the playfield, changes as FindFrameChanges gives them.
 void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const FrameChanges& changes);

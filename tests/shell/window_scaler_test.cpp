@@ -91,6 +91,15 @@ int64_t FirstMismatch(const TestWindow& window, const Frame& frame) {
   return -1;
 }
 
+// Every frame pixel changed: the most the presenter draws between two frames.
+void DrawWholePlayfield(const WindowPixels& window, const WindowLayout& layout,
+                        const uint8_t* frame) {
+  FrameChanges all;
+  all.Rects[0] = {0, 0, render::kScreenWidth, render::kScreenHeight};
+  all.Count = 1;
+  DrawFrameChanges(window, layout, frame, all);
+}
+
 struct WindowCase {
   int32_t Width, Height;
   PixelFormat32 Format;
@@ -127,7 +136,7 @@ TEST(WindowScalerTest, APlayfieldUpdateBringsTheWindowToTheNewFrame) {
   for (const int32_t scale : {1, 2, 3}) {
     TestWindow window(kClientWidth * scale + 11, kClientHeight * scale + 6, kArgb);
     DrawWholeWindow(window.Pixels(), window.Layout(), first->data());
-    DrawPlayfield(window.Pixels(), window.Layout(), second->data());
+    DrawWholePlayfield(window.Pixels(), window.Layout(), second->data());
     EXPECT_EQ(FirstMismatch(window, *second), -1) << "scale " << scale;
     EXPECT_TRUE(window.GuardsIntact());
   }
@@ -171,7 +180,7 @@ class OverlayDrawingTest : public ::testing::Test {
   void Present() {
     canvas->BeginFrame();
     if (draw) draw(*canvas);
-    DrawPlayfield(window.Pixels(), window.Layout(), frame->data());
+    DrawWholePlayfield(window.Pixels(), window.Layout(), frame->data());
     DrawOverlays(window.Pixels(), window.Layout(), frame->data(), *canvas);
   }
   std::function<void(OverlayCanvas&)> draw;
