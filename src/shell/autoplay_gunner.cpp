@@ -21,28 +21,28 @@ namespace {
 constexpr int32_t kNever = 1 << 20;
 constexpr int32_t kLookAhead = 400;  // frames: an HEB crosses the field in under 200
 
-// The game's figures the aim is worked out with. The sub-pixel scale is
-// widened to 64 bits so that products with it never overflow; the rest meet
-// 64-bit positions and widen with them.
+// The game's figures the aim is worked out with; the positions widened to
+// 64 bits so that products of them never overflow.
 constexpr int64_t kSubPixels64 = base::kSubPixels;
-using base::kFieldLimit;
-using base::kOuterLimit;  // shots and enemies are let go 64 pixels out
-using game::kGunX;        // shots leave from (160, 320) pixels
-using game::kGunY;
+constexpr int64_t kGunX64 = game::kGunX;  // shots leave from (160, 320) pixels
+constexpr int64_t kGunY64 = game::kGunY;
+constexpr int64_t kHebX64 = game::kHebX;  // the HEB 8 pixels further left, on a parallel course
 using game::kHebSpeed;
-using game::kHebX;  // the HEB 8 pixels further left, on a parallel course
 using game::kShotSpeed;
 constexpr int64_t kShotBox = 16 * kSubPixels64;  // shots and the HEB hit with a 16x16 box
 constexpr int64_t kShotHalf = kShotBox / 2;
 constexpr int64_t kBaseLine = 318 * kSubPixels64;  // an enemy whose top gets here falls on the base
+constexpr int64_t kFieldLimit64 = base::kFieldLimit;
+constexpr int64_t kOuterLimit64 = base::kOuterLimit;  // shots and enemies are let go 64 pixels out
 constexpr int32_t kPlainShotSlots = game::kHebSlot;
 constexpr int32_t kFireInterval = 3;  // frames between shots while the button is held
-using game::kBurstFarDamage;
-using game::kBurstNearDamage;
-using game::kBurstNearSquared;  // pixels: the heavy blast radius is 64
 using game::kHebCost;
 using game::kHebPowerMax;
 using game::kShotKind;
+constexpr int64_t kBurstNearSquared64 =
+    game::kBurstNearSquared;  // pixels: the heavy blast radius is 64
+using game::kBurstFarDamage;
+using game::kBurstNearDamage;
 constexpr int32_t kLayerRows = 16;
 constexpr int32_t kTopMultiplier = 16;
 using game::kBossImpactDamage;
@@ -122,8 +122,8 @@ Span OpenSlab(int64_t d0, int64_t w, int64_t lo, int64_t hi) {
 
 // The last frame m in which start + m * step stays within the limits shots are kept in.
 int64_t LastFrameInside(int64_t start, int64_t step) {
-  if (step > 0) return FloorDiv(kFieldLimit - start, step);
-  if (step < 0) return FloorDiv(start - kOuterLimit, -step);
+  if (step > 0) return FloorDiv(kFieldLimit64 - start, step);
+  if (step < 0) return FloorDiv(start - kOuterLimit64, -step);
   return kNever;
 }
 
@@ -136,9 +136,9 @@ int32_t ImpactFrame(int64_t y, int64_t vy) {
 // The frame in which an enemy passes the side or bottom limits and is let go.
 int32_t ExitFrame(int64_t x, int64_t y, int64_t vx, int64_t vy) {
   int64_t frame = kNever;
-  if (vx > 0) frame = std::min(frame, FloorDiv(kFieldLimit - x, vx) + 1);
-  if (vx < 0) frame = std::min(frame, FloorDiv(x - kOuterLimit, -vx) + 1);
-  if (vy > 0) frame = std::min(frame, FloorDiv(kFieldLimit - y, vy) + 1);
+  if (vx > 0) frame = std::min(frame, FloorDiv(kFieldLimit64 - x, vx) + 1);
+  if (vx < 0) frame = std::min(frame, FloorDiv(x - kOuterLimit64, -vx) + 1);
+  if (vy > 0) frame = std::min(frame, FloorDiv(kFieldLimit64 - y, vy) + 1);
   return static_cast<int32_t>(std::max<int64_t>(frame, 1));
 }
 
@@ -199,7 +199,7 @@ bool IsHarmful(const Foe& foe) {
 // The layer bonus a kill of the foe in `frame` would pay.
 int32_t MultiplierAt(const Foe& foe, int64_t frame) {
   const int64_t y =
-      std::clamp<int64_t>(ScoredCentreY(foe, frame) * kSubPixels64, 0, kFieldLimit - 1);
+      std::clamp<int64_t>(ScoredCentreY(foe, frame) * kSubPixels64, 0, kFieldLimit64 - 1);
   return game::LayerMultiplier[static_cast<size_t>(y / (kLayerRows * kSubPixels64))];
 }
 
@@ -209,7 +209,7 @@ bool IsInSight(const Foe& foe, int64_t frame) {
   return CentreY(foe, frame) >= 0;
 }
 
-// Where to point so that a shot launched in `frame` from (startX, kGunY) meets
+// Where to point so that a shot launched in `frame` from (startX, kGunY64) meets
 // the foe's hit-box centre, allowing for the foe's course during the flight.
 struct Lead {
   int32_t CellX, CellY;
@@ -227,18 +227,18 @@ Lead LeadFoe(const Foe& foe, int64_t frame, int64_t startX, int32_t speed, int32
     tx = CentreX(foe, at) - kShotHalf;
     // A shot aimed below its own start row would leave the field at once; one
     // along the bottom row still sweeps through whatever reaches down to it.
-    ty = std::min(CentreY(foe, at) - kShotHalf, int64_t{kGunY});
+    ty = std::min(CentreY(foe, at) - kShotHalf, kGunY64);
     const int64_t dx = tx - startX;
-    const int64_t dy = ty - kGunY;
+    const int64_t dy = ty - kGunY64;
     flight = std::max<int64_t>(1, CeilDiv(Isqrt(dx * dx + dy * dy), speed));
   }
   // The game aims from the shot's start at the cell's top-left; the HEB flies
   // a parallel course 8 pixels to the left, so its cell sits 8 pixels right.
-  tx += kGunX - startX;
+  tx += kGunX64 - startX;
   Lead lead{static_cast<int32_t>(FloorDiv(tx, kSubPixels64)),
             static_cast<int32_t>(FloorDiv(ty, kSubPixels64)), frame - 1 + flight};
   // The gun's own point means straight down.
-  if (lead.CellX * kSubPixels64 == kGunX && lead.CellY * kSubPixels64 == kGunY) lead.CellY -= 1;
+  if (lead.CellX * kSubPixels64 == kGunX64 && lead.CellY * kSubPixels64 == kGunY64) lead.CellY -= 1;
   return lead;
 }
 
@@ -254,12 +254,15 @@ Course CourseOf(const game::ObjectRecord& shot) {
   return {shot.X, shot.Y, step.Dx, step.Dy, 1, last};
 }
 
-// A shot launched from (x, kGunY) toward `cell` in frame `frame` (it takes its first step at once).
+// A shot launched from (x, kGunY64) toward `cell` in frame `frame` (it takes its first step at
+// once).
 Course LaunchCourse(int64_t x, int32_t speed, int32_t cellX, int32_t cellY, int64_t frame) {
-  const int32_t angle = base::DirectionTo(cellX * kSubPixels64, cellY * kSubPixels64, kGunX, kGunY);
+  const int32_t angle =
+      base::DirectionTo(cellX * kSubPixels64, cellY * kSubPixels64, static_cast<int32_t>(kGunX64),
+                        static_cast<int32_t>(kGunY64));
   const base::Step step = base::AngleStep(angle, speed);
   const int64_t startX = x - (frame - 1) * step.Dx;
-  const int64_t startY = kGunY - (frame - 1) * step.Dy;
+  const int64_t startY = kGunY64 - (frame - 1) * step.Dy;
   const int64_t last = std::min(LastFrameInside(startX, step.Dx), LastFrameInside(startY, step.Dy));
   return {startX, startY, step.Dx, step.Dy, frame, last};
 }
@@ -316,7 +319,7 @@ void ApplyBurst(Field& field, int64_t frame, int64_t hx, int64_t hy) {
     if (frame > foe.LastFrame) continue;
     const int64_t dx = ScoredCentreX(foe, frame) - hx;
     const int64_t dy = ScoredCentreY(foe, frame) - hy;
-    foe.HpLeft -= dx * dx + dy * dy <= kBurstNearSquared ? kBurstNearDamage : kBurstFarDamage;
+    foe.HpLeft -= dx * dx + dy * dy <= kBurstNearSquared64 ? kBurstNearDamage : kBurstFarDamage;
   }
 }
 
@@ -373,7 +376,7 @@ Field SeeField(const Run& run) {
     Foe& foe = field.Foes[static_cast<size_t>(field.Count++)];
     foe = SeeFoe(enemy, isBoss);
     foe.Flight = 1;
-    foe.Flight = LeadFoe(foe, 1, kGunX, kShotSpeed, kFirstLeadPasses).HitFrame;
+    foe.Flight = LeadFoe(foe, 1, kGunX64, kShotSpeed, kFirstLeadPasses).HitFrame;
   }
   CountShotsInFlight(run, field);
   return field;
@@ -435,7 +438,7 @@ int64_t SpareTime(const Field& field, const Schedule& plan, int64_t firstShot, i
     const int32_t hp = foe.HpLeft - (i == spent ? 1 : 0);
     if (hp <= 0) continue;
     const int64_t lastShot = frame + int64_t{kFireInterval} * (hp - 1);
-    const Lead lead = LeadFoe(foe, lastShot, kGunX, kShotSpeed);
+    const Lead lead = LeadFoe(foe, lastShot, kGunX64, kShotSpeed);
     spare = std::min(spare, foe.ImpactIn - lead.HitFrame);
     frame = lastShot + kFireInterval;
   }
@@ -452,10 +455,10 @@ struct ShotPlan {
 
 ShotPlan PlanShot(const Field& field, int32_t target, int64_t frame) {
   const Foe& foe = field.Foes[static_cast<size_t>(target)];
-  const Lead aim = LeadFoe(foe, frame, kGunX, kShotSpeed);
+  const Lead aim = LeadFoe(foe, frame, kGunX64, kShotSpeed);
   if (aim.HitFrame > foe.LastFrame || !IsInSight(foe, aim.HitFrame)) return {};
   const Contact contact =
-      FirstFoeOnCourse(field, LaunchCourse(kGunX, kShotSpeed, aim.CellX, aim.CellY, frame));
+      FirstFoeOnCourse(field, LaunchCourse(kGunX64, kShotSpeed, aim.CellX, aim.CellY, frame));
   if (contact.Foe < 0) return {};
   return {true, aim, contact.Foe, contact.Frame};
 }
@@ -488,7 +491,7 @@ ShotPlan PickRipeKill(const Choice& c) {
     if (foe.HpLeft != 1 || foe.ImpactIn >= bestImpact) continue;
     // The shot may clip the box before it reaches the centre: the lead's
     // frame is the latest it can strike, so a foe not ripe then is not ripe.
-    const Lead aim = LeadFoe(foe, c.Frame, kGunX, kShotSpeed);
+    const Lead aim = LeadFoe(foe, c.Frame, kGunX64, kShotSpeed);
     if (IsHarmful(foe) && MultiplierAt(foe, aim.HitFrame) < kTopMultiplier) continue;
     const ShotPlan shot = PlanShot(c.Seen, i, c.Frame);
     if (!shot.Valid || shot.Struck != i) continue;
@@ -576,7 +579,7 @@ GunnerOrders Rest(const Field& field, const Schedule& plan, int64_t frame) {
   for (int32_t k = 0; k < plan.Count; ++k) {
     const Foe& foe = field.Foes[static_cast<size_t>(plan.Order[static_cast<size_t>(k)])];
     if (!IsInSight(foe, 0)) continue;
-    const Lead aim = LeadFoe(foe, frame, kGunX, kShotSpeed);
+    const Lead aim = LeadFoe(foe, frame, kGunX64, kShotSpeed);
     return {aim.CellX, aim.CellY, false, false};
   }
   constexpr int32_t kRestCell = 152;  // the pointer's cell at the middle of the field
@@ -593,9 +596,9 @@ struct BurstPlan {
 
 BurstPlan PlanBurst(const Field& field, int32_t target) {
   const Foe& foe = field.Foes[static_cast<size_t>(target)];
-  const Lead aim = LeadFoe(foe, 1, kHebX, kHebSpeed);
+  const Lead aim = LeadFoe(foe, 1, kHebX64, kHebSpeed);
   if (aim.HitFrame > foe.LastFrame || !IsInSight(foe, aim.HitFrame)) return {};
-  const Course course = LaunchCourse(kHebX, kHebSpeed, aim.CellX, aim.CellY, 1);
+  const Course course = LaunchCourse(kHebX64, kHebSpeed, aim.CellX, aim.CellY, 1);
   const Contact contact = FirstFoeOnCourse(field, course);
   if (contact.Foe < 0) return {};
   const int64_t frame = contact.Frame;
@@ -608,7 +611,7 @@ BurstPlan PlanBurst(const Field& field, int32_t target) {
     const int64_t dx = ScoredCentreX(other, frame) - hx;
     const int64_t dy = ScoredCentreY(other, frame) - hy;
     const int32_t damage =
-        (dx * dx + dy * dy <= kBurstNearSquared ? kBurstNearDamage : kBurstFarDamage) +
+        (dx * dx + dy * dy <= kBurstNearSquared64 ? kBurstNearDamage : kBurstFarDamage) +
         (i == contact.Foe ? 1 : 0);
     if (other.HpLeft > damage) continue;
     const int32_t m = MultiplierAt(other, frame);
