@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/file_modes.h"
 #include "shell/user_dirs.h"
 
 namespace voq::shell {
@@ -77,7 +78,8 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings, std::s
     return false;
   }
   const std::string temporary = path + ".new-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, base::kNewFileMode);
   if (fd < 0) {
     error = "voq: " + path + ": cannot be written: " + Reason(errno);
     return false;
