@@ -21,15 +21,42 @@ struct Step {
 };
 
 // (SineTable[(angle + 1024) & 4095] * length / 65536, SineTable[angle & 4095] * length / 65536),
-// both truncating toward zero.
-Step AngleStep(int32_t angle, int32_t length);
+// both truncating toward zero. Every moving thing steps through this each
+// frame, so it lives here to be inlined where it is called.
+inline Step AngleStep(int32_t angle, int32_t length) {
+  constexpr uint32_t kQuarterTurn = 1024;
+  constexpr int32_t kSineOne = 65536;  // SineTable's 1.0
+  const auto sineAt = [](uint32_t a) { return SineTable[a & static_cast<uint32_t>(kAngleMask)]; };
+  // sine * length / 65536 with the product wrapping in 32 bits like the game's
+  // integer arithmetic (callers keep |length| below 32768, where it never does)
+  // and the division truncating toward zero.
+  const auto scale = [length](int32_t sine) {
+    return static_cast<int32_t>(static_cast<uint32_t>(sine) * static_cast<uint32_t>(length)) /
+           kSineOne;
+  };
+  const auto a = static_cast<uint32_t>(angle);
+  return {scale(sineAt(a + kQuarterTurn)), scale(sineAt(a))};
+}
 
 // Direction of the vector from (x2, y2) to (x1, y1), 0..4095; equal points give 1024.
 int32_t DirectionTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-// Wrap rule shared by the two below: a negative result gets 4095 added, then & 4095.
-int32_t JitterAngle(Rng& rng, int32_t angle, int32_t spread);
-int32_t AddAngle(int32_t a, int32_t b);
-int32_t RandomAngle(Rng& rng);
+// A negative angle gets 4095 added (one short of a turn), then the low 12 bits count.
+inline int32_t WrapAngle(int64_t angle) {
+  if (angle < 0) angle += kAngleMask;
+  return static_cast<int32_t>(angle & kAngleMask);
+}
+
+inline int32_t JitterAngle(Rng& rng, int32_t angle, int32_t spread) {
+  return WrapAngle(int64_t{angle} + Random(rng, spread) - spread / 2);
+}
+
+inline int32_t AddAngle(int32_t a, int32_t b) {
+  return WrapAngle(int64_t{a} + b);
+}
+
+inline int32_t RandomAngle(Rng& rng) {
+  return Random(rng, kAngleSteps);
+}
 
 }  // namespace voq::base
