@@ -1,6 +1,7 @@
 #include "front/ranking_store.h"
 #include "base/file_modes.h"
 #include "base/sync_directory.h"
+#include "base/write_all.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -187,7 +188,9 @@ bool RankingStore::Replace(const std::string& target, std::string_view bytes) {
   // The new file keeps the old one's permissions.
   if (hadFile) ::fchmod(fd, old.st_mode & 0777);
   const bool written =
-      WriteAll(fd, bytes) && SyncFile(fd) == 0 && closer.Close() && RenameFile(temp, target) == 0;
+      base::WriteAll(
+          bytes, [this, fd](const char* data, size_t size) { return WriteSome(fd, data, size); }) &&
+      SyncFile(fd) == 0 && closer.Close() && RenameFile(temp, target) == 0;
   if (!written) {
     ::unlink(temp.c_str());
     return false;
@@ -195,17 +198,6 @@ bool RankingStore::Replace(const std::string& target, std::string_view bytes) {
   // Makes the rename itself survive a power cut. The new file is complete
   // either way, so a directory that cannot be synced is no failure of the save.
   SyncDirectory(DirectoryOf(target));
-  return true;
-}
-
-bool RankingStore::WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = WriteSome(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
   return true;
 }
 

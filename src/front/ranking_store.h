@@ -80,7 +80,6 @@ class RankingStore {
   FileState ReadTarget(const std::string& target, std::string& bytes);
   FileState ReadFrom(const std::string& path, std::string& bytes);
   bool Replace(const std::string& target, std::string_view bytes);
-  bool WriteAll(int fd, std::string_view bytes);
   bool LockFor(const std::string& target);
   void Unlock();
 

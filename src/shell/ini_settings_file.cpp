@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "base/file_modes.h"
+#include "base/sync_directory.h"
+#include "base/write_all.h"
 #include "shell/user_dirs.h"
 
 namespace voq::shell {
@@ -34,17 +36,6 @@ int TakeSetting(void* user, const char* /*section*/, const char* name, const cha
 
 std::string Reason(int error) {
   return std::strerror(error);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -84,7 +75,7 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings, std::s
     error = "voq: " + path + ": cannot be written: " + Reason(errno);
     return false;
   }
-  const bool written = WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
+  const bool written = base::WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -92,6 +83,8 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings, std::s
     ::unlink(temporary.c_str());
     return false;
   }
+  // The rename lasts through a power cut only once its folder is synced.
+  base::SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
   return true;
 }
 

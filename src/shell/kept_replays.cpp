@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "base/sync_directory.h"
+#include "base/write_all.h"
 #include "run.h"
 #include "shell/user_dirs.h"
 
@@ -47,16 +48,6 @@ std::string WithSuffix(const std::string& name, int attempt) {
   if (attempt == 1) return name;
   const std::string stem = name.substr(0, name.size() - kExtension.size());
   return stem + "-" + std::to_string(attempt) + std::string(kExtension);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
 }
 
 std::string Reason(int cause) {
@@ -117,7 +108,7 @@ std::string WriteNewReplayFile(const std::string& folder, const std::string& nam
     error = "cannot create a file in '" + folder + "': " + Reason(errno);
     return {};
   }
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  const bool written = base::WriteAll(fd, text) && ::fsync(fd) == 0;
   const int cause = errno;
   if (::close(fd) != 0 || !written) {
     ::unlink(temp.c_str());
