@@ -1,0 +1,386 @@
+// Gradient lines: the particle streaks and the destruction scene's flashes.
+// Each channel runs linearly from the first end's colour to the second's
+// along the game's line stepping; lines near the screen take a short walk in
+// 32-bit steps, any other the long walk of render/line_walk.h.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/blit.h"
+#include "render/line_walk.h"
+#include "render/render_state.h"
+
+namespace voq::render {
+namespace {
+
+uint8_t* ScreenAt(RenderState& r, int32_t x, int32_t y) {
+  return r.BackBuffer.data() + static_cast<ptrdiff_t>(y) * kScreenRowBytes + x * kPixelBytes;
+}
+
+// A channel running linearly from start (point 0) to end (point n): point i
+// holds (start * (n - i) + end * i) div n. It is kept as quotient and
+// remainder, so stepping to the next point costs additions, not a division.
+class ChannelRamp {
+ public:
+  ChannelRamp(uint8_t start, uint8_t end, int64_t n) : start_(start), end_(end), n_(n) {
+    const int64_t delta = int64_t{end} - start;
+    stepQuotient_ = delta / n;
+    stepRemainder_ = delta % n;
+    if (stepRemainder_ < 0) {  // floor division: the remainder stays in 0 .. n - 1
+      stepRemainder_ += n;
+      stepQuotient_ -= 1;
+    }
+    SeekTo(0);
+  }
+
+  uint8_t Value() const { return static_cast<uint8_t>(value_); }
+
+  void SeekTo(int64_t i) {
+    // Both weights are below 2^33 and the colours below 2^8: no overflow.
+    const int64_t numerator = int64_t{start_} * (n_ - i) + int64_t{end_} * i;
+    value_ = numerator / n_;
+    remainder_ = numerator % n_;
+  }
+
+  void Advance() {
+    value_ += stepQuotient_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= n_) {
+      remainder_ -= n_;
+      value_ += 1;
+    }
+  }
+
+ private:
+  uint8_t start_, end_;
+  int64_t n_;
+  int64_t stepQuotient_, stepRemainder_;
+  int64_t value_ = 0, remainder_ = 0;
+};
+// Coordinates within this distance of the screen take the short walk below,
+// so its walks are at most 2 * kNearScreen steps long.
+constexpr int32_t kNearScreen = 4096;
+
+bool NearScreen(int32_t v) {
+  return v >= -kNearScreen && v <= kNearScreen;
+}
+
+// One colour channel along a short walk of n steps: point i holds
+// (start * (n - i) + end * i) div n. The numerator A = start * n + (end - start) * i
+// is kept multiplied by M = 2^40 div n + 1, so a point costs an addition and a
+// shift instead of a division. A * M div 2^40 is exactly A div n whenever
+// A * (M * n - 2^40) < 2^40, and with A <= 255 n that holds for every n below
+// 2^16, far above the longest short walk.
+constexpr int32_t kRampShift = 40;
+static_assert(255LL * (2 * kNearScreen) * (2 * kNearScreen) < (1LL << kRampShift));
+
+struct ShortRamp {
+  uint64_t Scaled, Step;
+
+  // Below 256 at every point of the walk, so it can index the clamp table as it is.
+  uint64_t Value() const { return Scaled >> kRampShift; }
+  // A falling channel's step is its fall wrapped around 2^64, and so is each sum:
+  // the true A * M never leaves 0 .. 255 n M, so the wrapped sum is exact.
+  void Advance() { Scaled += Step; }
+};
+
+ShortRamp MakeShortRamp(uint8_t start, uint8_t end, int32_t n, uint64_t reciprocal) {
+  const auto rise = static_cast<uint64_t>(int64_t{end} - int64_t{start});
+  return {uint64_t{start} * static_cast<uint64_t>(n) * reciprocal, rise * reciprocal};
+}
+
+struct ShortRamps {
+  ShortRamp Red, Green, Blue;
+
+  void Advance() {
+    Red.Advance();
+    Green.Advance();
+    Blue.Advance();
+  }
+};
+
+template <bool kAdditive, bool kWholeWord>  // a pixel's three bytes, one at a time, always
+void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
+  if constexpr (kAdditive) {
+    // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
+    p[0] = static_cast<uint8_t>(clamp[p[0] + c.Blue.Value()]);
+    p[1] = static_cast<uint8_t>(clamp[p[1] + c.Green.Value()]);
+    p[2] = static_cast<uint8_t>(clamp[p[2] + c.Red.Value()]);
+  } else {
+    p[0] = static_cast<uint8_t>(c.Blue.Value());
+    p[1] = static_cast<uint8_t>(c.Green.Value());
+    p[2] = static_cast<uint8_t>(c.Red.Value());
+  }
+}
+
+// The walks up to this length, every particle streak among them, take their
+// reciprocal 2^40 div n + 1 from a table instead of a division per line.
+constexpr int32_t kLaneWalk = 256;
+
+constexpr std::array<uint64_t, kLaneWalk + 1> MakeWalkReciprocals() {
+  std::array<uint64_t, kLaneWalk + 1> table{};
+  for (size_t n = 1; n < table.size(); ++n)
+    table[n] = (uint64_t{1} << kRampShift) / n + 1;
+  return table;
+}
+constexpr std::array<uint64_t, kLaneWalk + 1> kWalkReciprocals = MakeWalkReciprocals();
+
+uint64_t WalkReciprocal(int32_t n) {
+  return n <= kLaneWalk ? kWalkReciprocals[static_cast<size_t>(n)]
+                        : (uint64_t{1} << kRampShift) / static_cast<uint64_t>(n) + 1;
+}
+
+#if defined(__SSE2__)
+// The three channels of a walk of at most kLaneWalk steps side by side in one
+// vector, blue, green, red and an idle lane, each a 32-bit lane holding A * M
+// with M = 2^24 div n + 1 (as ShortRamp, 24 bits below the colour). The bound
+// that makes A * M div 2^24 exact, 255 n^2 < 2^24, holds up to n = 256, and
+// there 255 n M stays below 2^32. A point's colour is three vector steps away
+// and is added with one saturating byte add, so no clamp table is read.
+constexpr int32_t kLaneShift = 24;
+static_assert(255LL * kLaneWalk * kLaneWalk < (1LL << kLaneShift));
+static_assert(255LL * kLaneWalk * ((1LL << kLaneShift) / kLaneWalk + 1) < (1LL << 32));
+
+struct LaneRamps {
+  __m128i Scaled, Step;
+
+  void Advance() { Scaled = _mm_add_epi32(Scaled, Step); }
+  // The colour in the low four bytes: blue, green, red, 0.
+  __m128i Colour() const {
+    const __m128i values = _mm_srli_epi32(Scaled, kLaneShift);
+    const __m128i words = _mm_packs_epi32(values, values);
+    return _mm_packus_epi16(words, words);
+  }
+};
+
+// 2^24 div n is 2^40 div n with its low 16 bits dropped.
+LaneRamps MakeLaneRamps(const uint8_t (&from)[3], const uint8_t (&to)[3], int32_t n,
+                        uint64_t reciprocal) {
+  const auto m = static_cast<uint32_t>(((reciprocal - 1) >> (kRampShift - kLaneShift)) + 1);
+  const auto start = [&](int32_t c) {
+    return static_cast<int32_t>(uint32_t{from[c]} * static_cast<uint32_t>(n) * m);
+  };
+  // A falling channel's step wraps around 2^32, and so does each sum, as in ShortRamp.
+  const auto rise = [&](int32_t c) {
+    return static_cast<int32_t>(static_cast<uint32_t>(int32_t{to[c]} - int32_t{from[c]}) * m);
+  };
+  return {_mm_setr_epi32(start(2), start(1), start(0), 0),
+          _mm_setr_epi32(rise(2), rise(1), rise(0), 0)};
+}
+
+// A pixel and the byte after it as one word. Only a steep walk (each point a
+// row below or above the last) takes the word: the fourth byte goes back as
+// it was read, and no point reads across the store of the one before.
+template <bool kAdditive, bool kWholeWord>
+void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
+  const __m128i colour = c.Colour();
+  if constexpr (kWholeWord) {
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    const __m128i under = _mm_cvtsi32_si128(static_cast<int32_t>(word));
+    const __m128i kept = _mm_cvtsi32_si128(static_cast<int32_t>(0xFF000000u));
+    const __m128i drawn =
+        kAdditive ? _mm_adds_epu8(under, colour) : _mm_or_si128(_mm_and_si128(under, kept), colour);
+    word = static_cast<uint32_t>(_mm_cvtsi128_si32(drawn));
+    std::memcpy(p, &word, sizeof word);
+    return;
+  }
+  // Otherwise the three bytes go through as a two-byte and a one-byte access,
+  // so a point three bytes on never reads across a store still in flight.
+  uint32_t bytes = 0;
+  if constexpr (kAdditive) {
+    uint16_t low;
+    std::memcpy(&low, p, sizeof low);
+    const uint32_t under = uint32_t{low} | uint32_t{p[2]} << 16;
+    bytes = static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int32_t>(under)), colour)));
+  } else {
+    bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(colour));
+  }
+  const auto low = static_cast<uint16_t>(bytes);
+  std::memcpy(p, &low, sizeof low);
+  p[2] = static_cast<uint8_t>(bytes >> 16);
+}
+#endif
+
+// A short walk as the game steps it: the major coordinate moves every point,
+// the minor one once the error passes the major length.
+struct ShortWalk {
+  int32_t Major, Minor;                  // lengths along the two axes
+  int32_t MajorStepX, MajorStepY;        // one of them 0
+  int32_t MinorStepX, MinorStepY;        // one of them 0
+  int32_t FirstX, FirstY, LastX, LastY;  // the first and last points drawn
+};
+
+// The first point is one major step past the start with the minor coordinate
+// unmoved (the error, at most the major length, does not pass it yet); the
+// last lies one major step past the end, the minor coordinate having moved
+// its whole length. Both coordinates move one way only, so every point lies
+// in the box these two span.
+ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int32_t stepX = x1 < x0 ? -1 : 1;
+  const int32_t stepY = y1 < y0 ? -1 : 1;
+  ShortWalk w{};
+  if (dx > dy) {
+    w = {dx, dy, stepX, 0, 0, stepY, x0 + stepX, y0, x1 + stepX, y1};
+  } else {
+    w = {dy, dx, 0, stepY, stepX, 0, x0, y0 + stepY, x1, y1 + stepY};
+  }
+  return w;
+}
+
+bool OnScreen32(int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) < static_cast<uint32_t>(kScreenWidth) &&
+         static_cast<uint32_t>(y) < static_cast<uint32_t>(kScreenHeight);
+}
+
+// How far the minor coordinate has moved at each point. After k major steps
+// (the first point is k = 1) it has moved (k * minor - 1) div major times, or
+// not at all while minor is 0: the error stepping, solved. Like ShortRamp it is
+// kept multiplied by M = 2^40 div major + 1, so a point costs an addition and
+// no point waits on the comparison of the one before. With the numerator at
+// most (major + 1) * major, the product is exact while (major + 1) * major^2 < 2^40.
+struct MinorMoves {
+  uint64_t Scaled, Step;
+
+  int32_t Count() const { return static_cast<int32_t>(Scaled >> kRampShift); }
+  void Advance() { Scaled += Step; }
+};
+static_assert((2LL * kNearScreen + 1) * (2 * kNearScreen) * (2 * kNearScreen) <
+              (1LL << kRampShift));
+
+MinorMoves MakeMinorMoves(const ShortWalk& w, uint64_t reciprocal) {
+  if (w.Minor == 0) return {0, 0};
+  const auto minor = static_cast<uint64_t>(w.Minor);
+  return {(minor - 1) * reciprocal, minor * reciprocal};
+}
+
+// Every point on screen: walk a byte offset through the picture, no checks.
+template <bool kAdditive, bool kWholeWord, typename Ramps>
+void WalkShortInside(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
+  const int32_t* clamp = r.ClampTable.data() + 256;
+  const ptrdiff_t majorBytes = w.MajorStepX * kPixelBytes + w.MajorStepY * kScreenRowBytes;
+  const ptrdiff_t minorBytes = w.MinorStepX * kPixelBytes + w.MinorStepY * kScreenRowBytes;
+  uint8_t* along = ScreenAt(r, w.FirstX, w.FirstY);  // the point with no minor moves
+  for (int32_t left = w.Major;; --left) {
+    BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * minorBytes, clamp, c);
+    if (left == 0) return;
+    c.Advance();
+    moves.Advance();
+    along += majorBytes;
+  }
+}
+
+// Some points off screen: the same walk in coordinates. Both coordinates move
+// one way only, so the points on screen are one unbroken stretch of the walk:
+// pass over the points before it, draw, and stop at the first point after it.
+template <bool kAdditive, typename Ramps>
+void WalkShortClipped(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
+  const int32_t* clamp = r.ClampTable.data() + 256;
+  int32_t alongX = w.FirstX, alongY = w.FirstY;
+  bool reached = false;
+  for (int32_t left = w.Major;; --left) {
+    const int32_t x = alongX + moves.Count() * w.MinorStepX;
+    const int32_t y = alongY + moves.Count() * w.MinorStepY;
+    if (OnScreen32(x, y)) {
+      BlendPixel<kAdditive, false>(ScreenAt(r, x, y), clamp, c);
+      reached = true;
+    } else if (reached) {
+      return;
+    }
+    if (left == 0) return;
+    c.Advance();
+    moves.Advance();
+    alongX += w.MajorStepX;
+    alongY += w.MajorStepY;
+  }
+}
+
+template <bool kAdditive, typename Ramps>
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves,
+                       const Ramps& c) {
+  if (OnScreen32(w.FirstX, w.FirstY) && OnScreen32(w.LastX, w.LastY)) {
+    // The word of the picture's last pixel would reach past the picture.
+    const bool reachesLastPixel = std::max(w.FirstX, w.LastX) == kScreenWidth - 1 &&
+                                  std::max(w.FirstY, w.LastY) == kScreenHeight - 1;
+    if (w.MajorStepY != 0 && !reachesLastPixel) {
+      WalkShortInside<kAdditive, true>(r, w, moves, c);
+    } else {
+      WalkShortInside<kAdditive, false>(r, w, moves, c);
+    }
+  } else {
+    WalkShortClipped<kAdditive>(r, w, moves, c);
+  }
+}
+
+template <typename Ramps>
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves, const Ramps& c,
+                       bool additive) {
+  if (additive) {
+    WalkShortGradient<true>(r, w, moves, c);
+  } else {
+    WalkShortGradient<false>(r, w, moves, c);
+  }
+}
+
+// The particle streaks: short lines near the screen, walked in 32-bit steps
+// with the same stepping as WalkLine.
+void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                           const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
+  const ShortWalk w = MakeShortWalk(x0, y0, x1, y1);
+  const uint64_t reciprocal = WalkReciprocal(w.Major);
+  const MinorMoves moves = MakeMinorMoves(w, reciprocal);
+#if defined(__SSE2__)
+  if (w.Major <= kLaneWalk) {
+    WalkShortGradient(r, w, moves, MakeLaneRamps(from, to, w.Major, reciprocal), additive);
+    return;
+  }
+#endif
+  const ShortRamps c{MakeShortRamp(from[0], to[0], w.Major, reciprocal),
+                     MakeShortRamp(from[1], to[1], w.Major, reciprocal),
+                     MakeShortRamp(from[2], to[2], w.Major, reciprocal)};
+  WalkShortGradient(r, w, moves, c, additive);
+}
+
+}  // namespace
+
+void DrawGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r0,
+                      int32_t g0, int32_t b0, int32_t r1, int32_t g1, int32_t b1, bool additive) {
+  if (x0 == x1 && y0 == y1) return;
+  if (NearScreen(x0) && NearScreen(y0) && NearScreen(x1) && NearScreen(y1)) {
+    const uint8_t from[3] = {ColourByte(r0), ColourByte(g0), ColourByte(b0)};
+    const uint8_t to[3] = {ColourByte(r1), ColourByte(g1), ColourByte(b1)};
+    DrawShortGradientLine(r, x0, y0, x1, y1, from, to, additive);
+    return;
+  }
+  const int64_t dx = std::abs(int64_t{x1} - x0);
+  const int64_t dy = std::abs(int64_t{y1} - y0);
+  const int64_t n = std::max(dx, dy);  // the major length: the ends get exactly their colours
+  ChannelRamp red(ColourByte(r0), ColourByte(r1), n);
+  ChannelRamp green(ColourByte(g0), ColourByte(g1), n);
+  ChannelRamp blue(ColourByte(b0), ColourByte(b1), n);
+  int64_t next = 0;  // the point the ramps stand at
+  WalkLine(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
+    if (i != next) {  // the walk jumped over points off screen
+      red.SeekTo(i);
+      green.SeekTo(i);
+      blue.SeekTo(i);
+    }
+    next = i + 1;
+    PlotPixel(r, x, y, red.Value(), green.Value(), blue.Value(), additive);
+    red.Advance();
+    green.Advance();
+    blue.Advance();
+  });
+}
+
+}  // namespace voq::render
