@@ -4,6 +4,7 @@
 
 #include "base/angle.h"
 #include "base/random.h"
+#include "base/short_divide.h"
 #include "base/units.h"
 #include "render/blit.h"
 #include "run.h"
@@ -94,10 +95,11 @@ Particle* FindFreeParticle(Run& run) {
 
 // Walks the colour from StartColor toward EndColor while the fade runs, then
 // dims every channel by DimStep, stopping once a channel is at or below it.
+// FadeLeft * (s - e) is within 255 * 255 of 0 and FadeFrames at most 255.
 uint8_t FadeChannel(uint8_t current, uint8_t start, uint8_t end, const Particle& p) {
   if (p.FadeLeft != 0 && p.FadeFrames != 0) {
     const int32_t s = start, e = end;
-    return static_cast<uint8_t>(e + p.FadeLeft * (s - e) / p.FadeFrames);
+    return static_cast<uint8_t>(e + base::DivideShort(p.FadeLeft * (s - e), p.FadeFrames));
   }
   if (p.FadeLeft != 0) return current;  // a fade of zero frames has nothing to walk
   return current > p.DimStep ? static_cast<uint8_t>(current - p.DimStep) : current;

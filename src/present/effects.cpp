@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/angle.h"
+#include "base/short_divide.h"
 #include "base/units.h"
 #include "effects/effect_tables.h"
 #include "render/blit.h"
@@ -33,15 +34,32 @@ void DrawParticleStreak(render::RenderState& r, const Particle& p) {
                            0, 0, true);
 }
 
-// Modes 1 and 2: written dots behind the particle, the farthest first and darkest.
+// A channel's share of one trail dot, channel / dots.
+int32_t ColourStep(uint8_t channel, int32_t dots) {
+  return dots < base::kShortDivisorLimit
+             ? static_cast<int32_t>(base::DivideShortUnsigned(channel, dots))
+             : 0;  // more dots than the channel has steps
+}
+
+// A channel added to itself, as the additive pixel adds it to the dot under it.
+int32_t Doubled(uint8_t channel) {
+  return std::min(2 * channel, 255);
+}
+
+// Modes 1 and 2: written dots behind the particle, the farthest first and
+// darkest, then the particle's additive pixel. The nearest dot lies under that
+// pixel at the particle's full colour, so the pair comes to the colour doubled
+// and is written as such in one go.
 void DrawParticleDots(render::RenderState& r, const Particle& p) {
   const base::Step back = base::AngleStep(base::AddAngle(p.Angle, kBackward), p.Speed / 2);
   const int32_t n = p.TrailLength;
-  const int32_t stepR = p.Color.R / n, stepG = p.Color.G / n, stepB = p.Color.B / n;
-  for (int32_t i = n - 1; i >= 0; --i) {
-    render::PutPixel(r, (p.X + i * back.Dx) / 64, (p.Y + i * back.Dy) / 64, p.Color.R - i * stepR,
-                     p.Color.G - i * stepG, p.Color.B - i * stepB, false);
+  const Rgb c = p.Color;
+  const int32_t stepR = ColourStep(c.R, n), stepG = ColourStep(c.G, n), stepB = ColourStep(c.B, n);
+  for (int32_t i = n - 1; i >= 1; --i) {
+    render::PutPixel(r, (p.X + i * back.Dx) / 64, (p.Y + i * back.Dy) / 64, c.R - i * stepR,
+                     c.G - i * stepG, c.B - i * stepB, false);
   }
+  render::PutPixel(r, p.X / 64, p.Y / 64, Doubled(c.R), Doubled(c.G), Doubled(c.B), false);
 }
 
 // Modes 2 and 3: half-bright pixels above, left, below and right of the dot.
@@ -53,13 +71,18 @@ void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c
   render::PutPixel(r, x + 1, y, hr, hg, hb, true);
 }
 
-void DrawParticle(render::RenderState& r, int32_t mode, const Particle& p) {
+// The particle comes by value: the pixel writes go through byte pointers,
+// which may alias anything, and would otherwise have its fields read again
+// after every one of them.
+void DrawParticle(render::RenderState& r, int32_t mode, const Particle p) {
   const int32_t x = p.X / 64, y = p.Y / 64;
-  if (p.TrailLength > 0) {
-    if (mode == 3) DrawParticleStreak(r, p);
-    if (mode == 1 || mode == 2) DrawParticleDots(r, p);
+  const bool trail = p.TrailLength > 0;
+  if (trail && mode == 3) DrawParticleStreak(r, p);
+  if (trail && (mode == 1 || mode == 2)) {
+    DrawParticleDots(r, p);
+  } else {
+    render::PutPixel(r, x, y, p.Color.R, p.Color.G, p.Color.B, true);
   }
-  render::PutPixel(r, x, y, p.Color.R, p.Color.G, p.Color.B, true);
   if (mode == 2 || mode == 3) DrawParticleGlow(r, x, y, p.Color);
 }
 

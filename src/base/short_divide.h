@@ -1,0 +1,45 @@
+// Division by a small divisor as one multiplication. The particles fade and
+// dim their colours by divisors of 1..255 every frame, a thousand of them at a
+// time, and a hardware division apiece cost more than the rest of their step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace voq::base {
+
+inline constexpr int32_t kShortDivisorLimit = 256;  // divisors 1..255
+inline constexpr int32_t kShortNumeratorLimit = 65536;
+inline constexpr int32_t kShortReciprocalShift = 24;
+
+// Entry d is 2^24 / d rounded up, 2^24 / d + e / d with 0 <= e < d. Times x
+// it overshoots x / d by x * e / (d * 2^24), under 1 / d while x * e < 2^24,
+// which x < 2^16 and e < 2^8 give; a quotient's fraction is at most
+// (d - 1) / d, so the overshoot never reaches the next whole number and
+// (x * entry) >> 24 is x / d exactly. The tests check every x and d.
+constexpr std::array<uint32_t, kShortDivisorLimit> MakeShortReciprocals() {
+  std::array<uint32_t, kShortDivisorLimit> table{};
+  constexpr uint32_t kOne = uint32_t{1} << kShortReciprocalShift;
+  for (uint32_t d = 1; d < table.size(); ++d)
+    table[d] = (kOne + d - 1) / d;
+  return table;
+}
+inline constexpr std::array<uint32_t, kShortDivisorLimit> kShortReciprocals =
+    MakeShortReciprocals();
+
+// x / d for 0 <= x < 65536 and 1 <= d <= 255.
+inline uint32_t DivideShortUnsigned(uint32_t x, int32_t d) {
+  const uint64_t product = uint64_t{x} * kShortReciprocals[static_cast<uint32_t>(d)];
+  return static_cast<uint32_t>(product >> kShortReciprocalShift);
+}
+
+// x / d truncating toward zero, as C++ divides, for |x| < 65536 and
+// 1 <= d <= 255: the size is divided and the sign put back.
+inline int32_t DivideShort(int32_t x, int32_t d) {
+  const uint32_t negative = x < 0 ? ~uint32_t{0} : 0;
+  const uint32_t size = (static_cast<uint32_t>(x) ^ negative) - negative;
+  const uint32_t quotient = DivideShortUnsigned(size, d);
+  return static_cast<int32_t>((quotient ^ negative) - negative);
+}
+
+}  // namespace voq::base

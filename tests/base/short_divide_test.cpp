@@ -1,0 +1,28 @@
+#include "base/short_divide.h"
+
+#include <gtest/gtest.h>
+
+namespace voq::base {
+namespace {
+
+// Every numerator and divisor the multiplication stands in for, against the
+// division it replaces: truncating toward zero on both sides of 0.
+TEST(DivideShort, EqualsTheDivisionForEveryNumeratorAndDivisor) {
+  for (int32_t d = 1; d < kShortDivisorLimit; ++d) {
+    int32_t wrong = 0;
+    for (int32_t x = -(kShortNumeratorLimit - 1); x < kShortNumeratorLimit; ++x)
+      wrong += DivideShort(x, d) != x / d ? 1 : 0;
+    ASSERT_EQ(wrong, 0) << "divisor " << d;
+  }
+}
+
+TEST(DivideShort, TruncatesNegativeQuotientsTowardZero) {
+  EXPECT_EQ(DivideShort(-1, 2), 0);
+  EXPECT_EQ(DivideShort(-7, 2), -3);
+  EXPECT_EQ(DivideShort(-65025, 255), -255);
+  EXPECT_EQ(DivideShort(65535, 1), 65535);
+  EXPECT_EQ(DivideShortUnsigned(255, 4), 63u);
+}
+
+}  // namespace
+}  // namespace voq::base
