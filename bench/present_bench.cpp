@@ -40,8 +40,7 @@ struct BenchWindow {
 void PresentScale(benchmark::State& state, int32_t scale) {
   BenchWindow bench(scale);
   FrameChanges all;
-  all.Rects[0] = {0, 0, render::kScreenWidth, render::kScreenHeight};
-  all.Count = 1;
+  MarkWholeFrameChanged(all);
   for (auto _ : state) {
     DrawFrameChanges(bench.window, bench.layout, bench.frame.data(), all);
     benchmark::DoNotOptimize(bench.pixels.data());

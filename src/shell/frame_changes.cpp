@@ -1,9 +1,8 @@
 #include "shell/frame_changes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-
-#include "render/render_state.h"
 
 namespace voq::shell {
 
@@ -55,6 +54,54 @@ void MergeCheapestPair(std::array<FrameRect, kMaxChangedRects + 1>& bands, size_
   --count;
 }
 
+constexpr size_t kChunkBytes = kChunkPixels * render::kPixelBytes;
+constexpr size_t kChunkWords = kChunkBytes / sizeof(uint64_t);
+static_assert(kChunkBytes % sizeof(uint64_t) == 0);
+
+bool ChunkDiffers(const uint8_t* a, const uint8_t* b) {
+  uint64_t wa[kChunkWords];
+  uint64_t wb[kChunkWords];
+  std::memcpy(wa, a, kChunkBytes);
+  std::memcpy(wb, b, kChunkBytes);
+  uint64_t diff = 0;
+  for (size_t i = 0; i < kChunkWords; ++i)
+    diff |= wa[i] ^ wb[i];
+  return diff != 0;
+}
+
+// The mask of the chunks in which two rows differ.
+uint32_t ChangedChunks(const uint8_t* now, const uint8_t* before) {
+  uint32_t chunks = 0;
+  for (int32_t c = 0; c < kChunksPerRow; ++c) {
+    const size_t at = static_cast<size_t>(c) * kChunkBytes;
+    if (ChunkDiffers(now + at, before + at)) chunks |= uint32_t{1} << c;
+  }
+  return chunks;
+}
+
+// From the first to the last changed pixel of a row, looked for only in its
+// first and last changed chunks.
+FrameRect ChangedSpan(const uint8_t* now, const uint8_t* before, uint32_t chunks, int32_t y) {
+  const size_t first = static_cast<size_t>(std::countr_zero(chunks)) * kChunkBytes;
+  const size_t last = static_cast<size_t>(31 - std::countl_zero(chunks)) * kChunkBytes;
+  const auto left =
+      static_cast<int32_t>((first + FirstDifference(now + first, before + first, kChunkBytes)) / 3);
+  const auto right = static_cast<int32_t>(
+      (last + EndOfDifference(now + last, before + last, kChunkBytes) + 2) / 3);
+  return {left, y, right - left, 1};
+}
+
+// Copies the changed chunks of a row into the shown row, a run of them at a time.
+void CatchUpChunks(const uint8_t* now, uint8_t* before, uint32_t chunks) {
+  while (chunks != 0) {
+    const int start = std::countr_zero(chunks);
+    const int length = std::countr_one(chunks >> start);
+    const size_t at = static_cast<size_t>(start) * kChunkBytes;
+    std::memcpy(before + at, now + at, static_cast<size_t>(length) * kChunkBytes);
+    chunks &= ~(((uint32_t{1} << length) - 1) << start);
+  }
+}
+
 }  // namespace
 
 void FindFrameChanges(const uint8_t* frame, uint8_t* shown, FrameChanges& changes) {
@@ -64,11 +111,12 @@ void FindFrameChanges(const uint8_t* frame, uint8_t* shown, FrameChanges& change
   for (int32_t y = 0; y < render::kScreenHeight; ++y) {
     const uint8_t* now = frame + static_cast<size_t>(y) * kRowBytes;
     uint8_t* before = shown + static_cast<size_t>(y) * kRowBytes;
-    if (std::memcmp(now, before, kRowBytes) == 0) continue;
-    const int32_t left = static_cast<int32_t>(FirstDifference(now, before, kRowBytes) / 3);
-    const int32_t right = static_cast<int32_t>((EndOfDifference(now, before, kRowBytes) + 2) / 3);
-    std::memcpy(before + left * 3, now + left * 3, static_cast<size_t>(right - left) * 3);
-    const FrameRect span{left, y, right - left, 1};
+    const uint32_t chunks =
+        std::memcmp(now, before, kRowBytes) == 0 ? 0 : ChangedChunks(now, before);
+    changes.RowChunks[static_cast<size_t>(y)] = chunks;
+    if (chunks == 0) continue;
+    const FrameRect span = ChangedSpan(now, before, chunks, y);
+    CatchUpChunks(now, before, chunks);
     // A row right below the last band widens it; any other starts a band.
     if (count > 0 && bands[count - 1].Y + bands[count - 1].H == y) {
       bands[count - 1] = UniteRects(bands[count - 1], span);
@@ -79,6 +127,12 @@ void FindFrameChanges(const uint8_t* frame, uint8_t* shown, FrameChanges& change
   }
   std::copy_n(bands.begin(), count, changes.Rects.begin());
   changes.Count = count;
+}
+
+void MarkWholeFrameChanged(FrameChanges& changes) {
+  changes.Rects[0] = {0, 0, render::kScreenWidth, render::kScreenHeight};
+  changes.Count = 1;
+  changes.RowChunks.fill(kAllChunks);
 }
 
 }  // namespace voq::shell

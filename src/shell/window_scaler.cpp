@@ -1,6 +1,7 @@
 #include "shell/window_scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "render/render_state.h"
@@ -194,8 +195,15 @@ void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
 void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const FrameChanges& changes) {
   if (!FitsWindow(window, PlayfieldRect(layout))) return;
-  for (size_t i = 0; i < changes.Count; ++i) {
-    ScaleFrameRegion(window, layout, backBuffer, changes.Rects[i]);
+  for (int32_t y = 0; y < render::kScreenHeight; ++y) {
+    // Each run of changed chunks in one go.
+    for (uint32_t chunks = changes.RowChunks[static_cast<size_t>(y)]; chunks != 0;) {
+      const int start = std::countr_zero(chunks);
+      const int length = std::countr_one(chunks >> start);
+      chunks &= ~(((uint32_t{1} << length) - 1) << start);
+      ScaleFrameRegion(window, layout, backBuffer,
+                       {start * kChunkPixels, y, length * kChunkPixels, 1});
+    }
   }
 }
 

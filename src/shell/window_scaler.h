@@ -52,7 +52,7 @@ WindowRect ScaleFrameRect(const WindowLayout& layout, const FrameRect& rect);
 void DrawWholeWindow(const WindowPixels& window, const WindowLayout& layout,
                      const uint8_t* backBuffer);
 
-// Only the changed parts of the playfield, changes as FindFrameChanges gives them.
+// Only the changed chunks of the playfield, changes as FindFrameChanges gives them.
 void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const FrameChanges& changes);
 

@@ -43,6 +43,14 @@ struct ChangeCase {
   std::vector<FrameRect> Expected;
 };
 
+// The chunks a list of changed pixels touches, row by row.
+std::array<uint32_t, kScreenHeight> ChunksOf(const std::vector<Pixel>& changed) {
+  std::array<uint32_t, kScreenHeight> chunks{};
+  for (const Pixel& p : changed)
+    chunks[static_cast<size_t>(p.Y)] |= uint32_t{1} << (p.X / kChunkPixels);
+  return chunks;
+}
+
 TEST(FrameChangesTest, FindsTheSpanOfEachChangedBandAndCatchesUp) {
   const int32_t r = kScreenWidth - 1;
   const int32_t b = kScreenHeight - 1;
@@ -57,6 +65,8 @@ TEST(FrameChangesTest, FindsTheSpanOfEachChangedBandAndCatchesUp) {
        {{40, 100, 0}, {60, 101, 2}, {50, 102, 1}},
        {{40, 100, 21, 3}}},
       {"one row, first to last changed pixel", {{7, 33, 0}, {200, 33, 2}}, {{7, 33, 194, 1}}},
+      {"both sides of a chunk's edge", {{15, 8, 2}, {16, 8, 0}}, {{15, 8, 2, 1}}},
+      {"first and last pixel of a row", {{0, 9, 0}, {r, 9, 2}}, {{0, 9, kScreenWidth, 1}}},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -74,9 +84,11 @@ TEST(FrameChangesTest, FindsTheSpanOfEachChangedBandAndCatchesUp) {
       EXPECT_EQ(changes.Rects[i].W, c.Expected[i].W);
       EXPECT_EQ(changes.Rects[i].H, c.Expected[i].H);
     }
+    EXPECT_EQ(changes.RowChunks, ChunksOf(c.Changed)) << "only the changed chunks, row by row";
     EXPECT_EQ(*shown, *frame);
     FindFrameChanges(frame->data(), shown->data(), changes);
     EXPECT_EQ(changes.Count, 0u) << "the same frame again";
+    EXPECT_EQ(changes.RowChunks, ChunksOf({}));
   }
 }
 

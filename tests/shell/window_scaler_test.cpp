@@ -95,8 +95,7 @@ int64_t FirstMismatch(const TestWindow& window, const Frame& frame) {
 void DrawWholePlayfield(const WindowPixels& window, const WindowLayout& layout,
                         const uint8_t* frame) {
   FrameChanges all;
-  all.Rects[0] = {0, 0, render::kScreenWidth, render::kScreenHeight};
-  all.Count = 1;
+  MarkWholeFrameChanged(all);
   DrawFrameChanges(window, layout, frame, all);
 }
 
