@@ -54,17 +54,17 @@ void MergeCheapestPair(std::array<FrameRect, kMaxChangedRects + 1>& bands, size_
   --count;
 }
 
-constexpr size_t kChunkBytes = kChunkPixels * render::kPixelBytes;
-constexpr size_t kChunkWords = kChunkBytes / sizeof(uint64_t);
-static_assert(kChunkBytes % sizeof(uint64_t) == 0);
+constexpr size_t kChangeChunkBytes = kChangeChunkPixels * render::kPixelBytes;
+constexpr size_t kChangeChunkWords = kChangeChunkBytes / sizeof(uint64_t);
+static_assert(kChangeChunkBytes % sizeof(uint64_t) == 0);
 
 bool ChunkDiffers(const uint8_t* a, const uint8_t* b) {
-  uint64_t wa[kChunkWords];
-  uint64_t wb[kChunkWords];
-  std::memcpy(wa, a, kChunkBytes);
-  std::memcpy(wb, b, kChunkBytes);
+  uint64_t wa[kChangeChunkWords];
+  uint64_t wb[kChangeChunkWords];
+  std::memcpy(wa, a, kChangeChunkBytes);
+  std::memcpy(wb, b, kChangeChunkBytes);
   uint64_t diff = 0;
-  for (size_t i = 0; i < kChunkWords; ++i)
+  for (size_t i = 0; i < kChangeChunkWords; ++i)
     diff |= wa[i] ^ wb[i];
   return diff != 0;
 }
@@ -73,7 +73,7 @@ bool ChunkDiffers(const uint8_t* a, const uint8_t* b) {
 uint32_t ChangedChunks(const uint8_t* now, const uint8_t* before) {
   uint32_t chunks = 0;
   for (int32_t c = 0; c < kChunksPerRow; ++c) {
-    const size_t at = static_cast<size_t>(c) * kChunkBytes;
+    const size_t at = static_cast<size_t>(c) * kChangeChunkBytes;
     if (ChunkDiffers(now + at, before + at)) chunks |= uint32_t{1} << c;
   }
   return chunks;
@@ -82,12 +82,12 @@ uint32_t ChangedChunks(const uint8_t* now, const uint8_t* before) {
 // From the first to the last changed pixel of a row, looked for only in its
 // first and last changed chunks.
 FrameRect ChangedSpan(const uint8_t* now, const uint8_t* before, uint32_t chunks, int32_t y) {
-  const size_t first = static_cast<size_t>(std::countr_zero(chunks)) * kChunkBytes;
-  const size_t last = static_cast<size_t>(31 - std::countl_zero(chunks)) * kChunkBytes;
-  const auto left =
-      static_cast<int32_t>((first + FirstDifference(now + first, before + first, kChunkBytes)) / 3);
+  const size_t first = static_cast<size_t>(std::countr_zero(chunks)) * kChangeChunkBytes;
+  const size_t last = static_cast<size_t>(31 - std::countl_zero(chunks)) * kChangeChunkBytes;
+  const auto left = static_cast<int32_t>(
+      (first + FirstDifference(now + first, before + first, kChangeChunkBytes)) / 3);
   const auto right = static_cast<int32_t>(
-      (last + EndOfDifference(now + last, before + last, kChunkBytes) + 2) / 3);
+      (last + EndOfDifference(now + last, before + last, kChangeChunkBytes) + 2) / 3);
   return {left, y, right - left, 1};
 }
 
@@ -96,8 +96,8 @@ void CatchUpChunks(const uint8_t* now, uint8_t* before, uint32_t chunks) {
   while (chunks != 0) {
     const int start = std::countr_zero(chunks);
     const int length = std::countr_one(chunks >> start);
-    const size_t at = static_cast<size_t>(start) * kChunkBytes;
-    std::memcpy(before + at, now + at, static_cast<size_t>(length) * kChunkBytes);
+    const size_t at = static_cast<size_t>(start) * kChangeChunkBytes;
+    std::memcpy(before + at, now + at, static_cast<size_t>(length) * kChangeChunkBytes);
     chunks &= ~(((uint32_t{1} << length) - 1) << start);
   }
 }

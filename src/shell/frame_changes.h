@@ -20,17 +20,17 @@ namespace voq::shell {
 inline constexpr size_t kMaxChangedRects = 16;
 
 // Frame rows are compared in chunks of this many pixels, a bit of a row mask each.
-inline constexpr int32_t kChunkPixels = 16;
-inline constexpr int32_t kChunksPerRow = render::kScreenWidth / kChunkPixels;
+inline constexpr int32_t kChangeChunkPixels = 16;
+inline constexpr int32_t kChunksPerRow = render::kScreenWidth / kChangeChunkPixels;
 inline constexpr uint32_t kAllChunks = (uint32_t{1} << kChunksPerRow) - 1;
-static_assert(render::kScreenWidth % kChunkPixels == 0 && kChunksPerRow <= 32);
+static_assert(render::kScreenWidth % kChangeChunkPixels == 0 && kChunksPerRow <= 32);
 
 // A rectangle of frame pixels.
 using FrameRect = PixelRect;
 
 // The changed parts of a frame: Count rectangles, top to bottom, apart, and
 // for each frame row the chunks that changed (bit c: pixels from
-// c * kChunkPixels on). Every changed pixel lies inside a rectangle; a
+// c * kChangeChunkPixels on). Every changed pixel lies inside a rectangle; a
 // changed chunk may reach past them only over pixels that did not change.
 struct FrameChanges {
   std::array<FrameRect, kMaxChangedRects> Rects{};

@@ -202,7 +202,7 @@ void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
       const int length = std::countr_one(chunks >> start);
       chunks &= ~(((uint32_t{1} << length) - 1) << start);
       ScaleFrameRegion(window, layout, backBuffer,
-                       {start * kChunkPixels, y, length * kChunkPixels, 1});
+                       {start * kChangeChunkPixels, y, length * kChangeChunkPixels, 1});
     }
   }
 }

@@ -47,7 +47,7 @@ struct ChangeCase {
 std::array<uint32_t, kScreenHeight> ChunksOf(const std::vector<Pixel>& changed) {
   std::array<uint32_t, kScreenHeight> chunks{};
   for (const Pixel& p : changed)
-    chunks[static_cast<size_t>(p.Y)] |= uint32_t{1} << (p.X / kChunkPixels);
+    chunks[static_cast<size_t>(p.Y)] |= uint32_t{1} << (p.X / kChangeChunkPixels);
   return chunks;
 }
 
