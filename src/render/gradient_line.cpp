@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,6 +65,7 @@ class ChannelRamp {
   int64_t stepQuotient_, stepRemainder_;
   int64_t value_ = 0, remainder_ = 0;
 };
+
 // Coordinates within this distance of the screen take the short walk below,
 // so its walks are at most 2 * kNearScreen steps long.
 constexpr int32_t kNearScreen = 4096;
@@ -72,56 +74,55 @@ bool NearScreen(int32_t v) {
   return v >= -kNearScreen && v <= kNearScreen;
 }
 
-// One colour channel along a short walk of n steps: point i holds
-// (start * (n - i) + end * i) div n. The numerator A = start * n + (end - start) * i
-// is kept multiplied by M = 2^40 div n + 1, so a point costs an addition and a
-// shift instead of a division. A * M div 2^40 is exactly A div n whenever
-// A * (M * n - 2^40) < 2^40, and with A <= 255 n that holds for every n below
-// 2^16, far above the longest short walk.
-constexpr int32_t kRampShift = 40;
-static_assert(255LL * (2 * kNearScreen) * (2 * kNearScreen) < (1LL << kRampShift));
-
-struct ShortRamp {
-  uint64_t Scaled, Step;
-
-  // Below 256 at every point of the walk, so it can index the clamp table as it is.
-  uint64_t Value() const { return Scaled >> kRampShift; }
-  // A falling channel's step is its fall wrapped around 2^64, and so is each sum:
-  // the true A * M never leaves 0 .. 255 n M, so the wrapped sum is exact.
-  void Advance() { Scaled += Step; }
+// A short walk as the game steps it: the major coordinate moves every point,
+// the minor one once the error passes the major length. Point i (0 .. Major)
+// lies i major steps past the first, which is one major step past the start
+// with the minor coordinate unmoved (the error, at most the major length, does
+// not pass it yet).
+struct ShortWalk {
+  int32_t Major, Minor;              // lengths along the two axes
+  int32_t MajorStep, MinorStep;      // +1 or -1
+  int32_t FirstMajor, FirstMinor;    // the first point's coordinates on the two axes
+  int32_t MajorLimit, MinorLimit;    // the screen's length along them
+  ptrdiff_t MajorBytes, MinorBytes;  // a step along each in the picture
 };
 
-ShortRamp MakeShortRamp(uint8_t start, uint8_t end, int32_t n, uint64_t reciprocal) {
-  const auto rise = static_cast<uint64_t>(int64_t{end} - int64_t{start});
-  return {uint64_t{start} * static_cast<uint64_t>(n) * reciprocal, rise * reciprocal};
+ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int32_t stepX = x1 < x0 ? -1 : 1;
+  const int32_t stepY = y1 < y0 ? -1 : 1;
+  if (dx > dy) {
+    return {dx,
+            dy,
+            stepX,
+            stepY,
+            x0 + stepX,
+            y0,
+            kScreenWidth,
+            kScreenHeight,
+            stepX * kPixelBytes,
+            stepY * kScreenRowBytes};
+  }
+  return {dy,
+          dx,
+          stepY,
+          stepX,
+          y0 + stepY,
+          x0,
+          kScreenHeight,
+          kScreenWidth,
+          stepY * kScreenRowBytes,
+          stepX * kPixelBytes};
 }
 
-struct ShortRamps {
-  ShortRamp Red, Green, Blue;
-
-  void Advance() {
-    Red.Advance();
-    Green.Advance();
-    Blue.Advance();
-  }
-};
-
-template <bool kAdditive, bool kWholeWord>  // a pixel's three bytes, one at a time, always
-void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
-  if constexpr (kAdditive) {
-    // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
-    p[0] = static_cast<uint8_t>(clamp[p[0] + c.Blue.Value()]);
-    p[1] = static_cast<uint8_t>(clamp[p[1] + c.Green.Value()]);
-    p[2] = static_cast<uint8_t>(clamp[p[2] + c.Red.Value()]);
-  } else {
-    p[0] = static_cast<uint8_t>(c.Blue.Value());
-    p[1] = static_cast<uint8_t>(c.Green.Value());
-    p[2] = static_cast<uint8_t>(c.Red.Value());
-  }
+bool XMajor(const ShortWalk& w) {
+  return w.MajorBytes == w.MajorStep * kPixelBytes;
 }
 
 // The walks up to this length, every particle streak among them, take their
 // reciprocal 2^40 div n + 1 from a table instead of a division per line.
+constexpr int32_t kRampShift = 40;
 constexpr int32_t kLaneWalk = 256;
 
 constexpr std::array<uint64_t, kLaneWalk + 1> MakeWalkReciprocals() {
@@ -135,6 +136,124 @@ constexpr std::array<uint64_t, kLaneWalk + 1> kWalkReciprocals = MakeWalkRecipro
 uint64_t WalkReciprocal(int32_t n) {
   return n <= kLaneWalk ? kWalkReciprocals[static_cast<size_t>(n)]
                         : (uint64_t{1} << kRampShift) / static_cast<uint64_t>(n) + 1;
+}
+
+// The two ends' colours and what every ramp along the walk is built from.
+struct GradientEnds {
+  uint8_t From[3], To[3];  // red, green, blue
+  int32_t Steps;           // the major length: the ends get exactly their colours
+  uint64_t Reciprocal;     // WalkReciprocal(Steps)
+};
+
+// How far the minor coordinate has moved at each point. At point i it has
+// moved ((i + 1) * minor - 1) div major times, or not at all while minor is 0:
+// the error stepping, solved. The numerator is kept multiplied by
+// M = 2^40 div major + 1, so a point costs an addition and no point waits on
+// the comparison of the one before. With the numerator at most
+// (major + 1) * major, the product is exact while (major + 1) * major^2 < 2^40.
+struct MinorMoves {
+  uint64_t Scaled, Step;
+
+  int32_t Count() const { return static_cast<int32_t>(Scaled >> kRampShift); }
+  void Advance() { Scaled += Step; }
+};
+static_assert((2LL * kNearScreen + 1) * (2 * kNearScreen) * (2 * kNearScreen) <
+              (1LL << kRampShift));
+
+// The moves from point `first` on, every `stride`-th point.
+MinorMoves StartMinorMoves(const ShortWalk& w, uint64_t reciprocal, int32_t first, int32_t stride) {
+  if (w.Minor == 0) return {0, 0};
+  const auto minor = static_cast<uint64_t>(w.Minor);
+  const auto at = static_cast<uint64_t>(first);
+  return {((at + 1) * minor - 1) * reciprocal, static_cast<uint64_t>(stride) * minor * reciprocal};
+}
+
+// The first point at which the minor coordinate has moved `moves` times:
+// ((i + 1) * minor - 1) div major >= moves holds from i = moves * major div minor.
+int32_t FirstPointAtMoves(const ShortWalk& w, int32_t moves) {
+  if (moves <= 0) return 0;
+  if (w.Minor == 0) return w.Major + 1;
+  return static_cast<int32_t>(static_cast<uint32_t>(moves) * static_cast<uint32_t>(w.Major) /
+                              static_cast<uint32_t>(w.Minor));
+}
+
+// The points of a walk that lie on screen, First .. Last (none when First > Last).
+struct Stretch {
+  int32_t First, Last;
+};
+
+// How many steps a coordinate starting at `start` and moving by `step` takes
+// to reach the screen (0 .. limit - 1), and the most it can take and stay on it.
+Stretch StepsOnScreen(int32_t start, int32_t step, int32_t limit) {
+  return step > 0 ? Stretch{-start, limit - 1 - start} : Stretch{start - (limit - 1), start};
+}
+
+// Both coordinates move one way only, so the points on screen are one
+// unbroken stretch of the walk: where the major coordinate is on screen, cut
+// to where the minor one is. The divisions are only made for a minor
+// coordinate that starts or ends off screen.
+Stretch VisibleStretch(const ShortWalk& w) {
+  const Stretch major = StepsOnScreen(w.FirstMajor, w.MajorStep, w.MajorLimit);
+  const Stretch minor = StepsOnScreen(w.FirstMinor, w.MinorStep, w.MinorLimit);
+  Stretch s{std::max(0, major.First), std::min(w.Major, major.Last)};
+  if (minor.First > 0) s.First = std::max(s.First, FirstPointAtMoves(w, minor.First));
+  if (minor.Last < w.Minor) s.Last = std::min(s.Last, FirstPointAtMoves(w, minor.Last + 1) - 1);
+  return s;
+}
+
+// One colour channel along a short walk of n steps: point i holds
+// (start * (n - i) + end * i) div n. The numerator A = start * n + (end - start) * i
+// is kept multiplied by M = 2^40 div n + 1, so a point costs an addition and a
+// shift instead of a division. A * M div 2^40 is exactly A div n whenever
+// A * (M * n - 2^40) < 2^40, and with A <= 255 n that holds for every n below
+// 2^16, far above the longest short walk.
+static_assert(255LL * (2 * kNearScreen) * (2 * kNearScreen) < (1LL << kRampShift));
+
+struct ShortRamp {
+  uint64_t Scaled, Step;
+
+  // Below 256 at every point of the walk, so it can index the clamp table as it is.
+  uint64_t Value() const { return Scaled >> kRampShift; }
+  // A falling channel's step is its fall wrapped around 2^64, and so is each sum:
+  // the true A * M never leaves 0 .. 255 n M, so the wrapped sum is exact.
+  void Advance() { Scaled += Step; }
+};
+
+ShortRamp StartShortRamp(const GradientEnds& e, int32_t channel, int32_t first, int32_t stride) {
+  const auto start = uint64_t{e.From[channel]};
+  const auto rise = static_cast<uint64_t>(int64_t{e.To[channel]} - int64_t{e.From[channel]});
+  const uint64_t m = e.Reciprocal;
+  return {(start * static_cast<uint64_t>(e.Steps) + rise * static_cast<uint64_t>(first)) * m,
+          rise * static_cast<uint64_t>(stride) * m};
+}
+
+struct ShortRamps {
+  ShortRamp Red, Green, Blue;
+
+  void Advance() {
+    Red.Advance();
+    Green.Advance();
+    Blue.Advance();
+  }
+};
+
+void StartRamps(ShortRamps& c, const GradientEnds& e, int32_t first, int32_t stride) {
+  c = {StartShortRamp(e, 0, first, stride), StartShortRamp(e, 1, first, stride),
+       StartShortRamp(e, 2, first, stride)};
+}
+
+template <bool kAdditive, bool kWholeWord>  // a pixel's three bytes, one at a time, always
+void BlendPixel(uint8_t* p, const int32_t* clamp, const ShortRamps& c) {
+  if constexpr (kAdditive) {
+    // The clamp table turns byte + colour (0 .. 510) into a saturated byte.
+    p[0] = static_cast<uint8_t>(clamp[p[0] + c.Blue.Value()]);
+    p[1] = static_cast<uint8_t>(clamp[p[1] + c.Green.Value()]);
+    p[2] = static_cast<uint8_t>(clamp[p[2] + c.Red.Value()]);
+  } else {
+    p[0] = static_cast<uint8_t>(c.Blue.Value());
+    p[1] = static_cast<uint8_t>(c.Green.Value());
+    p[2] = static_cast<uint8_t>(c.Red.Value());
+  }
 }
 
 #if defined(__SSE2__)
@@ -160,24 +279,28 @@ struct LaneRamps {
   }
 };
 
-// 2^24 div n is 2^40 div n with its low 16 bits dropped.
-LaneRamps MakeLaneRamps(const uint8_t (&from)[3], const uint8_t (&to)[3], int32_t n,
-                        uint64_t reciprocal) {
-  const auto m = static_cast<uint32_t>(((reciprocal - 1) >> (kRampShift - kLaneShift)) + 1);
-  const auto start = [&](int32_t c) {
-    return static_cast<int32_t>(uint32_t{from[c]} * static_cast<uint32_t>(n) * m);
+// 2^24 div n is 2^40 div n with its low 16 bits dropped. A falling channel's
+// step wraps around 2^32, and so does each sum, as in ShortRamp.
+void StartRamps(LaneRamps& c, const GradientEnds& e, int32_t first, int32_t stride) {
+  const auto m = static_cast<uint32_t>(((e.Reciprocal - 1) >> (kRampShift - kLaneShift)) + 1);
+  const auto rise = [&](int32_t channel) {
+    return static_cast<uint32_t>(int32_t{e.To[channel]} - int32_t{e.From[channel]}) * m;
   };
-  // A falling channel's step wraps around 2^32, and so does each sum, as in ShortRamp.
-  const auto rise = [&](int32_t c) {
-    return static_cast<int32_t>(static_cast<uint32_t>(int32_t{to[c]} - int32_t{from[c]}) * m);
+  const auto start = [&](int32_t channel) {
+    return static_cast<int32_t>(uint32_t{e.From[channel]} * static_cast<uint32_t>(e.Steps) * m +
+                                rise(channel) * static_cast<uint32_t>(first));
   };
-  return {_mm_setr_epi32(start(2), start(1), start(0), 0),
-          _mm_setr_epi32(rise(2), rise(1), rise(0), 0)};
+  const auto step = [&](int32_t channel) {
+    return static_cast<int32_t>(rise(channel) * static_cast<uint32_t>(stride));
+  };
+  c = {_mm_setr_epi32(start(2), start(1), start(0), 0),
+       _mm_setr_epi32(step(2), step(1), step(0), 0)};
 }
 
-// A pixel and the byte after it as one word. Only a steep walk (each point a
-// row below or above the last) takes the word: the fourth byte goes back as
-// it was read, and no point reads across the store of the one before.
+// A pixel and the byte after it as one word, the fourth byte going back as it
+// was read. No point may read across the store of the point just before it:
+// the walks that take the word never draw two neighbours of a row one after
+// the other.
 template <bool kAdditive, bool kWholeWord>
 void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
   const __m128i colour = c.Colour();
@@ -192,8 +315,7 @@ void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
     std::memcpy(p, &word, sizeof word);
     return;
   }
-  // Otherwise the three bytes go through as a two-byte and a one-byte access,
-  // so a point three bytes on never reads across a store still in flight.
+  // Otherwise the three bytes go through as a two-byte and a one-byte access.
   uint32_t bytes = 0;
   if constexpr (kAdditive) {
     uint16_t low;
@@ -210,69 +332,26 @@ void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
 }
 #endif
 
-// A short walk as the game steps it: the major coordinate moves every point,
-// the minor one once the error passes the major length.
-struct ShortWalk {
-  int32_t Major, Minor;                  // lengths along the two axes
-  int32_t MajorStepX, MajorStepY;        // one of them 0
-  int32_t MinorStepX, MinorStepY;        // one of them 0
-  int32_t FirstX, FirstY, LastX, LastY;  // the first and last points drawn
-};
-
-// The first point is one major step past the start with the minor coordinate
-// unmoved (the error, at most the major length, does not pass it yet); the
-// last lies one major step past the end, the minor coordinate having moved
-// its whole length. Both coordinates move one way only, so every point lies
-// in the box these two span.
-ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  const int32_t stepX = x1 < x0 ? -1 : 1;
-  const int32_t stepY = y1 < y0 ? -1 : 1;
-  ShortWalk w{};
-  if (dx > dy) {
-    w = {dx, dy, stepX, 0, 0, stepY, x0 + stepX, y0, x1 + stepX, y1};
-  } else {
-    w = {dy, dx, 0, stepY, stepX, 0, x0, y0 + stepY, x1, y1 + stepY};
-  }
-  return w;
-}
-
-bool OnScreen32(int32_t x, int32_t y) {
-  return static_cast<uint32_t>(x) < static_cast<uint32_t>(kScreenWidth) &&
-         static_cast<uint32_t>(y) < static_cast<uint32_t>(kScreenHeight);
-}
-
-// How far the minor coordinate has moved at each point. After k major steps
-// (the first point is k = 1) it has moved (k * minor - 1) div major times, or
-// not at all while minor is 0: the error stepping, solved. Like ShortRamp it is
-// kept multiplied by M = 2^40 div major + 1, so a point costs an addition and
-// no point waits on the comparison of the one before. With the numerator at
-// most (major + 1) * major, the product is exact while (major + 1) * major^2 < 2^40.
-struct MinorMoves {
-  uint64_t Scaled, Step;
-
-  int32_t Count() const { return static_cast<int32_t>(Scaled >> kRampShift); }
-  void Advance() { Scaled += Step; }
-};
-static_assert((2LL * kNearScreen + 1) * (2 * kNearScreen) * (2 * kNearScreen) <
-              (1LL << kRampShift));
-
-MinorMoves MakeMinorMoves(const ShortWalk& w, uint64_t reciprocal) {
-  if (w.Minor == 0) return {0, 0};
-  const auto minor = static_cast<uint64_t>(w.Minor);
-  return {(minor - 1) * reciprocal, minor * reciprocal};
-}
-
-// Every point on screen: walk a byte offset through the picture, no checks.
+// Draws the points first, first + stride, ... up to last, all on screen:
+// a byte offset walks through the picture with no checks.
 template <bool kAdditive, bool kWholeWord, typename Ramps>
-void WalkShortInside(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
+void WalkPoints(RenderState& r, const ShortWalk& w, const GradientEnds& e, int32_t first,
+                int32_t last, int32_t stride) {
+  if (first > last) return;
   const int32_t* clamp = r.ClampTable.data() + 256;
-  const ptrdiff_t majorBytes = w.MajorStepX * kPixelBytes + w.MajorStepY * kScreenRowBytes;
-  const ptrdiff_t minorBytes = w.MinorStepX * kPixelBytes + w.MinorStepY * kScreenRowBytes;
-  uint8_t* along = ScreenAt(r, w.FirstX, w.FirstY);  // the point with no minor moves
-  for (int32_t left = w.Major;; --left) {
-    BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * minorBytes, clamp, c);
+  MinorMoves moves = StartMinorMoves(w, e.Reciprocal, first, stride);
+  const int32_t movedAtFirst = moves.Count();
+  moves.Scaled &= (uint64_t{1} << kRampShift) - 1;  // count the moves from the first point on
+  Ramps c;
+  StartRamps(c, e, first, stride);
+  const int32_t major = w.FirstMajor + first * w.MajorStep;
+  const int32_t minor = w.FirstMinor + movedAtFirst * w.MinorStep;
+  // The point of each step with no further minor moves: on screen, for the
+  // major coordinate is, and the minor one is the first point's.
+  uint8_t* along = XMajor(w) ? ScreenAt(r, major, minor) : ScreenAt(r, minor, major);
+  const ptrdiff_t majorBytes = w.MajorBytes * stride;
+  for (int32_t left = (last - first) / stride;; --left) {
+    BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * w.MinorBytes, clamp, c);
     if (left == 0) return;
     c.Advance();
     moves.Advance();
@@ -280,55 +359,47 @@ void WalkShortInside(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps
   }
 }
 
-// Some points off screen: the same walk in coordinates. Both coordinates move
-// one way only, so the points on screen are one unbroken stretch of the walk:
-// pass over the points before it, draw, and stop at the first point after it.
-template <bool kAdditive, typename Ramps>
-void WalkShortClipped(RenderState& r, const ShortWalk& w, MinorMoves moves, Ramps c) {
-  const int32_t* clamp = r.ClampTable.data() + 256;
-  int32_t alongX = w.FirstX, alongY = w.FirstY;
-  bool reached = false;
-  for (int32_t left = w.Major;; --left) {
-    const int32_t x = alongX + moves.Count() * w.MinorStepX;
-    const int32_t y = alongY + moves.Count() * w.MinorStepY;
-    if (OnScreen32(x, y)) {
-      BlendPixel<kAdditive, false>(ScreenAt(r, x, y), clamp, c);
-      reached = true;
-    } else if (reached) {
-      return;
-    }
-    if (left == 0) return;
-    c.Advance();
-    moves.Advance();
-    alongX += w.MajorStepX;
-    alongY += w.MajorStepY;
-  }
+// Whether point i of the walk is the picture's last pixel, whose word would
+// reach past the picture.
+bool IsLastPixel(const ShortWalk& w, uint64_t reciprocal, int32_t i) {
+  const int32_t major = w.FirstMajor + i * w.MajorStep;
+  const int32_t minor = w.FirstMinor + StartMinorMoves(w, reciprocal, i, 1).Count() * w.MinorStep;
+  return major == w.MajorLimit - 1 && minor == w.MinorLimit - 1;
 }
 
 template <bool kAdditive, typename Ramps>
-void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves,
-                       const Ramps& c) {
-  if (OnScreen32(w.FirstX, w.FirstY) && OnScreen32(w.LastX, w.LastY)) {
-    // The word of the picture's last pixel would reach past the picture.
-    const bool reachesLastPixel = std::max(w.FirstX, w.LastX) == kScreenWidth - 1 &&
-                                  std::max(w.FirstY, w.LastY) == kScreenHeight - 1;
-    if (w.MajorStepY != 0 && !reachesLastPixel) {
-      WalkShortInside<kAdditive, true>(r, w, moves, c);
-    } else {
-      WalkShortInside<kAdditive, false>(r, w, moves, c);
-    }
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const GradientEnds& e) {
+  Stretch s = VisibleStretch(w);
+  if (s.First > s.Last) return;
+  if constexpr (std::is_same_v<Ramps, ShortRamps>) {
+    WalkPoints<kAdditive, false, Ramps>(r, w, e, s.First, s.Last, 1);
   } else {
-    WalkShortClipped<kAdditive>(r, w, moves, c);
+    // The last pixel can only be at either end of the stretch: past it, the
+    // major coordinate leaves the screen one way or the other.
+    if (IsLastPixel(w, e.Reciprocal, s.First)) {
+      WalkPoints<kAdditive, false, Ramps>(r, w, e, s.First, s.First, 1);
+      ++s.First;
+    } else if (IsLastPixel(w, e.Reciprocal, s.Last)) {
+      WalkPoints<kAdditive, false, Ramps>(r, w, e, s.Last, s.Last, 1);
+      --s.Last;
+    }
+    if (XMajor(w)) {
+      // The points of a row are neighbours: every other point, then the rest,
+      // so no word is read while its neighbour's store is still on its way.
+      WalkPoints<kAdditive, true, Ramps>(r, w, e, s.First, s.Last, 2);
+      WalkPoints<kAdditive, true, Ramps>(r, w, e, s.First + 1, s.Last, 2);
+    } else {
+      WalkPoints<kAdditive, true, Ramps>(r, w, e, s.First, s.Last, 1);
+    }
   }
 }
 
 template <typename Ramps>
-void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& moves, const Ramps& c,
-                       bool additive) {
+void WalkShortGradient(RenderState& r, const ShortWalk& w, const GradientEnds& e, bool additive) {
   if (additive) {
-    WalkShortGradient<true>(r, w, moves, c);
+    WalkShortGradient<true, Ramps>(r, w, e);
   } else {
-    WalkShortGradient<false>(r, w, moves, c);
+    WalkShortGradient<false, Ramps>(r, w, e);
   }
 }
 
@@ -337,18 +408,15 @@ void WalkShortGradient(RenderState& r, const ShortWalk& w, const MinorMoves& mov
 void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                            const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
   const ShortWalk w = MakeShortWalk(x0, y0, x1, y1);
-  const uint64_t reciprocal = WalkReciprocal(w.Major);
-  const MinorMoves moves = MakeMinorMoves(w, reciprocal);
+  const GradientEnds e{
+      {from[0], from[1], from[2]}, {to[0], to[1], to[2]}, w.Major, WalkReciprocal(w.Major)};
 #if defined(__SSE2__)
   if (w.Major <= kLaneWalk) {
-    WalkShortGradient(r, w, moves, MakeLaneRamps(from, to, w.Major, reciprocal), additive);
+    WalkShortGradient<LaneRamps>(r, w, e, additive);
     return;
   }
 #endif
-  const ShortRamps c{MakeShortRamp(from[0], to[0], w.Major, reciprocal),
-                     MakeShortRamp(from[1], to[1], w.Major, reciprocal),
-                     MakeShortRamp(from[2], to[2], w.Major, reciprocal)};
-  WalkShortGradient(r, w, moves, c, additive);
+  WalkShortGradient<ShortRamps>(r, w, e, additive);
 }
 
 }  // namespace

@@ -851,15 +851,60 @@ void FillNoise(RenderState& r, Rng& rng) {
     v = static_cast<uint8_t>(Random(rng, 256));
 }
 
+// The design's rule for one gradient line, point by point over what the
+// picture already holds: each channel (a * (len - i) + b * i) div len at
+// point i, written or added with saturation.
+void ReferenceGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                           Rgb start, Rgb end, bool additive) {
+  const int64_t len = std::max(std::abs(int64_t{x1} - x0), std::abs(int64_t{y1} - y0));
+  if (len == 0) return;
+  ReferenceWalk(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+    const auto mix = [&](int32_t a, int32_t b) {
+      return static_cast<int32_t>((a * (len - i) + b * i) / len);
+    };
+    const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+    Rgb c{mix(start.R, end.R), mix(start.G, end.G), mix(start.B, end.B)};
+    if (additive) {
+      const Rgb under = PixelAt(r, px, py);
+      c = {std::min(255, under.R + c.R), std::min(255, under.G + c.G),
+           std::min(255, under.B + c.B)};
+    }
+    SetPixel(r, px, py, c);
+  });
+}
+
+// A noisy picture to draw gradient lines over, both ways, comparing each.
+class GradientLineCheck {
+ public:
+  explicit GradientLineCheck(uint32_t seed) {
+    Rng rng;
+    SeedRandom(rng, seed);
+    FillNoise(*picture_, rng);
+  }
+
+  void Expect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb start, Rgb end, bool additive) {
+    drawn_->BackBuffer = picture_->BackBuffer;
+    expected_->BackBuffer = picture_->BackBuffer;
+    DrawGradientLine(*drawn_, x0, y0, x1, y1, start.R, start.G, start.B, end.R, end.G, end.B,
+                     additive);
+    ReferenceGradientLine(*expected_, x0, y0, x1, y1, start, end, additive);
+    ASSERT_EQ(drawn_->BackBuffer, expected_->BackBuffer)
+        << x0 << "," << y0 << " -> " << x1 << "," << y1 << (additive ? " added" : " written");
+  }
+
+ private:
+  std::unique_ptr<RenderState> picture_ = MakeRenderer(), drawn_ = MakeRenderer(),
+                               expected_ = MakeRenderer();
+};
+
 // The particle streaks: many short lines in every direction, some crossing an
 // edge, added (or written) over a noisy picture so saturation and every
 // channel show, against the design's per-point rule.
 TEST(Lines, ShortStreaksMatchThePlainRuleOverAPicture) {
+  GradientLineCheck check(77);
   Rng rng;
   SeedRandom(rng, 77);
-  auto picture = MakeRenderer();
-  FillNoise(*picture, rng);
-  auto drawn = MakeRenderer(), expected = MakeRenderer();
   for (int32_t n = 0; n < 3000; ++n) {
     const int32_t length = 1 + Random(rng, n % 3 == 0 ? 300 : 24);
     const int32_t x0 = Random(rng, 360) - 20, y0 = Random(rng, 360) - 20;
@@ -867,71 +912,48 @@ TEST(Lines, ShortStreaksMatchThePlainRuleOverAPicture) {
     const int32_t y1 = y0 + Random(rng, 2 * length + 1) - length;
     const Rgb start{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
     const Rgb end = n % 2 == 0 ? kBlack : Rgb{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
-    const bool additive = n % 4 != 3;
-    drawn->BackBuffer = picture->BackBuffer;
-    expected->BackBuffer = picture->BackBuffer;
-    DrawGradientLine(*drawn, x0, y0, x1, y1, start.R, start.G, start.B, end.R, end.G, end.B,
-                     additive);
-    const int64_t len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    if (len > 0) {
-      ReferenceWalk(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
-        if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-        const auto mix = [&](int32_t a, int32_t b) {
-          return static_cast<int32_t>((a * (len - i) + b * i) / len);
-        };
-        Rgb c{mix(start.R, end.R), mix(start.G, end.G), mix(start.B, end.B)};
-        if (additive) {
-          const Rgb under = PixelAt(*expected, static_cast<int32_t>(x), static_cast<int32_t>(y));
-          c = {std::min(255, under.R + c.R), std::min(255, under.G + c.G),
-               std::min(255, under.B + c.B)};
-        }
-        SetPixel(*expected, static_cast<int32_t>(x), static_cast<int32_t>(y), c);
-      });
-    }
-    ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
-        << x0 << "," << y0 << " -> " << x1 << "," << y1 << (additive ? " added" : " written");
+    check.Expect(x0, y0, x1, y1, start, end, n % 4 != 3);
   }
 }
 
 // Streaks that run over an edge or a corner, in and out again, at the lengths
 // around the point where the walk changes how it keeps its colours, and
-// steep ones that end on the picture's last pixel (319, 280 down by 38).
+// steep and flat ones that start or end on the picture's last pixel (319,
+// 280 down by 38), added and written.
 TEST(Lines, StreaksAcrossEveryEdgeMatchThePlainRule) {
   const int32_t nearEdge[] = {-300, -40, -1, 0, 1, 160, 280, 318, 319, 320, 360, 620};
   const int32_t lengths[] = {1, 2, 38, 255, 256, 257, 300};
-  auto picture = MakeRenderer();
-  Rng rng;
-  SeedRandom(rng, 5);
-  FillNoise(*picture, rng);
-  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  GradientLineCheck check(5);
   for (const int32_t x0 : nearEdge) {
     for (const int32_t y0 : nearEdge) {
       for (const int32_t length : lengths) {
         for (int32_t direction = 0; direction < 8; ++direction) {
           const int32_t x1 = x0 + (direction % 3 - 1) * length + (direction == 4 ? length / 3 : 0);
           const int32_t y1 = y0 + (direction / 3 - 1) * length + (direction == 7 ? -1 : 0);
-          drawn->BackBuffer = picture->BackBuffer;
-          expected->BackBuffer = picture->BackBuffer;
-          DrawGradientLine(*drawn, x0, y0, x1, y1, 250, 130, 9, 0, 0, 0, true);
-          const int64_t len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-          if (len > 0) {
-            ReferenceWalk(x0, y0, x1, y1, [&](int64_t x, int64_t y, int64_t i) {
-              if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-              const auto fade = [&](int32_t a) {
-                return static_cast<int32_t>(a * (len - i) / len);
-              };
-              const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
-              const Rgb under = PixelAt(*expected, px, py);
-              SetPixel(*expected, px, py,
-                       {std::min(255, under.R + fade(250)), std::min(255, under.G + fade(130)),
-                        std::min(255, under.B + fade(9))});
-            });
-          }
-          ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
-              << x0 << "," << y0 << " -> " << x1 << "," << y1;
+          const bool additive = (x0 + y0 + length + direction) % 5 != 0;
+          check.Expect(x0, y0, x1, y1, {250, 130, 9}, kBlack, additive);
         }
       }
     }
+  }
+}
+
+// Lines whose ends lie as far off screen as the short walk takes them, and
+// just past that, crossing the screen at every slant: only the stretch on
+// screen may be drawn, with the colours of its place along the whole line.
+TEST(Lines, FarEndsOfShortWalksMatchThePlainRule) {
+  const int32_t ends[] = {-4097, -4096, -4095, -1200, -1, 0, 160, 319, 320, 1500, 4095, 4096, 4097};
+  GradientLineCheck check(11);
+  Rng rng;
+  SeedRandom(rng, 11);
+  for (size_t n = 0; n < std::size(ends) * std::size(ends); ++n) {
+    const int32_t a = ends[n % std::size(ends)], b = ends[n / std::size(ends)];
+    const int32_t across = 160 + Random(rng, 41) - 20;
+    const Rgb start{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+    const Rgb end{Random(rng, 256), Random(rng, 256), Random(rng, 256)};
+    check.Expect(a, across, b, 319 - across, start, end, n % 2 == 0);
+    check.Expect(across, a, 319 - across, b, start, end, n % 2 == 1);
+    check.Expect(a, b, b, a, start, end, true);
   }
 }
 
