@@ -26,6 +26,14 @@ void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed,
                    int32_t fadeFrames, int32_t dimStep, int32_t gravity, int32_t life);
 void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text);
 
+// True once a spawn has found every particle slot it may hand out alive.
+// Until the next update frees some, every particle spawn is dropped, and a
+// dropped spawn draws no random numbers and changes nothing, so a burst into
+// a full table may leave its calls out and only draw its own numbers.
+inline bool ParticleTableFull(const EffectsState& fx) {
+  return fx.ParticleSearchStart >= kParticleSpawnSlots;
+}
+
 // Free markers in every slot: Kind -1, Life -1, Timer -1.
 void ClearEffects(Run& run);
 void ClearParticles(Run& run);

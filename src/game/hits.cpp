@@ -193,6 +193,8 @@ void PlayDestructionSound(Run& run, int32_t kind) {
     base::PlaySfx(run.sound, set.Effects[static_cast<size_t>(i)]);
 }
 
+// A full particle table drops the bursts' particles; their numbers are still
+// drawn, and with no call between the draws they stay in a register.
 void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
   const int32_t rounds = run.render.Display.ParticleAmount * 32;
   for (int32_t i = 0; i < rounds; ++i) {
@@ -200,12 +202,14 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
     for (const int32_t direction : {0, 2048}) {
       const int32_t angle = base::JitterAngle(run.rng, direction, 512);
       const int32_t speed = 96 + base::Random(run.rng, 80);
+      if (effects::ParticleTableFull(run.fx)) continue;
       effects::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
                              effects::kDefaultMarker, effects::kDefaultMarker);
     }
     // ...and a ring.
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = 80 + base::Random(run.rng, 48);
+    if (effects::ParticleTableFull(run.fx)) continue;
     effects::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
                            effects::kDefaultMarker, effects::kDefaultMarker);
   }
@@ -228,7 +232,7 @@ void ShatterEnemy(Run& run, int32_t kind, Point centre) {
   for (int32_t i = 0; i < sparks; ++i) {
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t spread = 32 + base::Random(run.rng, 80);
-    effects::SpawnSpark(run, cx, cy, angle, spread);
+    if (!effects::ParticleTableFull(run.fx)) effects::SpawnSpark(run, cx, cy, angle, spread);
   }
 }
 

@@ -112,9 +112,11 @@ TEST(SpawnParticle, TakesTheLowestFreeSlotAfterTheTableFilled) {
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
     spawn(100);
   spawn(100);  // dropped
+  EXPECT_TRUE(ParticleTableFull(run->fx));
   run->fx.ParticleTable[700].Life = 1;
   run->fx.ParticleTable[500].Life = 1;
   RunFrames(*run, 1);
+  EXPECT_FALSE(ParticleTableFull(run->fx));
   spawn(77);
   EXPECT_EQ(run->fx.ParticleTable[500].Life, 77);
   spawn(0);  // a particle spawned dead leaves its slot free
