@@ -1,16 +1,19 @@
 // Sound through SDL2_mixer: the effects as chunks mixed on many channels, the
-// music as one Mix_Music at a time. Nothing here may take the game down: a
-// missing device, a bad file or any mixer error just leaves that sound out.
+// built-in music resampled by our own filter in the mixer's music hook, and a
+// player's music file as one Mix_Music. Nothing here may take the game down:
+// a missing device, a bad file or any mixer error just leaves that sound out.
 #include "shell/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 
 #include "base/sound.h"
 #include "shell/assets.h"
+#include "shell/music_resampler.h"
 #include "shell/wave_format.h"
 
 namespace voq::shell {
@@ -58,12 +61,48 @@ SDL_RWops* OpenBlob(const assets::Blob& blob) {
   return SDL_RWFromConstMem(blob.Data, static_cast<int>(blob.Size));
 }
 
+// A built-in track as the sound thread plays it. The game's thread fills a
+// voice the sound thread does not hold and hands it over through the music
+// hook, which the mixer swaps under its lock; after that only the sound
+// thread moves the cursor.
+struct BuiltinVoice {
+  MusicCursor Cursor;
+  std::atomic<int32_t>* Volume = nullptr;
+  std::atomic<bool>* Paused = nullptr;
+  std::atomic<bool> Done{false};
+};
+
+void SDLCALL MixBuiltinMusic(void* data, Uint8* stream, int length) {
+  auto& voice = *static_cast<BuiltinVoice*>(data);
+  // The stream comes silent; a held track leaves it so.
+  if (voice.Paused->load(std::memory_order_relaxed)) return;
+  RenderMusic(voice.Cursor, voice.Volume->load(std::memory_order_relaxed),
+              reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 4);
+  voice.Done.store(voice.Cursor.Finished(), std::memory_order_relaxed);
+}
+
+// Our filter writes 16-bit stereo, the format asked for; the rate is the device's.
+bool TakesResampledMusic(int& rate) {
+  Uint16 format = 0;
+  int channels = 0;
+  return Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS &&
+         channels == kDeviceChannels && rate > 0;
+}
+
 }  // namespace
 
 struct SdlAudio::Impl {
   std::array<Mix_Chunk*, base::kSfxCount> effects{};
+  // Each built-in track, resampled by us, or as a Mix_Music should the
+  // device's rate defeat our filter.
+  std::array<MusicTrack, kBuiltinMusicCount> tracks;
+  std::array<bool, kBuiltinMusicCount> trackLoaded{};
   std::array<Mix_Music*, kBuiltinMusicCount> builtin{};
   Mix_Music* fileMusic = nullptr;  // an optional music file, while it plays
+  std::array<BuiltinVoice, 2> voices;
+  BuiltinVoice* hooked = nullptr;  // the voice the sound thread plays, if any
+  std::atomic<int32_t> musicVolume{0};
+  std::atomic<bool> musicPaused{false};
 
   void LoadAssets() {
     for (int32_t i = 0; i < base::kSfxCount; ++i) {
@@ -72,13 +111,37 @@ struct SdlAudio::Impl {
       if (!ParseWave(blob.Data, blob.Size, format)) continue;
       if (SDL_RWops* rw = OpenBlob(blob)) effects[static_cast<size_t>(i)] = Mix_LoadWAV_RW(rw, 1);
     }
+    int rate = 0;
+    const bool resampled = TakesResampledMusic(rate);
     for (int i = 0; i < kBuiltinMusicCount; ++i) {
-      // The embedded bytes live as long as the program, as the mixer needs.
+      const auto at = static_cast<size_t>(i);
       const assets::Blob blob = assets::BuiltinMusicWave(static_cast<BuiltinMusic>(i));
-      if (SDL_RWops* rw = OpenBlob(blob)) {
-        builtin[static_cast<size_t>(i)] = Mix_LoadMUSType_RW(rw, MUS_WAV, 1);
+      if (resampled && blob.Data != nullptr &&
+          tracks[at].Load(blob.Data, blob.Size, static_cast<uint32_t>(rate))) {
+        trackLoaded[at] = true;
+      } else if (SDL_RWops* rw = OpenBlob(blob)) {
+        // The embedded bytes live as long as the program, as the mixer needs.
+        builtin[at] = Mix_LoadMUSType_RW(rw, MUS_WAV, 1);
       }
     }
+    for (BuiltinVoice& voice : voices) {
+      voice.Volume = &musicVolume;
+      voice.Paused = &musicPaused;
+    }
+  }
+
+  void PlayTrack(size_t track, bool loop) {
+    BuiltinVoice& voice = hooked == &voices[0] ? voices[1] : voices[0];
+    voice.Cursor = {&tracks[track], 0, loop};
+    voice.Done.store(false);
+    Mix_HookMusic(MixBuiltinMusic, &voice);
+    hooked = &voice;
+  }
+
+  void StopTrack() {
+    if (hooked == nullptr) return;
+    Mix_HookMusic(nullptr, nullptr);  // back to the mixer's own music, silent now
+    hooked = nullptr;
   }
 
   void DropFileMusic() {
@@ -89,6 +152,7 @@ struct SdlAudio::Impl {
 
   void FreeAll() {
     Mix_HaltChannel(-1);
+    StopTrack();
     Mix_HaltMusic();
     DropFileMusic();
     for (Mix_Chunk*& c : effects) {
@@ -108,10 +172,10 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
   if (impl_ != nullptr) return true;
-  // Our waves are 8 and 11 kHz, resampled all the time the music plays.
-  // libsamplerate's medium filter keeps its images about 54 dB under the
-  // music (the best one 57 dB) at three quarters of the cost: the best one
-  // alone took 1.5% of a core. A user's SDL_AUDIO_RESAMPLING_MODE still wins.
+  // A player's music file may be of any rate, resampled all the time it
+  // plays. libsamplerate's medium filter keeps its images about 54 dB under
+  // the music (the best one 57 dB) at three quarters of the cost. A user's
+  // SDL_AUDIO_RESAMPLING_MODE still wins. (The built-in tracks take our own.)
   SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "medium", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames, nullptr,
@@ -148,6 +212,7 @@ void SdlAudio::StopEffects() {
 
 void SdlAudio::PlayMusicFile(const std::string& path, bool loop) {
   if (impl_ == nullptr) return;
+  impl_->StopTrack();
   Mix_HaltMusic();
   impl_->DropFileMusic();
   if (!IsPlayableWaveFile(path)) return;
@@ -159,21 +224,35 @@ void SdlAudio::PlayMusicFile(const std::string& path, bool loop) {
 
 void SdlAudio::PlayBuiltinMusic(BuiltinMusic music, bool loop) {
   if (impl_ == nullptr) return;
-  Mix_Music* m = impl_->builtin[static_cast<size_t>(music)];
+  const auto track = static_cast<size_t>(music);
   Mix_HaltMusic();
   impl_->DropFileMusic();
-  if (m != nullptr) Mix_PlayMusic(m, LoopCount(loop));
+  if (impl_->trackLoaded[track]) {
+    impl_->PlayTrack(track, loop);
+    return;
+  }
+  impl_->StopTrack();
+  if (Mix_Music* m = impl_->builtin[track]) Mix_PlayMusic(m, LoopCount(loop));
+}
+
+bool SdlAudio::MusicPlaying() const {
+  if (impl_ == nullptr) return false;
+  if (impl_->hooked != nullptr) return !impl_->hooked->Done.load();
+  return Mix_PlayingMusic() != 0;
 }
 
 void SdlAudio::SetLevels(const VolumeLevels& levels) {
   levels_ = levels;
   if (impl_ == nullptr) return;
   Mix_Volume(-1, MixerVolume(levels.Effects, levels.Muted, MIX_MAX_VOLUME));
-  Mix_VolumeMusic(MixerVolume(levels.Music, levels.Muted, kMusicMixerMax));
+  const int32_t music = MixerVolume(levels.Music, levels.Muted, kMusicMixerMax);
+  Mix_VolumeMusic(music);
+  impl_->musicVolume.store(music);
 }
 
 void SdlAudio::Pause(bool paused) {
   if (impl_ == nullptr) return;
+  impl_->musicPaused.store(paused);
   if (paused) {
     Mix_Pause(-1);
     Mix_PauseMusic();
@@ -185,6 +264,7 @@ void SdlAudio::Pause(bool paused) {
 
 void SdlAudio::StopMusic() {
   if (impl_ == nullptr) return;
+  impl_->StopTrack();
   Mix_HaltMusic();
   impl_->DropFileMusic();
 }

@@ -28,6 +28,9 @@ class SdlAudio {
   void PlayMusicFile(const std::string& path, bool loop);
   void PlayBuiltinMusic(BuiltinMusic music, bool loop);
   void StopMusic();
+  // Whether music sounds now: a looping track until stopped, one played once
+  // until its end.
+  bool MusicPlaying() const;
 
   // The player's levels, now and for a device opened later.
   void SetLevels(const VolumeLevels& levels);

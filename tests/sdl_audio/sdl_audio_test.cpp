@@ -85,7 +85,7 @@ TEST_F(DiskAudio, TheBuiltinBossTrackReachesTheDevice) {
   ASSERT_TRUE(audio_.Open());
   audio_.PlayBuiltinMusic(BuiltinMusic::BossDefault, true);
   Wait(400);
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio_.MusicPlaying());
   EXPECT_GT(OutputPeak(), kAudible);
 }
 
@@ -100,9 +100,9 @@ TEST_F(DiskAudio, EffectsOverlapAndStopWithoutTouchingTheMusic) {
   EXPECT_EQ(Mix_Playing(-1), 4);
   audio_.StopEffects();
   EXPECT_EQ(Mix_Playing(-1), 0);
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio_.MusicPlaying());
   audio_.StopMusic();
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio_.MusicPlaying());
 }
 
 TEST_F(DiskAudio, AFrameOfManyExplosionsCutsNoSoundShort) {
@@ -120,10 +120,10 @@ TEST_F(DiskAudio, MusicPlaysOnceOrLoops) {
   ASSERT_TRUE(audio_.Open());
   audio_.PlayBuiltinMusic(BuiltinMusic::Ranking, false);  // 1.7 seconds
   Wait(2300);
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio_.MusicPlaying());
   audio_.PlayBuiltinMusic(BuiltinMusic::Ranking, true);
   Wait(2300);
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio_.MusicPlaying());
 }
 
 TEST_F(DiskAudio, AMusicFilePlaysAndABadOneStaysSilent) {
@@ -131,7 +131,7 @@ TEST_F(DiskAudio, AMusicFilePlaysAndABadOneStaysSilent) {
   const fs::path good = dir_ / "good.wav";
   WriteBytes(good, BlobBytes(assets::BuiltinMusicWave(BuiltinMusic::Ranking)));
   audio_.PlayMusicFile(good.string(), true);
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio_.MusicPlaying());
 
   std::vector<uint8_t> random(5000);
   for (size_t i = 0; i < random.size(); ++i)
@@ -144,10 +144,10 @@ TEST_F(DiskAudio, AMusicFilePlaysAndABadOneStaysSilent) {
     const fs::path path = dir_ / ("bad" + std::to_string(i) + ".wav");
     WriteBytes(path, bad[i]);
     audio_.PlayMusicFile(path.string(), true);
-    EXPECT_FALSE(Mix_PlayingMusic()) << "bad file " << i;
+    EXPECT_FALSE(audio_.MusicPlaying()) << "bad file " << i;
   }
   audio_.PlayMusicFile((dir_ / "missing.wav").string(), true);
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio_.MusicPlaying());
 }
 
 // The game's music rules driving the real mixer.
@@ -185,11 +185,11 @@ TEST_F(DiskAudio, ACorruptFirstStageFileIsSilentAndTheNextStagePlaysTheBuiltinTr
   run->musicFiles[0] = "DUMMY";
   run->musicFiles[1] = corrupt.string();
   base::PlayMusic(run->sound, base::Music::Boss1);  // its own file, which cannot be played: silence
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio_.MusicPlaying());
   base::PlayMusic(
       run->sound,
       base::Music::Boss2);  // no file of its own, the one before exists: the built-in track
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio_.MusicPlaying());
   Wait(400);
   EXPECT_GT(OutputPeak(), kAudible);
 }
