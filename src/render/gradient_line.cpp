@@ -160,12 +160,11 @@ struct MinorMoves {
 static_assert((2LL * kNearScreen + 1) * (2 * kNearScreen) * (2 * kNearScreen) <
               (1LL << kRampShift));
 
-// The moves from point `first` on, every `stride`-th point.
-MinorMoves StartMinorMoves(const ShortWalk& w, uint64_t reciprocal, int32_t first, int32_t stride) {
+// The moves from point `first` on.
+MinorMoves StartMinorMoves(const ShortWalk& w, uint64_t reciprocal, int32_t first) {
   if (w.Minor == 0) return {0, 0};
   const auto minor = static_cast<uint64_t>(w.Minor);
-  const auto at = static_cast<uint64_t>(first);
-  return {((at + 1) * minor - 1) * reciprocal, static_cast<uint64_t>(stride) * minor * reciprocal};
+  return {((static_cast<uint64_t>(first) + 1) * minor - 1) * reciprocal, minor * reciprocal};
 }
 
 // The first point at which the minor coordinate has moved `moves` times:
@@ -219,12 +218,12 @@ struct ShortRamp {
   void Advance() { Scaled += Step; }
 };
 
-ShortRamp StartShortRamp(const GradientEnds& e, int32_t channel, int32_t first, int32_t stride) {
+ShortRamp StartShortRamp(const GradientEnds& e, int32_t channel, int32_t first) {
   const auto start = uint64_t{e.From[channel]};
   const auto rise = static_cast<uint64_t>(int64_t{e.To[channel]} - int64_t{e.From[channel]});
   const uint64_t m = e.Reciprocal;
   return {(start * static_cast<uint64_t>(e.Steps) + rise * static_cast<uint64_t>(first)) * m,
-          rise * static_cast<uint64_t>(stride) * m};
+          rise * m};
 }
 
 struct ShortRamps {
@@ -235,11 +234,15 @@ struct ShortRamps {
     Green.Advance();
     Blue.Advance();
   }
+  void DoubleStep() {
+    Red.Step *= 2;
+    Green.Step *= 2;
+    Blue.Step *= 2;
+  }
 };
 
-void StartRamps(ShortRamps& c, const GradientEnds& e, int32_t first, int32_t stride) {
-  c = {StartShortRamp(e, 0, first, stride), StartShortRamp(e, 1, first, stride),
-       StartShortRamp(e, 2, first, stride)};
+void StartRamps(ShortRamps& c, const GradientEnds& e, int32_t first) {
+  c = {StartShortRamp(e, 0, first), StartShortRamp(e, 1, first), StartShortRamp(e, 2, first)};
 }
 
 template <bool kAdditive, bool kWholeWord>  // a pixel's three bytes, one at a time, always
@@ -271,6 +274,7 @@ struct LaneRamps {
   __m128i Scaled, Step;
 
   void Advance() { Scaled = _mm_add_epi32(Scaled, Step); }
+  void DoubleStep() { Step = _mm_add_epi32(Step, Step); }
   // The colour in the low four bytes: blue, green, red, 0.
   __m128i Colour() const {
     const __m128i values = _mm_srli_epi32(Scaled, kLaneShift);
@@ -281,7 +285,7 @@ struct LaneRamps {
 
 // 2^24 div n is 2^40 div n with its low 16 bits dropped. A falling channel's
 // step wraps around 2^32, and so does each sum, as in ShortRamp.
-void StartRamps(LaneRamps& c, const GradientEnds& e, int32_t first, int32_t stride) {
+void StartRamps(LaneRamps& c, const GradientEnds& e, int32_t first) {
   const auto m = static_cast<uint32_t>(((e.Reciprocal - 1) >> (kRampShift - kLaneShift)) + 1);
   const auto rise = [&](int32_t channel) {
     return static_cast<uint32_t>(int32_t{e.To[channel]} - int32_t{e.From[channel]}) * m;
@@ -290,9 +294,7 @@ void StartRamps(LaneRamps& c, const GradientEnds& e, int32_t first, int32_t stri
     return static_cast<int32_t>(uint32_t{e.From[channel]} * static_cast<uint32_t>(e.Steps) * m +
                                 rise(channel) * static_cast<uint32_t>(first));
   };
-  const auto step = [&](int32_t channel) {
-    return static_cast<int32_t>(rise(channel) * static_cast<uint32_t>(stride));
-  };
+  const auto step = [&](int32_t channel) { return static_cast<int32_t>(rise(channel)); };
   c = {_mm_setr_epi32(start(2), start(1), start(0), 0),
        _mm_setr_epi32(step(2), step(1), step(0), 0)};
 }
@@ -332,28 +334,54 @@ void BlendPixel(uint8_t* p, const int32_t*, const LaneRamps& c) {
 }
 #endif
 
-// Draws the points first, first + stride, ... up to last, all on screen:
-// a byte offset walks through the picture with no checks.
-template <bool kAdditive, bool kWholeWord, typename Ramps>
-void WalkPoints(RenderState& r, const ShortWalk& w, const GradientEnds& e, int32_t first,
-                int32_t last, int32_t stride) {
-  if (first > last) return;
-  const int32_t* clamp = r.ClampTable.data() + 256;
-  MinorMoves moves = StartMinorMoves(w, e.Reciprocal, first, stride);
-  const int32_t movedAtFirst = moves.Count();
-  moves.Scaled &= (uint64_t{1} << kRampShift) - 1;  // count the moves from the first point on
-  Ramps c;
-  StartRamps(c, e, first, stride);
+// A walk standing at one of its points, every point from there on on screen.
+template <typename Ramps>
+struct Cursor {
+  uint8_t* Along;  // the point with no minor moves since the cursor was placed
+  ptrdiff_t MajorBytes, MinorBytes;
+  MinorMoves Moves;
+  Ramps Colour;
+
+  void Advance() {
+    Along += MajorBytes;
+    Moves.Advance();
+    Colour.Advance();
+  }
+  // From here on every other point.
+  Cursor EveryOther() const {
+    Cursor c = *this;
+    c.MajorBytes *= 2;
+    c.Moves.Step *= 2;
+    c.Colour.DoubleStep();
+    return c;
+  }
+};
+
+template <typename Ramps>
+Cursor<Ramps> PlaceCursor(RenderState& r, const ShortWalk& w, const GradientEnds& e,
+                          int32_t first) {
+  Cursor<Ramps> c{nullptr, w.MajorBytes, w.MinorBytes, StartMinorMoves(w, e.Reciprocal, first), {}};
+  const int32_t moved = c.Moves.Count();
+  c.Moves.Scaled &= (uint64_t{1} << kRampShift) - 1;  // count the moves from here on
+  StartRamps(c.Colour, e, first);
   const int32_t major = w.FirstMajor + first * w.MajorStep;
-  const int32_t minor = w.FirstMinor + movedAtFirst * w.MinorStep;
-  // The point of each step with no further minor moves: on screen, for the
-  // major coordinate is, and the minor one is the first point's.
-  uint8_t* along = XMajor(w) ? ScreenAt(r, major, minor) : ScreenAt(r, minor, major);
-  const ptrdiff_t majorBytes = w.MajorBytes * stride;
-  for (int32_t left = (last - first) / stride;; --left) {
-    BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * w.MinorBytes, clamp, c);
-    if (left == 0) return;
-    c.Advance();
+  const int32_t minor = w.FirstMinor + moved * w.MinorStep;
+  c.Along = XMajor(w) ? ScreenAt(r, major, minor) : ScreenAt(r, minor, major);
+  return c;
+}
+
+// Draws `points` points from the cursor on: a byte offset walks through the
+// picture with no checks. The picture's bytes may alias anything, so the
+// cursor is taken apart into locals the stores cannot touch.
+template <bool kAdditive, bool kWholeWord, typename Ramps>
+void DrawPoints(const int32_t* clamp, const Cursor<Ramps>& from, int32_t points) {
+  uint8_t* along = from.Along;
+  const ptrdiff_t majorBytes = from.MajorBytes, minorBytes = from.MinorBytes;
+  MinorMoves moves = from.Moves;
+  Ramps colour = from.Colour;
+  for (int32_t left = points; left > 0; --left) {
+    BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * minorBytes, clamp, colour);
+    colour.Advance();
     moves.Advance();
     along += majorBytes;
   }
@@ -363,7 +391,7 @@ void WalkPoints(RenderState& r, const ShortWalk& w, const GradientEnds& e, int32
 // reach past the picture.
 bool IsLastPixel(const ShortWalk& w, uint64_t reciprocal, int32_t i) {
   const int32_t major = w.FirstMajor + i * w.MajorStep;
-  const int32_t minor = w.FirstMinor + StartMinorMoves(w, reciprocal, i, 1).Count() * w.MinorStep;
+  const int32_t minor = w.FirstMinor + StartMinorMoves(w, reciprocal, i).Count() * w.MinorStep;
   return major == w.MajorLimit - 1 && minor == w.MinorLimit - 1;
 }
 
@@ -371,25 +399,30 @@ template <bool kAdditive, typename Ramps>
 void WalkShortGradient(RenderState& r, const ShortWalk& w, const GradientEnds& e) {
   Stretch s = VisibleStretch(w);
   if (s.First > s.Last) return;
+  const int32_t* clamp = r.ClampTable.data() + 256;
   if constexpr (std::is_same_v<Ramps, ShortRamps>) {
-    WalkPoints<kAdditive, false, Ramps>(r, w, e, s.First, s.Last, 1);
+    DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.First), s.Last - s.First + 1);
   } else {
     // The last pixel can only be at either end of the stretch: past it, the
     // major coordinate leaves the screen one way or the other.
     if (IsLastPixel(w, e.Reciprocal, s.First)) {
-      WalkPoints<kAdditive, false, Ramps>(r, w, e, s.First, s.First, 1);
+      DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.First), 1);
       ++s.First;
     } else if (IsLastPixel(w, e.Reciprocal, s.Last)) {
-      WalkPoints<kAdditive, false, Ramps>(r, w, e, s.Last, s.Last, 1);
+      DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.Last), 1);
       --s.Last;
     }
+    const int32_t points = s.Last - s.First + 1;
+    if (points <= 0) return;
+    Cursor<Ramps> c = PlaceCursor<Ramps>(r, w, e, s.First);
     if (XMajor(w)) {
       // The points of a row are neighbours: every other point, then the rest,
       // so no word is read while its neighbour's store is still on its way.
-      WalkPoints<kAdditive, true, Ramps>(r, w, e, s.First, s.Last, 2);
-      WalkPoints<kAdditive, true, Ramps>(r, w, e, s.First + 1, s.Last, 2);
+      DrawPoints<kAdditive, true>(clamp, c.EveryOther(), (points + 1) / 2);
+      c.Advance();
+      DrawPoints<kAdditive, true>(clamp, c.EveryOther(), points / 2);
     } else {
-      WalkPoints<kAdditive, true, Ramps>(r, w, e, s.First, s.Last, 1);
+      DrawPoints<kAdditive, true>(clamp, c, points);
     }
   }
 }
