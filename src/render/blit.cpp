@@ -25,10 +25,6 @@ const uint8_t* SheetAt(const RenderState& r, int32_t x, int32_t y) {
   return r.SpriteSheet.data() + static_cast<ptrdiff_t>(y) * kSheetRowBytes + x * kPixelBytes;
 }
 
-const uint8_t* OpaqueBytesAt(const RenderState& r, int32_t x, int32_t y) {
-  return r.SpriteOpaqueBytes.data() + static_cast<ptrdiff_t>(y) * kSheetRowBytes + x * kPixelBytes;
-}
-
 // Callers only ever name rectangles of the sheet; anything else draws nothing
 // rather than reading past it.
 bool SourceInSheet(int32_t sx, int32_t sy, int32_t w, int32_t h) {
@@ -64,17 +60,15 @@ bool ClipToScreen(int32_t dx, int32_t dy, int32_t w, int32_t h, ScreenClip& clip
 struct SheetCopyArea {
   uint8_t* Dst;
   const uint8_t* Src;
-  const uint8_t* Opaque;  // the source's bytes in SpriteOpaqueBytes
-  int32_t Bytes, Rows;    // of each visible row, and how many
+  int32_t Bytes, Rows;  // of each visible row, and how many
 };
 
 bool ClipSheetCopy(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                    int32_t dy, SheetCopyArea& area) {
   ScreenClip clip;
   if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return false;
-  area = {
-      ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY), SheetAt(r, sx + clip.SkipX, sy + clip.SkipY),
-      OpaqueBytesAt(r, sx + clip.SkipX, sy + clip.SkipY), clip.Columns * kPixelBytes, clip.Rows};
+  area = {ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY),
+          SheetAt(r, sx + clip.SkipX, sy + clip.SkipY), clip.Columns * kPixelBytes, clip.Rows};
   return true;
 }
 
@@ -107,14 +101,6 @@ int32_t FirstEffectSprite(int32_t kind) {
 
 // The blitters' byte rules over whole rectangles: dst rows are screen rows,
 // src and aux rows step by the strides given (0 repeats one row).
-
-// dst := src where the byte mask is 0xFF, else unchanged. The same work
-// whatever the picture holds: no branch waits on a pixel.
-VOQ_WIDEST_VECTORS void SelectRows(uint8_t* dst, const uint8_t* src, const uint8_t* opaque,
-                                   int32_t bytes, int32_t rows) {
-  ApplyToRows(dst, kScreenRowBytes, src, kSheetRowBytes, opaque, kSheetRowBytes, bytes, rows,
-              [](auto& d, const auto& s, const auto& m) { d ^= (d ^ s) & m; });
-}
 
 // dst := min(255, dst + src).
 VOQ_WIDEST_VECTORS void AddRows(uint8_t* dst, const uint8_t* src, ptrdiff_t srcStride,
@@ -240,13 +226,105 @@ ColumnSpan ShownColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t
   return {static_cast<int32_t>(first - offsets), static_cast<int32_t>(last - offsets)};
 }
 
+// Copies `bytes` bytes, at least one pixel's, in a few moves that may
+// overlap each other but never reach past the run: most runs are short.
+void CopyRun(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  const auto move = [&](int32_t at, auto block) {
+    std::memcpy(&block, src + at, sizeof block);
+    std::memcpy(dst + at, &block, sizeof block);
+  };
+  struct Bytes16 {
+    uint64_t Low, High;
+  };
+  if (bytes >= 16) {
+    for (int32_t at = 0; at < bytes - 16; at += 16)
+      move(at, Bytes16{});
+    move(bytes - 16, Bytes16{});
+  } else if (bytes >= 8) {
+    move(0, uint64_t{});
+    move(bytes - 8, uint64_t{});
+  } else if (bytes >= 4) {
+    move(0, uint32_t{});
+    move(bytes - 4, uint32_t{});
+  } else {
+    move(0, uint16_t{});
+    dst[2] = src[2];
+  }
+}
+
+const uint8_t* OpaqueBytesAt(const RenderState& r, int32_t x, int32_t y) {
+  return r.SpriteOpaqueBytes.data() + static_cast<ptrdiff_t>(y) * kSheetRowBytes + x * kPixelBytes;
+}
+
+// dst := src where the byte mask is 0xFF, else unchanged. The same work
+// whatever the picture holds: no branch waits on a pixel.
+VOQ_WIDEST_VECTORS void SelectRows(uint8_t* dst, const uint8_t* src, const uint8_t* opaque,
+                                   int32_t bytes, int32_t rows) {
+  ApplyToRows(dst, kScreenRowBytes, src, kSheetRowBytes, opaque, kSheetRowBytes, bytes, rows,
+              [](auto& d, const auto& s, const auto& m) { d ^= (d ^ s) & m; });
+}
+
+// The runs of sheet row `row` from the first that may reach into columns
+// [first, ...), found from the block holding `first`, to the row's last.
+struct RowRuns {
+  const OpaqueRun *From, *To;
+};
+
+RowRuns RunsFrom(const OpaqueRuns& sheet, int32_t row, int32_t first) {
+  const auto y = static_cast<size_t>(row);
+  const OpaqueRun* runs = sheet.Runs[y].data();
+  return {runs + sheet.FirstFromBlock[y][static_cast<size_t>(first / kRunBlockColumns)],
+          runs + sheet.Count[y]};
+}
+
+// The masked copy of sheet columns [first, end) of `rows` rows from sheet row
+// `sheetRow` on: each row's drawn runs, cut to those columns.
+void CopyOpaqueRuns(RenderState& r, int32_t first, int32_t end, int32_t sheetRow, int32_t rows,
+                    uint8_t* dst) {
+  for (int32_t row = sheetRow; row < sheetRow + rows; ++row, dst += kScreenRowBytes) {
+    const RowRuns runs = RunsFrom(r.SheetRuns, row, first);
+    const uint8_t* src = SheetAt(r, first, row);
+    const OpaqueRun* run = runs.From;
+    while (run != runs.To && run->Last < first)
+      ++run;
+    for (; run != runs.To && run->First < end; ++run) {
+      const int32_t begin = std::max<int32_t>(run->First, first) - first;
+      const int32_t stop = std::min<int32_t>(run->Last + 1, end) - first;
+      CopyRun(dst + begin * kPixelBytes, src + begin * kPixelBytes, (stop - begin) * kPixelBytes);
+    }
+  }
+}
+
+// Art whose middle row averages fewer columns than this to a run (with its
+// gap) has its bytes selected by the mask instead: one vector step then does
+// what would take several short moves. Either way gives the same pixels.
+constexpr int32_t kColumnsPerRunToMove = 8;
+
+// About how many runs a row has from column `first` to `end`: those that end
+// in the blocks between, give or take one at each end.
+bool RunsAreShort(const RenderState& r, int32_t first, int32_t end, int32_t row) {
+  const auto& firstFrom = r.SheetRuns.FirstFromBlock[static_cast<size_t>(row)];
+  const int32_t endBlock = (end + kRunBlockColumns - 1) / kRunBlockColumns;
+  const int32_t to = endBlock < kRunBlocks ? firstFrom[static_cast<size_t>(endBlock)]
+                                           : r.SheetRuns.Count[static_cast<size_t>(row)];
+  const int32_t runs = to - firstFrom[static_cast<size_t>(first / kRunBlockColumns)];
+  return runs * kColumnsPerRunToMove > end - first;
+}
+
 }  // namespace
 
 void BlitMasked(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
                 int32_t dy) {
-  SheetCopyArea a;
-  if (ClipSheetCopy(r, sx, sy, w, h, dx, dy, a))
-    SelectRows(a.Dst, a.Src, a.Opaque, a.Bytes, a.Rows);
+  ScreenClip clip;
+  if (!SourceInSheet(sx, sy, w, h) || !ClipToScreen(dx, dy, w, h, clip)) return;
+  const int32_t first = sx + clip.SkipX, end = first + clip.Columns, top = sy + clip.SkipY;
+  uint8_t* dst = ScreenAt(r, dx + clip.SkipX, dy + clip.SkipY);
+  if (RunsAreShort(r, first, end, top + clip.Rows / 2)) {
+    SelectRows(dst, SheetAt(r, first, top), OpaqueBytesAt(r, first, top),
+               clip.Columns * kPixelBytes, clip.Rows);
+  } else {
+    CopyOpaqueRuns(r, first, end, top, clip.Rows, dst);
+  }
 }
 
 void BlitAdd(RenderState& r, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy) {

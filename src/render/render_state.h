@@ -32,13 +32,35 @@ struct DisplaySettings {
   int32_t ParticleAmount;  // particle count factor for bursts and trails, 0..8
 };
 
+// The drawn pixels of each sheet row as runs of columns, left to right. The
+// sheet is fixed after start-up, and so are these. Drawn and see-through
+// pixels at most alternate, so a row holds at most half its width in runs.
+inline constexpr int32_t kMaxRowRuns = kSheetWidth / 2;
+inline constexpr int32_t kRunBlockColumns = 16;  // sprites start on these boundaries
+inline constexpr int32_t kRunBlocks = kSheetWidth / kRunBlockColumns;
+
+struct OpaqueRun {
+  uint8_t First, Last;  // columns, both drawn
+};
+
+struct OpaqueRuns {
+  std::array<std::array<OpaqueRun, kMaxRowRuns>, kSheetHeight> Runs;
+  std::array<uint8_t, kSheetHeight> Count;
+  // Per row and block of kRunBlockColumns columns, the first run that ends
+  // at or after the block's first column (Count when none does), so a copy
+  // starting anywhere finds its first run in a step or two.
+  std::array<std::array<uint8_t, kRunBlocks>, kSheetHeight> FirstFromBlock;
+};
+
 struct RenderState {
   std::array<uint8_t, kBackBufferBytes> BackBuffer;  // 320x320, rows top-down, B G R
   std::array<uint8_t, kSheetBytes> SpriteSheet;      // 256x256, storage order, B G R
   std::array<uint8_t, kSheetPixels> SpriteMask;      // 0xFF where the sheet pixel is pure black
-  // SpriteMask turned inside out and spread over the three bytes of each
-  // pixel (0xFF where the pixel is drawn), so the masked copy selects bytes
-  // with no test per pixel. The sheet is fixed after start-up, and so is this.
+  // SpriteMask as runs of drawn pixels, and turned inside out and spread
+  // over the three bytes of each pixel (0xFF where the pixel is drawn): the
+  // masked copy moves the runs of a row that has few and selects the bytes of
+  // one that has many, testing no pixel either way.
+  OpaqueRuns SheetRuns;
   std::array<uint8_t, kSheetBytes> SpriteOpaqueBytes;
   std::array<int32_t, kClampTableSize> ClampTable;  // entry v + 256 holds v clamped to 0..255
   DisplaySettings Display;

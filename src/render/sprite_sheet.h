@@ -12,12 +12,12 @@ namespace voq::render {
 void LoadSpriteSheet(RenderState& r, const uint8_t* pixels);
 
 // Marks sheet pixel `pixel` (y * 256 + x) see-through or drawn, in SpriteMask
-// and in the byte mask the masked copy reads.
+// and in the runs and byte mask the masked copy reads.
 void SetSheetMask(RenderState& r, int32_t pixel, bool transparent);
 
-// Rebuilds the masked copy's byte mask from the whole of SpriteMask, for a
-// caller that has written SpriteMask directly.
-void SpreadSpriteMask(RenderState& r);
+// Rebuilds the masked copy's runs and byte mask from the whole of
+// SpriteMask, for a caller that has written SpriteMask directly.
+void IndexSpriteMask(RenderState& r);
 
 // Entry v + 256 of ClampTable holds v clamped to 0..255.
 void FillClampTable(RenderState& r);

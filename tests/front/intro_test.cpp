@@ -30,7 +30,7 @@ struct IntroRig {
     base::SeedRandom(run->rng, 2024);
     run->render.SpriteSheet.fill(255);
     run->render.SpriteMask.fill(render::kMaskOpaque);
-    render::SpreadSpriteMask(run->render);
+    render::IndexSpriteMask(run->render);
     run->render.BackBuffer.fill(kOutside);
     shell::AttachPlatform(*run, platform);
     run->shell.SceneId = shell::kSceneIntro;

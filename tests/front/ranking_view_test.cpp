@@ -29,7 +29,7 @@ struct ViewRig {
     base::SeedRandom(run->rng, 99);
     run->render.SpriteSheet.fill(0);
     run->render.SpriteMask.fill(render::kMaskTransparent);
-    render::SpreadSpriteMask(run->render);
+    render::IndexSpriteMask(run->render);
     for (int32_t y = 0; y < kFontRows; ++y) {
       for (int32_t x = 0; x < render::kSheetWidth; ++x) {
         const int32_t cell = y / 8 * 32 + x / 8;

@@ -47,7 +47,7 @@ inline std::unique_ptr<Run> MakeFrameRun() {
   for (auto& i : run->game.Impacts)
     i.Kind = -1;
   run->render.SpriteMask.fill(render::kMaskTransparent);
-  render::SpreadSpriteMask(run->render);
+  render::IndexSpriteMask(run->render);
   return run;
 }
 

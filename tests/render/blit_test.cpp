@@ -239,6 +239,7 @@ TEST(SheetCopies, MatchTheirPlainRulesAtAnySizeAndPosition) {
   auto drawn = MakeRenderer(), expected = MakeRenderer();
   drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
   drawn->SpriteMask = expected->SpriteMask = picture->SpriteMask;
+  drawn->SheetRuns = picture->SheetRuns;
   drawn->SpriteOpaqueBytes = picture->SpriteOpaqueBytes;
   for (const SheetCopyRule& c : kSheetCopyRules) {
     for (int32_t n = 0; n < 1500; ++n) {

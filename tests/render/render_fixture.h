@@ -28,7 +28,7 @@ inline std::unique_ptr<RenderState> MakeRenderer() {
   auto r = std::make_unique<RenderState>();
   FillClampTable(*r);
   r->SpriteMask.fill(kMaskTransparent);
-  SpreadSpriteMask(*r);
+  IndexSpriteMask(*r);
   r->Display = {0, 1, 1, 8, 2};
   return r;
 }

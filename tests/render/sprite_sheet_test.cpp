@@ -30,6 +30,16 @@ TEST(LoadSpriteSheet, CopiesThePixelsAndMasksOnlyPureBlack) {
   EXPECT_EQ(r->SpriteMask[3], kMaskOpaque);
   EXPECT_EQ(r->SpriteMask[4], kMaskTransparent);
   EXPECT_EQ(r->SpriteMask[kSheetPixels - 1], kMaskOpaque);
+  // The masked copy's runs: pixels 1..3 of the first row, the last of the last.
+  const OpaqueRuns& runs = r->SheetRuns;
+  ASSERT_EQ(runs.Count[0], 1);
+  EXPECT_EQ(runs.Runs[0][0].First, 1);
+  EXPECT_EQ(runs.Runs[0][0].Last, 3);
+  EXPECT_EQ(runs.Count[1], 0);
+  ASSERT_EQ(runs.Count[kSheetHeight - 1], 1);
+  EXPECT_EQ(runs.Runs[kSheetHeight - 1][0].First, kSheetWidth - 1);
+  EXPECT_EQ(runs.Runs[kSheetHeight - 1][0].Last, kSheetWidth - 1);
+  EXPECT_EQ(runs.FirstFromBlock[kSheetHeight - 1][kRunBlocks - 1], 0);
 }
 
 TEST(FillClampTable, ClampsEveryOffsetValue) {
