@@ -10,8 +10,10 @@
 #include "base/random.h"
 #include "render/blit.h"
 #include "render/screen_filter.h"
+#include "render/sprite_rects.h"
 #include "render/sprite_sheet.h"
 #include "render/text.h"
+#include "shell/assets.h"
 
 namespace voq::render {
 namespace {
@@ -69,6 +71,25 @@ void BM_BlitAddMaskRGBGlyph(benchmark::State& state) {
 }
 void BM_BlitMaskedBoss96(benchmark::State& state) {
   RunSheetCopy(state, 96, 96, BlitMasked);
+}
+
+// The masked copy on the game's own art: the player's shots and every enemy
+// kind, spread over the field as in a busy wave, some cut at the edges.
+void BM_BlitMaskedGameArt(benchmark::State& state) {
+  auto r = MakeBenchRenderer();
+  LoadSpriteSheet(*r, assets::SpriteSheetPixels().Data);
+  constexpr int32_t kFirst = 1, kLast = 15;  // shots 1..4, enemies 5..15 (16 is the boss)
+  int64_t pixels = 0;
+  int32_t i = 0;
+  for (auto _ : state) {
+    for (int32_t id = kFirst; id <= kLast; ++id, ++i) {
+      const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
+      BlitMasked(*r, s.X, s.Y, s.W, s.H, (i * 37) % 340 - 10, (i * 53) % 340 - 10);
+      pixels += s.W * s.H;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(pixels);
 }
 
 void BM_BlitAddScaled(benchmark::State& state) {
@@ -236,6 +257,7 @@ BENCHMARK(BM_BlitMasked32);
 BENCHMARK(BM_BlitAdd32);
 BENCHMARK(BM_BlitAddMaskRGBGlyph);
 BENCHMARK(BM_BlitMaskedBoss96);
+BENCHMARK(BM_BlitMaskedGameArt);
 BENCHMARK(BM_BlitAddScaled)->Arg(64)->Arg(304);
 BENCHMARK(BM_DrawTextLine);
 BENCHMARK(BM_FillRectFullScreen)->ArgName("additive")->Arg(0)->Arg(1);

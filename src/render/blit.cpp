@@ -226,29 +226,38 @@ ColumnSpan ShownColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t
   return {static_cast<int32_t>(first - offsets), static_cast<int32_t>(last - offsets)};
 }
 
-// Copies `bytes` bytes, at least one pixel's, in a few moves that may
-// overlap each other but never reach past the run: most runs are short.
-void CopyRun(uint8_t* dst, const uint8_t* src, int32_t bytes) {
-  const auto move = [&](int32_t at, auto block) {
-    std::memcpy(&block, src + at, sizeof block);
-    std::memcpy(dst + at, &block, sizeof block);
+// Copies `bytes` bytes, at least one pixel's, as two moves of the widest
+// size that fits, overlapping in the middle but never reaching past the run;
+// a longer run takes 64 bytes a step first. A sprite's rows mostly take the
+// same sizes one after the other, so the branches guess right.
+[[gnu::always_inline]] inline void CopyRun(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  const auto ends = [&](auto block) {
+    constexpr auto kSize = static_cast<int32_t>(sizeof block);
+    std::memcpy(&block, src, kSize);
+    std::memcpy(dst, &block, kSize);
+    std::memcpy(&block, src + bytes - kSize, kSize);
+    std::memcpy(dst + bytes - kSize, &block, kSize);
   };
-  struct Bytes16 {
-    uint64_t Low, High;
-  };
-  if (bytes >= 16) {
-    for (int32_t at = 0; at < bytes - 16; at += 16)
-      move(at, Bytes16{});
-    move(bytes - 16, Bytes16{});
+  if (bytes > 64) {
+    const int32_t whole = bytes - 64;
+    for (int32_t at = 0; at < whole; at += 64) {
+      ByteBlock<64> block;
+      LoadBlock<64>(block, src + at);
+      StoreBlock<64>(dst + at, block);
+    }
+    ByteBlock<64> last;
+    LoadBlock<64>(last, src + whole);
+    StoreBlock<64>(dst + whole, last);
+  } else if (bytes > 32) {
+    ends(ByteBlock<32>{});
+  } else if (bytes > 16) {
+    ends(ByteBlock<16>{});
   } else if (bytes >= 8) {
-    move(0, uint64_t{});
-    move(bytes - 8, uint64_t{});
+    ends(uint64_t{});
   } else if (bytes >= 4) {
-    move(0, uint32_t{});
-    move(bytes - 4, uint32_t{});
+    ends(uint32_t{});
   } else {
-    move(0, uint16_t{});
-    dst[2] = src[2];
+    ends(uint16_t{});
   }
 }
 
@@ -279,8 +288,8 @@ RowRuns RunsFrom(const OpaqueRuns& sheet, int32_t row, int32_t first) {
 
 // The masked copy of sheet columns [first, end) of `rows` rows from sheet row
 // `sheetRow` on: each row's drawn runs, cut to those columns.
-void CopyOpaqueRuns(RenderState& r, int32_t first, int32_t end, int32_t sheetRow, int32_t rows,
-                    uint8_t* dst) {
+VOQ_WIDEST_VECTORS void CopyOpaqueRuns(RenderState& r, int32_t first, int32_t end, int32_t sheetRow,
+                                       int32_t rows, uint8_t* dst) {
   for (int32_t row = sheetRow; row < sheetRow + rows; ++row, dst += kScreenRowBytes) {
     const RowRuns runs = RunsFrom(r.SheetRuns, row, first);
     const uint8_t* src = SheetAt(r, first, row);

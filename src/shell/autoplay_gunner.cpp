@@ -463,6 +463,15 @@ ShotPlan PlanShot(const Field& field, int32_t target, int64_t frame) {
   return {true, aim, contact.Foe, contact.Frame};
 }
 
+// The shots of one frame's orders, each worked out once: every pick asks
+// after the same foes for the same launch frame, and after the time the
+// defence keeps in hand once a shot has gone to one of them.
+struct ShotMemo {
+  std::array<ShotPlan, game::kEnemySlots> Shot;
+  std::array<int64_t, game::kEnemySlots> SpareAfter;
+  std::array<bool, game::kEnemySlots> ShotKnown, SpareKnown;
+};
+
 int32_t KillMultiplier(const Field& field, const ShotPlan& shot) {
   return MultiplierAt(field.Foes[static_cast<size_t>(shot.Struck)], shot.HitFrame);
 }
@@ -473,12 +482,27 @@ struct Choice {
   const Schedule& Plan;
   int64_t Frame;
   int64_t MinSpare;  // what the defence must keep in hand after the shot
+  ShotMemo& Known;   // for this Frame
 };
+
+ShotPlan ShotAt(const Choice& c, int32_t target) {
+  const auto i = static_cast<size_t>(target);
+  if (!c.Known.ShotKnown[i]) {
+    c.Known.Shot[i] = PlanShot(c.Seen, target, c.Frame);
+    c.Known.ShotKnown[i] = true;
+  }
+  return c.Known.Shot[i];
+}
 
 // The shot leaves the defence enough time for everything else.
 bool Affords(const Choice& c, const ShotPlan& shot) {
-  return shot.Valid &&
-         SpareTime(c.Seen, c.Plan, c.Frame + kFireInterval, shot.Struck) >= c.MinSpare;
+  if (!shot.Valid) return false;
+  const auto i = static_cast<size_t>(shot.Struck);
+  if (!c.Known.SpareKnown[i]) {
+    c.Known.SpareAfter[i] = SpareTime(c.Seen, c.Plan, c.Frame + kFireInterval, shot.Struck);
+    c.Known.SpareKnown[i] = true;
+  }
+  return c.Known.SpareAfter[i] >= c.MinSpare;
 }
 
 // A finishing shot that pays the top layer bonus; the one due soonest first.
@@ -493,7 +517,7 @@ ShotPlan PickRipeKill(const Choice& c) {
     // frame is the latest it can strike, so a foe not ripe then is not ripe.
     const Lead aim = LeadFoe(foe, c.Frame, kGunX64, kShotSpeed);
     if (IsHarmful(foe) && MultiplierAt(foe, aim.HitFrame) < kTopMultiplier) continue;
-    const ShotPlan shot = PlanShot(c.Seen, i, c.Frame);
+    const ShotPlan shot = ShotAt(c, i);
     if (!shot.Valid || shot.Struck != i) continue;
     if (IsHarmful(foe) && KillMultiplier(c.Seen, shot) < kTopMultiplier) continue;
     if (!Affords(c, shot)) continue;
@@ -509,7 +533,7 @@ ShotPlan PickSoftening(const Choice& c) {
   for (int32_t k = 0; k < c.Plan.Count; ++k) {
     const int32_t i = c.Plan.Order[static_cast<size_t>(k)];
     if (c.Seen.Foes[static_cast<size_t>(i)].HpLeft < 2) continue;
-    const ShotPlan shot = PlanShot(c.Seen, i, c.Frame);
+    const ShotPlan shot = ShotAt(c, i);
     if (!shot.Valid) continue;
     const Foe& struck = c.Seen.Foes[static_cast<size_t>(shot.Struck)];
     const bool wasteless = struck.HpLeft >= 2 || KillMultiplier(c.Seen, shot) == kTopMultiplier;
@@ -533,7 +557,7 @@ ShotPlan PickUrgent(const Choice& c) {
   int32_t bestLoss = kTopMultiplier + 1;
   ShotPlan first{};
   for (int32_t k = 0; k < c.Plan.Count; ++k) {
-    const ShotPlan shot = PlanShot(c.Seen, c.Plan.Order[static_cast<size_t>(k)], c.Frame);
+    const ShotPlan shot = ShotAt(c, c.Plan.Order[static_cast<size_t>(k)]);
     if (!shot.Valid) continue;
     if (!first.Valid) first = shot;
     const int32_t loss = LayerLoss(c.Seen, shot);
@@ -562,7 +586,7 @@ ShotPlan PickComboKeeper(const Choice& c) {
   ShotPlan best{};
   int64_t bestCost = kNever;
   for (int32_t i = 0; i < c.Seen.Count; ++i) {
-    const ShotPlan shot = PlanShot(c.Seen, i, c.Frame);
+    const ShotPlan shot = ShotAt(c, i);
     if (!shot.Valid) continue;
     const int32_t loss = LayerLoss(c.Seen, shot);
     const int64_t cost = shot.HitFrame + int64_t{loss} * kKeeperFramesPerLayerStep;
@@ -659,7 +683,7 @@ BurstPlan PickBurst(const Field& field, bool rescue) {
 // A shot at the boss that nothing else pays for on the way.
 ShotPlan PickBossShot(const Choice& c) {
   if (c.Seen.Boss < 0) return {};
-  const ShotPlan shot = PlanShot(c.Seen, c.Seen.Boss, c.Frame);
+  const ShotPlan shot = ShotAt(c, c.Seen.Boss);
   if (!shot.Valid || LayerLoss(c.Seen, shot) > 0 || !Affords(c, shot)) return {};
   return shot;
 }
@@ -697,14 +721,17 @@ GunnerOrders PlanGunnery(const Run& run) {
   }
   if (!HasFreeShotSlot(run)) return Rest(field, plan, shotFrame);
 
-  const Choice choice{field, plan, shotFrame, kPanicSlack};
+  ShotMemo known;
+  known.ShotKnown.fill(false);
+  known.SpareKnown.fill(false);
+  const Choice choice{field, plan, shotFrame, kPanicSlack, known};
   if (const ShotPlan ripe = PickRipeKill(choice); ripe.Valid) return Fire(ripe);
   if (const ShotPlan soft = PickSoftening(choice); soft.Valid) return Fire(soft);
   // Letting go for a frame costs at most one frame: the next press fires at once.
   if (SpareTime(field, plan, 2, -1) < SafetyMargin(plan)) {
     if (const ShotPlan urgent = PickUrgent(choice); urgent.Valid) return Fire(urgent);
   }
-  const Choice spareShot{field, plan, shotFrame, SafetyMargin(plan)};
+  const Choice spareShot{field, plan, shotFrame, SafetyMargin(plan), known};
   if (const ShotPlan boss = PickBossShot(spareShot); boss.Valid) return Fire(boss);
   if (g.Combo > 0 && IsComboLapsing(field)) {
     const ShotPlan keeper = PickComboKeeper(choice);
