@@ -47,7 +47,9 @@ inline int32_t WrapAngle(int64_t angle) {
   return static_cast<int32_t>(angle & kAngleMask);
 }
 
-inline int32_t JitterAngle(Rng& rng, int32_t angle, int32_t spread) {
+// Draws from an Rng or a batch of its RandomDraws alike.
+template <typename Draws>
+inline int32_t JitterAngle(Draws& rng, int32_t angle, int32_t spread) {
   return WrapAngle(int64_t{angle} + Random(rng, spread) - spread / 2);
 }
 
@@ -55,7 +57,8 @@ inline int32_t AddAngle(int32_t a, int32_t b) {
   return WrapAngle(int64_t{a} + b);
 }
 
-inline int32_t RandomAngle(Rng& rng) {
+template <typename Draws>
+inline int32_t RandomAngle(Draws& rng) {
   return Random(rng, kAngleSteps);
 }
 

@@ -174,20 +174,21 @@ void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
   if (!IsParticleSystemOn(run)) return;
   Particle* p = FindFreeParticle(run);
   if (p == nullptr) return;
-  base::Rng& rng = run.rng;
-  // The draws are taken in this order so that a seeded run replays exactly.
+  // The seven draws are taken in this order so that a seeded run replays
+  // exactly; they are made at once, every burst throwing hundreds of sparks.
+  base::RandomDraws<7> draws(run.rng);
   p->X = x;
   p->Y = y;
-  p->Angle = base::JitterAngle(rng, angle, spread);
-  p->Speed = 160 + base::Random(rng, 256);
-  p->Life = 24 + base::Random(rng, 8);
-  p->Color.R = static_cast<uint8_t>(240 + base::Random(rng, 16));
-  p->Color.G = static_cast<uint8_t>(240 + base::Random(rng, 16));
-  p->Color.B = static_cast<uint8_t>(240 + base::Random(rng, 16));
+  p->Angle = base::JitterAngle(draws, angle, spread);
+  p->Speed = 160 + base::Random(draws, 256);
+  p->Life = 24 + base::Random(draws, 8);
+  p->Color.R = static_cast<uint8_t>(240 + base::Random(draws, 16));
+  p->Color.G = static_cast<uint8_t>(240 + base::Random(draws, 16));
+  p->Color.B = static_cast<uint8_t>(240 + base::Random(draws, 16));
   p->FadeFrames = 0;
   p->FadeLeft = 0;
   p->DimStep = 3;
-  p->Gravity = 4 + base::Random(rng, 4);
+  p->Gravity = 4 + base::Random(draws, 4);
   p->FallSpeed = 0;
   p->TrailLength = run.render.Display.TrailSetting / 8;
 }

@@ -79,22 +79,25 @@ void Shudder(Run& run) {
                                base::Random(rng, static_cast<int32_t>(kShudderSounds.size())))]);
 }
 
+// Each explosion's and each spark's draws are made at once: there are over
+// a thousand of them, and one after another they would wait on each other.
 void Burst(Run& run) {
-  base::Rng& rng = run.rng;
   for (int32_t i = 0; i < kBurstExplosions; ++i) {
-    const int32_t angle = base::JitterAngle(rng, kBurstFan * i, 150);
-    const int32_t speed = 32 + base::Random(rng, 128);
-    const int32_t frame = -base::Random(rng, 16);  // staggered starts
-    const int32_t y = kBurstY + base::Random(rng, 512);
-    const int32_t x = kBurstX + base::Random(rng, 768);
+    base::RandomDraws<5> draws(run.rng);
+    const int32_t angle = base::JitterAngle(draws, kBurstFan * i, 150);
+    const int32_t speed = 32 + base::Random(draws, 128);
+    const int32_t frame = -base::Random(draws, 16);  // staggered starts
+    const int32_t y = kBurstY + base::Random(draws, 512);
+    const int32_t x = kBurstX + base::Random(draws, 768);
     effects::SpawnScaledEffect(run, kFireKind, x, y, angle, speed, frame, kDoubleScale,
                                kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
-    const int32_t spread = 200 + base::Random(rng, 200);
-    const int32_t y = kBurstY + base::Random(rng, 512);
-    const int32_t x = kBurstX + base::Random(rng, 512);
-    const int32_t angle = base::RandomAngle(rng);
+    base::RandomDraws<4> draws(run.rng);
+    const int32_t spread = 200 + base::Random(draws, 200);
+    const int32_t y = kBurstY + base::Random(draws, 512);
+    const int32_t x = kBurstX + base::Random(draws, 512);
+    const int32_t angle = base::RandomAngle(draws);
     effects::SpawnSpark(run, x, y, angle, spread);
   }
   base::PlaySfx(run.sound, base::Sfx::DestroyBoss);

@@ -1,6 +1,7 @@
 #include "render/blit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "render/byte_rows.h"
 #include "render/line_walk.h"
 #include "render/sprite_rects.h"
+#include "render/stretched_rows.h"
 
 namespace voq::render {
 namespace {
@@ -179,12 +181,30 @@ void GatherColumns(const uint8_t* sheetRow, bool lastSheetRow, const int32_t* of
     std::memcpy(out, sheetRow + offsets[c], sizeof(uint32_t));
 }
 
+// The first and the last byte, by address, of eight bytes loaded as a word
+// that are not 0 (0 .. 7); the word is not 0.
+int32_t FirstByteSet(uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::countr_zero(word) / 8;
+  } else {
+    return std::countl_zero(word) / 8;
+  }
+}
+
+int32_t LastByteSet(uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return 7 - std::countl_zero(word) / 8;
+  } else {
+    return 7 - std::countr_zero(word) / 8;
+  }
+}
+
 // The first byte of [from, end) that is not 0, or end; eight bytes at a time
 // over the black.
 int32_t FirstLitByte(const uint8_t* row, int32_t from, int32_t end) {
   for (uint64_t word = 0; from + 8 <= end; from += 8) {
     std::memcpy(&word, row + from, sizeof word);
-    if (word != 0) break;
+    if (word != 0) return from + FirstByteSet(word);
   }
   while (from < end && row[from] == 0)
     ++from;
@@ -195,11 +215,39 @@ int32_t FirstLitByte(const uint8_t* row, int32_t from, int32_t end) {
 int32_t LastLitByte(const uint8_t* row, int32_t begin, int32_t to) {
   for (uint64_t word = 0; to - 7 >= begin; to -= 8) {
     std::memcpy(&word, row + to - 7, sizeof word);
-    if (word != 0) break;
+    if (word != 0) return to - 7 + LastByteSet(word);
   }
   while (to >= begin && row[to] == 0)
     --to;
   return to;
+}
+
+// The visible columns of a stretched copy: column n shows source column
+// FirstSource + n * Step / 256, whose bytes start at SourceOffset[n] in a sheet row.
+struct StretchedColumns {
+  int32_t FirstSource, Step, Columns;
+  int32_t SourceOffset[kScreenWidth];
+};
+
+// A step rounded up can reach past a wide source's last column; such columns
+// stay off the sheet's edge by ending the row there.
+void MapColumns(int32_t firstSource, int32_t step, int32_t visible, StretchedColumns& c) {
+  c.FirstSource = firstSource;
+  c.Step = step;
+  int32_t n = 0;
+  for (; n < visible; ++n) {
+    const int32_t source = firstSource + n * step / kFixedOne;
+    if (source >= kSheetWidth) break;
+    c.SourceOffset[n] = source * kPixelBytes;
+  }
+  c.Columns = n;
+}
+
+// The first screen column showing source column FirstSource + k or one to
+// its right: the least n with n * Step / 256 >= k.
+int32_t FirstColumnShowing(const StretchedColumns& c, int32_t k) {
+  if (c.Step == 0) return k == 0 ? 0 : c.Columns;  // every column shows the first
+  return std::min(c.Columns, (k * kFixedOne + c.Step - 1) / c.Step);
 }
 
 // The screen columns [First, End) of a stretched row that show a source pixel
@@ -208,22 +256,28 @@ struct ColumnSpan {
   int32_t First, End;
 };
 
-// offsets are the source byte offsets of the columns, in rising order.
-ColumnSpan ShownColumns(const uint8_t* sheetRow, const int32_t* offsets, int32_t columns) {
-  const int32_t begin = offsets[0];
-  const int32_t end = offsets[columns - 1] + kPixelBytes;
+ColumnSpan ShownColumns(const uint8_t* sheetRow, const StretchedColumns& c) {
+  const int32_t begin = c.SourceOffset[0];
+  const int32_t end = c.SourceOffset[c.Columns - 1] + kPixelBytes;
   const int32_t firstByte = FirstLitByte(sheetRow, begin, end);
   if (firstByte == end) return {0, 0};
   const int32_t lastByte = LastLitByte(sheetRow, firstByte, end - 1);
-  // The pixels that hold those bytes, as offsets.
-  const int32_t from = begin + (firstByte - begin) / kPixelBytes * kPixelBytes;
-  const int32_t to = begin + (lastByte - begin) / kPixelBytes * kPixelBytes;
-  // Most rows are lit at both ends: no search then.
-  const int32_t* first =
-      from == begin ? offsets : std::lower_bound(offsets, offsets + columns, from);
-  const int32_t* last =
-      to == end - kPixelBytes ? offsets + columns : std::upper_bound(first, offsets + columns, to);
-  return {static_cast<int32_t>(first - offsets), static_cast<int32_t>(last - offsets)};
+  // The source columns that hold those bytes, counted from the first shown.
+  const int32_t from = firstByte / kPixelBytes - c.FirstSource;
+  const int32_t to = lastByte / kPixelBytes - c.FirstSource;
+  return {FirstColumnShowing(c, from), FirstColumnShowing(c, to + 1)};
+}
+
+// The screen rows of a stretched copy that show one source row.
+struct RowBand {
+  int32_t SourceRow, FirstRow, Rows;
+  ColumnSpan Shown;
+};
+
+// The first row r whose r * step / 256 passes `offset`, or `rows` if none.
+int32_t FirstRowPast(int32_t offset, int32_t step, int32_t rows) {
+  if (step == 0) return rows;
+  return ((offset + 1) * kFixedOne + step - 1) / step;
 }
 
 // Copies `bytes` bytes, at least one pixel's, as two moves of the widest
@@ -367,39 +421,51 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
   const int32_t firstColumn = sx + clip.SkipX * stepX / kFixedOne;
   const int32_t firstRow = sy + clip.SkipY * stepY / kFixedOne;
 
-  // Source byte offset of every visible column, worked out once per call. A
-  // step rounded up can reach past a wide source's last column; such columns
-  // stay off the sheet's edge by ending the row there.
-  int32_t sourceOffset[kScreenWidth];
-  int32_t columns = 0;
-  for (; columns < clip.Columns; ++columns) {
-    const int32_t column = firstColumn + columns * stepX / kFixedOne;
-    if (column >= kSheetWidth) break;
-    sourceOffset[columns] = column * kPixelBytes;
-  }
-  if (columns == 0) return;
-  // A stretched source row is gathered once and then added to every screen
-  // row that shows it: each is a straight run of bytes, added in wide steps.
-  // Black adds nothing, so only the stretch between the row's first and last
-  // other pixels is gathered and added.
-  uint8_t stretched[kScreenRowBytes + 1];
-  uint8_t* dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
+  StretchedColumns c;
+  MapColumns(firstColumn, stepX, clip.Columns, c);
+  if (c.Columns == 0) return;
+  // Each source row shows on a band of screen rows. The bands and the lit
+  // columns of their rows are found first, so that only the columns some row
+  // lights are planned for picking.
+  RowBand bands[kScreenHeight];
+  int32_t bandCount = 0;
+  ColumnSpan lit = {c.Columns, 0};
   for (int32_t row = 0; row < clip.Rows;) {
-    const int32_t sourceRow = firstRow + row * stepY / kFixedOne;
+    const int32_t offset = row * stepY / kFixedOne;
+    const int32_t sourceRow = firstRow + offset;
     if (sourceRow >= kSheetHeight) break;
-    int32_t repeats = 1;
-    while (row + repeats < clip.Rows && firstRow + (row + repeats) * stepY / kFixedOne == sourceRow)
-      ++repeats;
-    const uint8_t* sheetRow = SheetAt(r, 0, sourceRow);
-    const ColumnSpan shown = ShownColumns(sheetRow, sourceOffset, columns);
-    if (shown.End > shown.First) {
-      const int32_t count = shown.End - shown.First;
-      GatherColumns(sheetRow, sourceRow == kSheetHeight - 1, sourceOffset + shown.First, count,
-                    stretched);
-      AddRows(dst + shown.First * kPixelBytes, stretched, 0, count * kPixelBytes, repeats);
+    const int32_t next = std::min(clip.Rows, FirstRowPast(offset, stepY, clip.Rows));
+    RowBand& band = bands[bandCount++];
+    band = {sourceRow, row, next - row, ShownColumns(SheetAt(r, 0, sourceRow), c)};
+    if (band.Shown.End > band.Shown.First) {
+      lit.First = std::min(lit.First, band.Shown.First);
+      lit.End = std::max(lit.End, band.Shown.End);
     }
-    row += repeats;
-    dst += static_cast<ptrdiff_t>(repeats) * kScreenRowBytes;
+    row = next;
+  }
+  if (lit.End <= lit.First) return;
+  PickPlan plan;
+  const bool picked =
+      PlanPicks(c.SourceOffset, c.Columns, lit.First * kPixelBytes, lit.End * kPixelBytes, plan);
+  // Each band's row is put together once and then added to every screen row
+  // of the band; black adds nothing, so only its lit stretch is.
+  uint8_t stretched[kScreenRowBytes + 1];
+  uint8_t* const dst = ScreenAt(r, left + clip.SkipX, top + clip.SkipY);
+  for (int32_t i = 0; i < bandCount; ++i) {
+    const RowBand& band = bands[i];
+    const ColumnSpan shown = band.Shown;
+    if (shown.End <= shown.First) continue;
+    uint8_t* bandDst = dst + static_cast<ptrdiff_t>(band.FirstRow) * kScreenRowBytes;
+    const uint8_t* sheetRow = SheetAt(r, 0, band.SourceRow);
+    const bool lastSheetRow = band.SourceRow == kSheetHeight - 1;
+    if (picked && !lastSheetRow) {
+      AddPickedRows(bandDst, sheetRow, plan, shown.First * kPixelBytes, shown.End * kPixelBytes,
+                    band.Rows);
+    } else {
+      const int32_t count = shown.End - shown.First;
+      GatherColumns(sheetRow, lastSheetRow, c.SourceOffset + shown.First, count, stretched);
+      AddRows(bandDst + shown.First * kPixelBytes, stretched, 0, count * kPixelBytes, band.Rows);
+    }
   }
 }
 

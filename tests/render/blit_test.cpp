@@ -510,6 +510,56 @@ TEST(BlitAddScaled, MatchesThePlainRuleAtAnyScaleAndPosition) {
   }
 }
 
+// The stretches the blitter takes in 16-byte blocks and those it cannot:
+// wide sources, steps a little either side of 1:1 (where a block's pixels
+// reach furthest apart), sources against the sheet's right edge and last row,
+// and rows of fewer than 16 bytes, each at random places over a noisy sheet.
+TEST(BlitAddScaled, MatchesThePlainRuleForWideNearlyUnscaledAndEdgeSources) {
+  Rng rng;
+  SeedRandom(rng, 707);
+  auto picture = MakeNoisyPicture(rng);
+  const auto channel = [&] { return Random(rng, 4) == 0 ? 0 : Random(rng, 256); };
+  for (int32_t y = 0; y < kSheetHeight; ++y) {
+    for (int32_t x = 0; x < kSheetWidth; ++x) {
+      const bool black = Random(rng, 5) == 0 || (x / 8 + y / 5) % 6 == 0;
+      PaintSheet(*picture, x, y, black ? kBlack : Rgb{channel(), channel(), channel()});
+    }
+  }
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
+  struct Case {
+    const char* name;
+    int32_t minW, maxW;          // source widths
+    int32_t minScale, maxScale;  // of 256
+    bool rightEdge, lastRow;     // the source ends there
+  };
+  const Case cases[] = {
+      {"Wide", 64, 256, 256, 700, false, false},
+      {"NearlyUnscaled", 1, 256, 250, 262, false, false},
+      {"RightEdge", 1, 128, 256, 1200, true, false},
+      {"LastRow", 1, 96, 200, 2436, false, true},
+      {"UnderOneBlock", 1, 8, 256, 1400, false, false},
+  };
+  for (const Case& c : cases) {
+    for (int32_t n = 0; n < 150; ++n) {
+      const int32_t srcW = c.minW + Random(rng, c.maxW - c.minW + 1);
+      const int32_t srcH = 1 + Random(rng, 40);
+      const int32_t sx = c.rightEdge ? kSheetWidth - srcW : Random(rng, kSheetWidth - srcW + 1);
+      const int32_t sy = c.lastRow ? kSheetHeight - srcH : Random(rng, kSheetHeight - srcH + 1);
+      const int32_t scaleW = c.minScale + Random(rng, c.maxScale - c.minScale + 1);
+      const int32_t scaleH = c.minScale + Random(rng, c.maxScale - c.minScale + 1);
+      const int32_t dstW = srcW * scaleW / 256, dstH = srcH * scaleH / 256;
+      const int32_t x = Random(rng, 480) - 80, y = Random(rng, 400) - 40;
+      drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
+      BlitAddScaled(*drawn, sx, sy, srcW, srcH, x, y, dstW, dstH);
+      ReferenceBlitAddScaled(*expected, sx, sy, srcW, srcH, x, y, dstW, dstH);
+      ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+          << c.name << ": " << srcW << "x" << srcH << " from " << sx << "," << sy << " to " << dstW
+          << "x" << dstH << " at " << x << "," << y;
+    }
+  }
+}
+
 // --- Sprites by table index ---
 
 TEST(DrawSprite, SubPixelPositionsTruncateTowardZero) {
