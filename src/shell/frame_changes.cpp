@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace voq::shell {
 
 namespace {
@@ -58,16 +62,33 @@ constexpr size_t kChangeChunkBytes = kChangeChunkPixels * render::kPixelBytes;
 constexpr size_t kChangeChunkWords = kChangeChunkBytes / sizeof(uint64_t);
 static_assert(kChangeChunkBytes % sizeof(uint64_t) == 0);
 
+#if defined(__SSE2__)
+__m128i Load16(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Three 16-byte compares, the baseline of x86-64.
 bool ChunkDiffers(const uint8_t* a, const uint8_t* b) {
-  uint64_t wa[kChangeChunkWords];
-  uint64_t wb[kChangeChunkWords];
-  std::memcpy(wa, a, kChangeChunkBytes);
-  std::memcpy(wb, b, kChangeChunkBytes);
+  static_assert(kChangeChunkBytes == 48);
+  const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(Load16(a), Load16(b)),
+                                                   _mm_cmpeq_epi8(Load16(a + 16), Load16(b + 16))),
+                                     _mm_cmpeq_epi8(Load16(a + 32), Load16(b + 32)));
+  return _mm_movemask_epi8(same) != 0xFFFF;
+}
+#else
+uint64_t Word(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+bool ChunkDiffers(const uint8_t* a, const uint8_t* b) {
   uint64_t diff = 0;
   for (size_t i = 0; i < kChangeChunkWords; ++i)
-    diff |= wa[i] ^ wb[i];
+    diff |= Word(a + i * sizeof(uint64_t)) ^ Word(b + i * sizeof(uint64_t));
   return diff != 0;
 }
+#endif
 
 // The mask of the chunks in which two rows differ.
 uint32_t ChangedChunks(const uint8_t* now, const uint8_t* before) {
@@ -111,8 +132,7 @@ void FindFrameChanges(const uint8_t* frame, uint8_t* shown, FrameChanges& change
   for (int32_t y = 0; y < render::kScreenHeight; ++y) {
     const uint8_t* now = frame + static_cast<size_t>(y) * kRowBytes;
     uint8_t* before = shown + static_cast<size_t>(y) * kRowBytes;
-    const uint32_t chunks =
-        std::memcmp(now, before, kRowBytes) == 0 ? 0 : ChangedChunks(now, before);
+    const uint32_t chunks = ChangedChunks(now, before);
     changes.RowChunks[static_cast<size_t>(y)] = chunks;
     if (chunks == 0) continue;
     const FrameRect span = ChangedSpan(now, before, chunks, y);
