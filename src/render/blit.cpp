@@ -358,10 +358,31 @@ VOQ_WIDEST_VECTORS void CopyOpaqueRuns(RenderState& r, int32_t first, int32_t en
   }
 }
 
-// Art whose middle row averages fewer columns than this to a run (with its
-// gap) has its bytes selected by the mask instead: one vector step then does
-// what would take several short moves. Either way gives the same pixels.
-constexpr int32_t kColumnsPerRunToMove = 8;
+// An entry drawn whole: its listed runs, each at its place in the rectangle.
+VOQ_WIDEST_VECTORS void CopyEntryRuns(RenderState& r, const SpriteRect& s, const SpriteRun* run,
+                                      const SpriteRun* end, uint8_t* dst) {
+  const uint8_t* src = SheetAt(r, s.X, s.Y);
+  for (; run != end; ++run) {
+    const int32_t column = run->Column * kPixelBytes;
+    CopyRun(dst + run->Row * kScreenRowBytes + column, src + run->Row * kSheetRowBytes + column,
+            run->Pixels * kPixelBytes);
+  }
+}
+
+// Sprite entry `id` (in the table) masked at (dx, dy): by its own runs where
+// it lies wholly on screen and has them listed, else as any sheet rectangle.
+// Either way gives the same pixels.
+void BlitEntryMasked(RenderState& r, int32_t id, int32_t dx, int32_t dy) {
+  const auto entry = static_cast<size_t>(id);
+  const SpriteRect& s = SpriteRects[entry];
+  const SpriteEntryRuns& e = r.EntryRuns;
+  if (!e.Listed[entry] || dx < 0 || dy < 0 || dx > kScreenWidth - s.W || dy > kScreenHeight - s.H) {
+    BlitMasked(r, s.X, s.Y, s.W, s.H, dx, dy);
+    return;
+  }
+  CopyEntryRuns(r, s, e.Runs.data() + e.Begin[entry], e.Runs.data() + e.Begin[entry + 1],
+                ScreenAt(r, dx, dy));
+}
 
 // About how many runs a row has from column `first` to `end`: those that end
 // in the blocks between, give or take one at each end.
@@ -475,14 +496,13 @@ void DrawSprite(RenderState& r, int32_t x, int32_t y, int32_t id, bool additive)
   if (additive) {
     BlitAdd(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
   } else {
-    BlitMasked(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
+    BlitEntryMasked(r, id, x / kSubPixels, y / kSubPixels);
   }
 }
 
 void DrawSpriteNext(RenderState& r, int32_t x, int32_t y, int32_t id) {
   if (id < -1 || id >= kSpriteRectCount - 1) return;
-  const SpriteRect& s = SpriteRects[static_cast<size_t>(id + 1)];
-  BlitMasked(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
+  BlitEntryMasked(r, id + 1, x / kSubPixels, y / kSubPixels);
 }
 
 void DrawEffectSprite(RenderState& r, int32_t x, int32_t y, int32_t kind, int32_t frame,
@@ -494,7 +514,7 @@ void DrawEffectSprite(RenderState& r, int32_t x, int32_t y, int32_t kind, int32_
   const int32_t px = x / kSubPixels;
   const int32_t py = y / kSubPixels;
   if (r.Display.SpriteMode != 1) {
-    BlitMasked(r, s.X, s.Y, s.W, s.H, px, py);
+    BlitEntryMasked(r, first + frame, px, py);
   } else if (scaleW == kNaturalScale && scaleH == kNaturalScale) {
     BlitAdd(r, s.X, s.Y, s.W, s.H, px, py);
   } else {

@@ -52,6 +52,29 @@ struct OpaqueRuns {
   std::array<std::array<uint8_t, kRunBlocks>, kSheetHeight> FirstFromBlock;
 };
 
+// A row stretch that averages fewer columns than this to a run (with its
+// gap) has its bytes selected by the mask instead of moved run by run: one
+// vector step then does what would take several short moves.
+inline constexpr int32_t kColumnsPerRunToMove = 8;
+
+// The drawn runs of each sprite entry, row by row and in place within its
+// rectangle, for drawing an entry that lies wholly on screen: a list to copy
+// with no clipping and no look-up per row. An entry is listed only when
+// IndexSpriteMask has run since the sheet last changed, its runs are long
+// enough to move (see kColumnsPerRunToMove) and they fit the table; any
+// other draws by the sheet's rows.
+struct SpriteRun {
+  uint8_t Row, Column, Pixels;  // entries are at most 160 rows and 96 columns
+};
+inline constexpr int32_t kMaxSpriteRuns = 8192;
+inline constexpr int32_t kSpriteEntries = 57;  // the sprite table's, render/sprite_rects.h
+
+struct SpriteEntryRuns {
+  std::array<SpriteRun, kMaxSpriteRuns> Runs;
+  std::array<uint16_t, kSpriteEntries + 1> Begin;  // entry e's runs: Begin[e] .. Begin[e + 1]
+  std::array<bool, kSpriteEntries> Listed;
+};
+
 struct RenderState {
   std::array<uint8_t, kBackBufferBytes> BackBuffer;  // 320x320, rows top-down, B G R
   std::array<uint8_t, kSheetBytes> SpriteSheet;      // 256x256, storage order, B G R
@@ -61,6 +84,7 @@ struct RenderState {
   // masked copy moves the runs of a row that has few and selects the bytes of
   // one that has many, testing no pixel either way.
   OpaqueRuns SheetRuns;
+  SpriteEntryRuns EntryRuns;
   std::array<uint8_t, kSheetBytes> SpriteOpaqueBytes;
   std::array<int32_t, kClampTableSize> ClampTable;  // entry v + 256 holds v clamped to 0..255
   DisplaySettings Display;

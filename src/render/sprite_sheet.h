@@ -12,11 +12,14 @@ namespace voq::render {
 void LoadSpriteSheet(RenderState& r, const uint8_t* pixels);
 
 // Marks sheet pixel `pixel` (y * 256 + x) see-through or drawn, in SpriteMask
-// and in the runs and byte mask the masked copy reads.
+// and in the sheet's runs and byte mask the masked copy reads; the entries'
+// runs wait for the next IndexSpriteMask, and they draw by the sheet's rows
+// until then.
 void SetSheetMask(RenderState& r, int32_t pixel, bool transparent);
 
-// Rebuilds the masked copy's runs and byte mask from the whole of
-// SpriteMask, for a caller that has written SpriteMask directly.
+// Rebuilds the masked copy's runs and byte mask, the sheet's and the
+// entries', from the whole of SpriteMask, for a caller that has written
+// SpriteMask directly or changed it pixel by pixel.
 void IndexSpriteMask(RenderState& r);
 
 // Entry v + 256 of ClampTable holds v clamped to 0..255.

@@ -12,6 +12,7 @@
 
 #include "base/random.h"
 #include "render/sprite_rects.h"
+#include "render/sprite_sheet.h"
 #include "render_fixture.h"
 
 namespace voq::render {
@@ -608,6 +609,65 @@ TEST(DrawSpriteNext, DrawsTheFollowingEntryMasked) {
   EXPECT_EQ(area.Width(), next.W);
   EXPECT_EQ(area.Height(), next.H);
   EXPECT_EQ(PixelAt(*r, 30, 40), (Rgb{next.X, next.Y, 1}));
+}
+
+// Masked entries drawn by the runs listed for them once the sheet is indexed,
+// whole on screen and cut at each edge, on a sheet where some entries hold
+// long runs (listed) and some many short ones (left to the sheet's rows).
+TEST(DrawSprite, MaskedEntriesMatchThePlainRuleOnAnIndexedSheet) {
+  Rng rng;
+  SeedRandom(rng, 707);
+  auto picture = MakeNoisyPicture(rng);
+  PaintPatchworkSheet(*picture, rng);
+  IndexSpriteMask(*picture);
+  int32_t listed = 0;
+  for (const bool l : picture->EntryRuns.Listed)
+    listed += l ? 1 : 0;
+  ASSERT_GT(listed, 0);
+  ASSERT_LT(listed, kSpriteRectCount);
+  auto drawn = MakeRenderer(), expected = MakeRenderer();
+  drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
+  drawn->SpriteMask = expected->SpriteMask = picture->SpriteMask;
+  drawn->SheetRuns = picture->SheetRuns;
+  drawn->SpriteOpaqueBytes = picture->SpriteOpaqueBytes;
+  drawn->EntryRuns = picture->EntryRuns;
+  const auto masked = [](uint8_t screen, uint8_t sheet, int32_t, uint8_t mask) {
+    return mask == kMaskOpaque ? sheet : screen;
+  };
+  for (int32_t n = 0; n < 40 * kSpriteRectCount; ++n) {
+    const int32_t id = n % kSpriteRectCount;
+    const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
+    // Most lie wholly on screen, up to its very edges; the rest anywhere near.
+    const bool whole = n % 4 != 0;
+    const int32_t x = whole ? Random(rng, 321 - s.W) : Random(rng, 320 + 2 * s.W) - s.W;
+    const int32_t y = whole ? Random(rng, 321 - s.H) : Random(rng, 320 + 2 * s.H) - s.H;
+    drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
+    DrawSprite(*drawn, x * 64, y * 64, id, false);
+    ReferenceSheetCopy(*expected, s.X, s.Y, s.W, s.H, x, y, masked);
+    ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
+        << "entry " << id << " at " << x << "," << y
+        << (picture->EntryRuns.Listed[static_cast<size_t>(id)] ? " (listed)" : "");
+  }
+}
+
+// A sheet pixel changed after indexing is drawn as it now is: the entries'
+// lists wait for the next index, and the entries draw by the sheet's rows.
+TEST(DrawSprite, AMaskChangedAfterIndexingIsDrawnAsItNowIs) {
+  auto r = MakeRenderer();
+  const SpriteRect& s = SpriteRects[5];
+  PaintSheetRect(*r, s.X, s.Y, s.W, s.H, {100, 0, 0});
+  IndexSpriteMask(*r);
+  ASSERT_TRUE(r->EntryRuns.Listed[5]);
+  PaintSheet(*r, s.X + 3, s.Y, kBlack);
+  testing::FillScreen(*r, {1, 1, 1});
+  DrawSprite(*r, 64 * 20, 64 * 20, 5, false);
+  EXPECT_EQ(PixelAt(*r, 22, 20), (Rgb{100, 0, 0}));
+  EXPECT_EQ(PixelAt(*r, 23, 20), (Rgb{1, 1, 1}));
+  IndexSpriteMask(*r);
+  testing::FillScreen(*r, {1, 1, 1});
+  DrawSprite(*r, 64 * 20, 64 * 20, 5, false);
+  EXPECT_EQ(PixelAt(*r, 23, 20), (Rgb{1, 1, 1}));
+  EXPECT_EQ(PixelAt(*r, 24, 20), (Rgb{100, 0, 0}));
 }
 
 TEST(DrawSprite, IndicesOutsideTheTableDrawNothing) {
