@@ -3,6 +3,7 @@
 // clipped to the 320x320 screen; nothing here allocates.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,9 +31,10 @@ void FillRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_
               int32_t green, int32_t blue, bool additive);
 void ShadeRect(RenderState& r, int32_t x, int32_t y, int32_t w, int32_t h, int32_t red,
                int32_t green, int32_t blue, bool brighten);
-// One pixel, drawn only on screen; additive: each byte := ClampTable[byte +
-// colour + 256], a saturating add. Inline, for the particles call it
-// thousands of times a frame. Colours keep their low 8 bits.
+// One pixel, drawn only on screen; additive: each byte := min(255, byte +
+// colour), the saturating add of ClampTable, done in registers. Inline, for
+// the particles call it thousands of times a frame. Colours keep their low 8
+// bits.
 inline void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
                      bool additive) {
   if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(kScreenWidth) ||
@@ -43,10 +45,9 @@ inline void PutPixel(RenderState& r, int32_t x, int32_t y, int32_t red, int32_t 
   const auto b = static_cast<uint8_t>(blue), g = static_cast<uint8_t>(green),
              rd = static_cast<uint8_t>(red);
   if (additive) {
-    const int32_t* clamp = r.ClampTable.data() + 256;
-    p[0] = static_cast<uint8_t>(clamp[p[0] + b]);
-    p[1] = static_cast<uint8_t>(clamp[p[1] + g]);
-    p[2] = static_cast<uint8_t>(clamp[p[2] + rd]);
+    p[0] = static_cast<uint8_t>(std::min(p[0] + b, 255));
+    p[1] = static_cast<uint8_t>(std::min(p[1] + g, 255));
+    p[2] = static_cast<uint8_t>(std::min(p[2] + rd, 255));
   } else {
     p[0] = b;
     p[1] = g;
