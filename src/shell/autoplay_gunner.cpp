@@ -116,7 +116,13 @@ struct Span {
 
 Span OpenSlab(int64_t d0, int64_t w, int64_t lo, int64_t hi) {
   if (w == 0) return (lo < d0 && d0 < hi) ? Span{1, kNever} : Span{1, 0};
-  if (w < 0) return OpenSlab(-d0, -w, -hi, -lo);
+  if (w < 0) {  // the same slab seen in the mirror: -hi < -d0 + m * -w < -lo
+    const int64_t mirroredLo = -hi;
+    hi = -lo;
+    lo = mirroredLo;
+    d0 = -d0;
+    w = -w;
+  }
   return {FloorDiv(lo - d0, w) + 1, CeilDiv(hi - d0, w) - 1};
 }
 
@@ -218,6 +224,8 @@ struct Lead {
 
 // Each pass refines the flight time for the foe's position at the end of the
 // last; the foe moves at most half as fast as a shot, so a few passes settle it.
+// A pass that leaves the flight as it was has settled it: every pass after
+// would work from the same flight to the same point.
 Lead LeadFoe(const Foe& foe, int64_t frame, int64_t startX, int32_t speed, int32_t passes = 2) {
   int64_t flight = std::max<int64_t>(1, foe.Flight * kShotSpeed / speed);
   int64_t tx = 0;
@@ -230,7 +238,9 @@ Lead LeadFoe(const Foe& foe, int64_t frame, int64_t startX, int32_t speed, int32
     ty = std::min(CentreY(foe, at) - kShotHalf, kGunY64);
     const int64_t dx = tx - startX;
     const int64_t dy = ty - kGunY64;
-    flight = std::max<int64_t>(1, CeilDiv(Isqrt(dx * dx + dy * dy), speed));
+    const int64_t refined = std::max<int64_t>(1, CeilDiv(Isqrt(dx * dx + dy * dy), speed));
+    if (refined == flight) break;
+    flight = refined;
   }
   // The game aims from the shot's start at the cell's top-left; the HEB flies
   // a parallel course 8 pixels to the left, so its cell sits 8 pixels right.
@@ -728,7 +738,8 @@ GunnerOrders PlanGunnery(const Run& run) {
   if (const ShotPlan ripe = PickRipeKill(choice); ripe.Valid) return Fire(ripe);
   if (const ShotPlan soft = PickSoftening(choice); soft.Valid) return Fire(soft);
   // Letting go for a frame costs at most one frame: the next press fires at once.
-  if (SpareTime(field, plan, 2, -1) < SafetyMargin(plan)) {
+  const int64_t spareAfterRest = shotFrame == 2 ? spare : SpareTime(field, plan, 2, -1);
+  if (spareAfterRest < SafetyMargin(plan)) {
     if (const ShotPlan urgent = PickUrgent(choice); urgent.Valid) return Fire(urgent);
   }
   const Choice spareShot{field, plan, shotFrame, SafetyMargin(plan), known};
