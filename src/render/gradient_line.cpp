@@ -21,10 +21,6 @@
 namespace voq::render {
 namespace {
 
-uint8_t* ScreenAt(RenderState& r, int32_t x, int32_t y) {
-  return r.BackBuffer.data() + static_cast<ptrdiff_t>(y) * kScreenRowBytes + x * kPixelBytes;
-}
-
 // A channel running linearly from start (point 0) to end (point n): point i
 // holds (start * (n - i) + end * i) div n. It is kept as quotient and
 // remainder, so stepping to the next point costs additions, not a division.
@@ -84,6 +80,7 @@ struct ShortWalk {
   int32_t MajorStep, MinorStep;      // +1 or -1
   int32_t FirstMajor, FirstMinor;    // the first point's coordinates on the two axes
   int32_t MajorLimit, MinorLimit;    // the screen's length along them
+  ptrdiff_t MajorUnit, MinorUnit;    // the bytes between neighbours along each
   ptrdiff_t MajorBytes, MinorBytes;  // a step along each in the picture
 };
 
@@ -101,6 +98,8 @@ ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
             y0,
             kScreenWidth,
             kScreenHeight,
+            kPixelBytes,
+            kScreenRowBytes,
             stepX * kPixelBytes,
             stepY * kScreenRowBytes};
   }
@@ -112,12 +111,23 @@ ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
           x0,
           kScreenHeight,
           kScreenWidth,
+          kScreenRowBytes,
+          kPixelBytes,
           stepY * kScreenRowBytes,
           stepX * kPixelBytes};
 }
 
 bool XMajor(const ShortWalk& w) {
-  return w.MajorBytes == w.MajorStep * kPixelBytes;
+  return w.MajorUnit == kPixelBytes;
+}
+
+// Whether the box the walk's first and last points span holds the picture's
+// last pixel, whose word would reach past the picture.
+bool MayReachLastPixel(const ShortWalk& w) {
+  const int32_t lastMajor = w.FirstMajor + w.Major * w.MajorStep;
+  const int32_t lastMinor = w.FirstMinor + w.Minor * w.MinorStep;
+  return std::max(w.FirstMajor, lastMajor) >= w.MajorLimit - 1 &&
+         std::max(w.FirstMinor, lastMinor) >= w.MinorLimit - 1;
 }
 
 // The walks up to this length, every particle streak among them, take their
@@ -366,7 +376,7 @@ Cursor<Ramps> PlaceCursor(RenderState& r, const ShortWalk& w, const GradientEnds
   StartRamps(c.Colour, e, first);
   const int32_t major = w.FirstMajor + first * w.MajorStep;
   const int32_t minor = w.FirstMinor + moved * w.MinorStep;
-  c.Along = XMajor(w) ? ScreenAt(r, major, minor) : ScreenAt(r, minor, major);
+  c.Along = r.BackBuffer.data() + major * w.MajorUnit + minor * w.MinorUnit;
   return c;
 }
 
@@ -405,12 +415,14 @@ void WalkShortGradient(RenderState& r, const ShortWalk& w, const GradientEnds& e
   } else {
     // The last pixel can only be at either end of the stretch: past it, the
     // major coordinate leaves the screen one way or the other.
-    if (IsLastPixel(w, e.Reciprocal, s.First)) {
-      DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.First), 1);
-      ++s.First;
-    } else if (IsLastPixel(w, e.Reciprocal, s.Last)) {
-      DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.Last), 1);
-      --s.Last;
+    if (MayReachLastPixel(w)) {
+      if (IsLastPixel(w, e.Reciprocal, s.First)) {
+        DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.First), 1);
+        ++s.First;
+      } else if (IsLastPixel(w, e.Reciprocal, s.Last)) {
+        DrawPoints<kAdditive, false>(clamp, PlaceCursor<Ramps>(r, w, e, s.Last), 1);
+        --s.Last;
+      }
     }
     const int32_t points = s.Last - s.First + 1;
     if (points <= 0) return;
@@ -437,9 +449,11 @@ void WalkShortGradient(RenderState& r, const ShortWalk& w, const GradientEnds& e
 }
 
 // The particle streaks: short lines near the screen, walked in 32-bit steps
-// with the same stepping as WalkLine.
-void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                           const uint8_t (&from)[3], const uint8_t (&to)[3], bool additive) {
+// with the same stepping as WalkLine. A streak of a few dozen points costs
+// about as much to set up as to draw, so its helpers are inlined whole.
+[[gnu::flatten]] void DrawShortGradientLine(RenderState& r, int32_t x0, int32_t y0, int32_t x1,
+                                            int32_t y1, const uint8_t (&from)[3],
+                                            const uint8_t (&to)[3], bool additive) {
   const ShortWalk w = MakeShortWalk(x0, y0, x1, y1);
   const GradientEnds e{
       {from[0], from[1], from[2]}, {to[0], to[1], to[2]}, w.Major, WalkReciprocal(w.Major)};
