@@ -53,6 +53,16 @@ constexpr std::array<RandomLeap, kSteps + 1> MakeRandomLeaps() {
   return leaps;
 }
 
+// Moves the generator on by `steps` draws whose values nobody needs, in as
+// many leaps as `steps` has bits: the leap by 2^i is the one by 2^(i-1) taken twice.
+inline void SkipRandom(Rng& rng, uint32_t steps) {
+  RandomLeap leap = {kRandomMultiplier, kRandomIncrement};
+  for (; steps != 0; steps >>= 1) {
+    if ((steps & 1u) != 0) rng.State = rng.State * leap.Multiplier + leap.Increment;
+    leap = {leap.Multiplier * leap.Multiplier, leap.Increment * leap.Multiplier + leap.Increment};
+  }
+}
+
 // The next kCount draws of a generator, made at once. Every state is one
 // leap from the present one, so the draws do not wait on each other as a run
 // of Random calls does, each on the step before. They are handed out in

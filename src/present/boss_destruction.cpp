@@ -36,6 +36,7 @@ constexpr int32_t kBurstExplosions = 225;
 constexpr int32_t kBurstX = 10240, kBurstY = 3840;
 constexpr int32_t kBurstFan = 170;  // angle step between neighbouring explosions
 constexpr int32_t kBurstSparks = 1001;
+constexpr int32_t kSparkDraws = 4;  // the burst's own for each spark, before the spark's
 
 // The glow: the soft white ball, sprite entry 39, near pixel (168, 68).
 constexpr int32_t kGlowSprite = 39;
@@ -93,7 +94,12 @@ void Burst(Run& run) {
                                kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
-    base::RandomDraws<4> draws(run.rng);
+    if (effects::ParticleTableFull(run.fx)) {
+      // The rest would all be dropped unspawned: only their own draws remain.
+      base::SkipRandom(run.rng, static_cast<uint32_t>(kSparkDraws * (kBurstSparks - i)));
+      break;
+    }
+    base::RandomDraws<kSparkDraws> draws(run.rng);
     const int32_t spread = 200 + base::Random(draws, 200);
     const int32_t y = kBurstY + base::Random(draws, 512);
     const int32_t x = kBurstX + base::Random(draws, 512);

@@ -199,9 +199,18 @@ int32_t LastByteSet(uint64_t word) {
   }
 }
 
-// The first byte of [from, end) that is not 0, or end; eight bytes at a time
-// over the black.
+// Whether any of the 32 bytes from `at` on is not 0.
+bool AnyLitIn32(const uint8_t* at) {
+  uint64_t words[4];
+  std::memcpy(words, at, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+// The first byte of [from, end) that is not 0, or end: 32 bytes at a time
+// over the black, then eight, then one.
 int32_t FirstLitByte(const uint8_t* row, int32_t from, int32_t end) {
+  while (from + 32 <= end && !AnyLitIn32(row + from))
+    from += 32;
   for (uint64_t word = 0; from + 8 <= end; from += 8) {
     std::memcpy(&word, row + from, sizeof word);
     if (word != 0) return from + FirstByteSet(word);
@@ -211,8 +220,11 @@ int32_t FirstLitByte(const uint8_t* row, int32_t from, int32_t end) {
   return from;
 }
 
-// The last byte of [begin, to] that is not 0, or begin - 1.
+// The last byte of [begin, to] that is not 0, or begin - 1; the same steps
+// from the other end.
 int32_t LastLitByte(const uint8_t* row, int32_t begin, int32_t to) {
+  while (to - 31 >= begin && !AnyLitIn32(row + to - 31))
+    to -= 32;
   for (uint64_t word = 0; to - 7 >= begin; to -= 8) {
     std::memcpy(&word, row + to - 7, sizeof word);
     if (word != 0) return to - 7 + LastByteSet(word);
@@ -234,13 +246,15 @@ struct StretchedColumns {
 void MapColumns(int32_t firstSource, int32_t step, int32_t visible, StretchedColumns& c) {
   c.FirstSource = firstSource;
   c.Step = step;
-  int32_t n = 0;
-  for (; n < visible; ++n) {
-    const int32_t source = firstSource + n * step / kFixedOne;
-    if (source >= kSheetWidth) break;
-    c.SourceOffset[n] = source * kPixelBytes;
+  // Column n stays on the sheet while n * step < 256 * (sheet width - first).
+  const int32_t room = kFixedOne * (kSheetWidth - firstSource);
+  if (room <= 0) {
+    c.Columns = 0;
+  } else {
+    c.Columns = step == 0 ? visible : std::min(visible, (room - 1) / step + 1);
   }
-  c.Columns = n;
+  for (int32_t n = 0, along = 0; n < c.Columns; ++n, along += step)
+    c.SourceOffset[n] = (firstSource + along / kFixedOne) * kPixelBytes;
 }
 
 // The first screen column showing source column FirstSource + k or one to

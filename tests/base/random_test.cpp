@@ -47,5 +47,17 @@ TEST(RandomDraws, ServeTheAngleDrawsAsTheGeneratorDoes) {
   EXPECT_EQ(batched.State, called.State);
 }
 
+TEST(SkipRandom, LeavesTheGeneratorWhereThatManyDrawsWould) {
+  for (const uint32_t steps : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 692u, 1000u, 65537u}) {
+    for (const uint32_t seed : {0u, 1u, 20240601u, 0xFFFFFFFFu}) {
+      Rng drawn{seed}, skipped{seed};
+      for (uint32_t k = 0; k < steps; ++k)
+        Random(drawn, 2);
+      SkipRandom(skipped, steps);
+      ASSERT_EQ(skipped.State, drawn.State) << steps << " from " << seed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace voq::base
