@@ -372,30 +372,41 @@ VOQ_WIDEST_VECTORS void CopyOpaqueRuns(RenderState& r, int32_t first, int32_t en
   }
 }
 
-// An entry drawn whole: its listed runs, each at its place in the rectangle.
-VOQ_WIDEST_VECTORS void CopyEntryRuns(RenderState& r, const SpriteRect& s, const SpriteRun* run,
-                                      const SpriteRun* end, uint8_t* dst) {
+// An entry's listed runs from sheet row `firstRow` of its rectangle on, that
+// row drawn at `dst`, each run at its place.
+VOQ_WIDEST_VECTORS void CopyEntryRuns(RenderState& r, const SpriteRect& s, int32_t firstRow,
+                                      const SpriteRun* run, const SpriteRun* end, uint8_t* dst) {
   const uint8_t* src = SheetAt(r, s.X, s.Y);
   for (; run != end; ++run) {
     const int32_t column = run->Column * kPixelBytes;
-    CopyRun(dst + run->Row * kScreenRowBytes + column, src + run->Row * kSheetRowBytes + column,
-            run->Pixels * kPixelBytes);
+    CopyRun(dst + (run->Row - firstRow) * kScreenRowBytes + column,
+            src + run->Row * kSheetRowBytes + column, run->Pixels * kPixelBytes);
   }
 }
 
 // Sprite entry `id` (in the table) masked at (dx, dy): by its own runs where
-// it lies wholly on screen and has them listed, else as any sheet rectangle.
-// Either way gives the same pixels.
+// they are listed and it lies across the screen's width (enemies come in
+// over the top edge, so the rows cut above and below are simply passed
+// over), else as any sheet rectangle. Either way gives the same pixels.
 void BlitEntryMasked(RenderState& r, int32_t id, int32_t dx, int32_t dy) {
   const auto entry = static_cast<size_t>(id);
   const SpriteRect& s = SpriteRects[entry];
   const SpriteEntryRuns& e = r.EntryRuns;
-  if (!e.Listed[entry] || dx < 0 || dy < 0 || dx > kScreenWidth - s.W || dy > kScreenHeight - s.H) {
+  if (!e.Listed[entry] || dx < 0 || dx > kScreenWidth - s.W) {
     BlitMasked(r, s.X, s.Y, s.W, s.H, dx, dy);
     return;
   }
-  CopyEntryRuns(r, s, e.Runs.data() + e.Begin[entry], e.Runs.data() + e.Begin[entry + 1],
-                ScreenAt(r, dx, dy));
+  int32_t rows = 0, skip = 0;
+  if (!ClipAxis(dy, s.H, kScreenHeight, rows, skip)) return;
+  // The runs go row by row, so the visible rows' runs are one stretch.
+  const SpriteRun* begin = e.Runs.data() + e.Begin[entry];
+  const SpriteRun* end = e.Runs.data() + e.Begin[entry + 1];
+  const auto before = [](int32_t row) {
+    return [row](const SpriteRun& run) { return run.Row < row; };
+  };
+  if (skip > 0) begin = std::partition_point(begin, end, before(skip));
+  if (skip + rows < s.H) end = std::partition_point(begin, end, before(skip + rows));
+  CopyEntryRuns(r, s, skip, begin, end, ScreenAt(r, dx, dy + skip));
 }
 
 // About how many runs a row has from column `first` to `end`: those that end

@@ -637,9 +637,10 @@ TEST(DrawSprite, MaskedEntriesMatchThePlainRuleOnAnIndexedSheet) {
   for (int32_t n = 0; n < 40 * kSpriteRectCount; ++n) {
     const int32_t id = n % kSpriteRectCount;
     const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
-    // Most lie wholly on screen, up to its very edges; the rest anywhere near.
-    const bool whole = n % 4 != 0;
-    const int32_t x = whole ? Random(rng, 321 - s.W) : Random(rng, 320 + 2 * s.W) - s.W;
+    // Half lie wholly on screen, up to its very edges; a quarter across its
+    // width but cut at the top or bottom, or off it; the rest anywhere near.
+    const bool acrossWidth = n % 4 != 0, whole = n % 4 >= 2;
+    const int32_t x = acrossWidth ? Random(rng, 321 - s.W) : Random(rng, 320 + 2 * s.W) - s.W;
     const int32_t y = whole ? Random(rng, 321 - s.H) : Random(rng, 320 + 2 * s.H) - s.H;
     drawn->BackBuffer = expected->BackBuffer = picture->BackBuffer;
     DrawSprite(*drawn, x * 64, y * 64, id, false);
@@ -647,6 +648,7 @@ TEST(DrawSprite, MaskedEntriesMatchThePlainRuleOnAnIndexedSheet) {
     ASSERT_EQ(drawn->BackBuffer, expected->BackBuffer)
         << "entry " << id << " at " << x << "," << y
         << (picture->EntryRuns.Listed[static_cast<size_t>(id)] ? " (listed)" : "");
+    ASSERT_EQ(drawn->SpriteSheet, picture->SpriteSheet) << "written past the picture";
   }
 }
 
