@@ -374,8 +374,12 @@ void CountShotsInFlight(const Run& run, Field& field) {
 }
 
 Field SeeField(const Run& run) {
-  Field field{};
+  // Only the first Count foes are ever read, each written whole as it is
+  // seen: the table is not cleared first.
+  Field field;
+  field.Count = 0;
   field.Boss = -1;
+  field.ComboLastFrame = 0;
   const game::GameState& g = run.game;
   for (int32_t slot = 0; slot < game::kEnemySlots; ++slot) {
     const game::ObjectRecord& enemy = g.Enemies[static_cast<size_t>(slot)];
