@@ -380,17 +380,19 @@ Cursor<Ramps> PlaceCursor(RenderState& r, const ShortWalk& w, const GradientEnds
   return c;
 }
 
-// Draws `points` points from the cursor on: a byte offset walks through the
-// picture with no checks. The picture's bytes may alias anything, so the
-// cursor is taken apart into locals the stores cannot touch.
+// Draws `points` (at least one) points from the cursor on: a byte offset
+// walks through the picture with no checks, and stops on the last point
+// rather than stepping off the picture. The picture's bytes may alias
+// anything, so the cursor is taken apart into locals the stores cannot touch.
 template <bool kAdditive, bool kWholeWord, typename Ramps>
 void DrawPoints(const int32_t* clamp, const Cursor<Ramps>& from, int32_t points) {
   uint8_t* along = from.Along;
   const ptrdiff_t majorBytes = from.MajorBytes, minorBytes = from.MinorBytes;
   MinorMoves moves = from.Moves;
   Ramps colour = from.Colour;
-  for (int32_t left = points; left > 0; --left) {
+  for (int32_t left = points;;) {
     BlendPixel<kAdditive, kWholeWord>(along + moves.Count() * minorBytes, clamp, colour);
+    if (--left == 0) return;
     colour.Advance();
     moves.Advance();
     along += majorBytes;
@@ -431,6 +433,7 @@ void WalkShortGradient(RenderState& r, const ShortWalk& w, const GradientEnds& e
       // The points of a row are neighbours: every other point, then the rest,
       // so no word is read while its neighbour's store is still on its way.
       DrawPoints<kAdditive, true>(clamp, c.EveryOther(), (points + 1) / 2);
+      if (points == 1) return;
       c.Advance();
       DrawPoints<kAdditive, true>(clamp, c.EveryOther(), points / 2);
     } else {
