@@ -76,7 +76,9 @@ template <typename Rule>
       aux += auxStride;
     }
   };
-  if (bytes >= 64) {
+  // Below two 64-byte blocks a row goes in 32-byte ones: two overlapping 64s
+  // would move 128 bytes for a 96-byte sprite row, three 32s move 96.
+  if (bytes >= 128) {
     each([&](uint8_t* d, const uint8_t* s, const uint8_t* a) {
       ApplyInBlocks<64>(d, s, a, bytes, rule);
     });
