@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "base/units.h"
 #include "render/byte_rows.h"
@@ -299,7 +300,10 @@ int32_t FirstRowPast(int32_t offset, int32_t step, int32_t rows) {
 // a longer run takes 64 bytes a step first. A sprite's rows mostly take the
 // same sizes one after the other, so the branches guess right.
 [[gnu::always_inline]] inline void CopyRun(uint8_t* dst, const uint8_t* src, int32_t bytes) {
-  const auto ends = [&](auto block) {
+  // The block type comes as a pointer: a vector passed by value would make
+  // the compiler warn of an ABI that this inlined helper never meets.
+  const auto ends = [&](auto* type) {
+    std::remove_pointer_t<decltype(type)> block;
     constexpr auto kSize = static_cast<int32_t>(sizeof block);
     std::memcpy(&block, src, kSize);
     std::memcpy(dst, &block, kSize);
@@ -317,15 +321,15 @@ int32_t FirstRowPast(int32_t offset, int32_t step, int32_t rows) {
     LoadBlock<64>(last, src + whole);
     StoreBlock<64>(dst + whole, last);
   } else if (bytes > 32) {
-    ends(ByteBlock<32>{});
+    ends(static_cast<ByteBlock<32>*>(nullptr));
   } else if (bytes > 16) {
-    ends(ByteBlock<16>{});
+    ends(static_cast<ByteBlock<16>*>(nullptr));
   } else if (bytes >= 8) {
-    ends(uint64_t{});
+    ends(static_cast<uint64_t*>(nullptr));
   } else if (bytes >= 4) {
-    ends(uint32_t{});
+    ends(static_cast<uint32_t*>(nullptr));
   } else {
-    ends(uint16_t{});
+    ends(static_cast<uint16_t*>(nullptr));
   }
 }
 
