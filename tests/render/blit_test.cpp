@@ -478,6 +478,17 @@ void ReferenceBlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW
   }
 }
 
+// Paints the whole sheet: black where black(x, y) says, else a random colour
+// whose channels are each 0 one time in zeroOneIn.
+template <typename Black>
+void PaintNoisySheet(RenderState& r, Rng& rng, int32_t zeroOneIn, Black black) {
+  const auto channel = [&] { return Random(rng, zeroOneIn) == 0 ? 0 : Random(rng, 256); };
+  for (int32_t y = 0; y < kSheetHeight; ++y) {
+    for (int32_t x = 0; x < kSheetWidth; ++x)
+      PaintSheet(r, x, y, black(x, y) ? kBlack : Rgb{channel(), channel(), channel()});
+  }
+}
+
 // Effects of every size, shrunk and stretched, anywhere on and off screen, over
 // a noisy picture from a noisy sheet: black rows, black stretches at the ends
 // and in the middle of rows, and pixels with some channels 0.
@@ -485,13 +496,8 @@ TEST(BlitAddScaled, MatchesThePlainRuleAtAnyScaleAndPosition) {
   Rng rng;
   SeedRandom(rng, 505);
   auto picture = MakeNoisyPicture(rng);
-  const auto channel = [&] { return Random(rng, 3) == 0 ? 0 : Random(rng, 256); };
-  for (int32_t y = 0; y < kSheetHeight; ++y) {
-    for (int32_t x = 0; x < kSheetWidth; ++x) {
-      const bool black = y % 7 == 3 || (x + 3 * y) % 23 < 9;
-      PaintSheet(*picture, x, y, black ? kBlack : Rgb{channel(), channel(), channel()});
-    }
-  }
+  PaintNoisySheet(*picture, rng, 3,
+                  [](int32_t x, int32_t y) { return y % 7 == 3 || (x + 3 * y) % 23 < 9; });
   auto drawn = MakeRenderer(), expected = MakeRenderer();
   drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
   for (int32_t n = 0; n < 400; ++n) {
@@ -519,13 +525,9 @@ TEST(BlitAddScaled, MatchesThePlainRuleForWideNearlyUnscaledAndEdgeSources) {
   Rng rng;
   SeedRandom(rng, 707);
   auto picture = MakeNoisyPicture(rng);
-  const auto channel = [&] { return Random(rng, 4) == 0 ? 0 : Random(rng, 256); };
-  for (int32_t y = 0; y < kSheetHeight; ++y) {
-    for (int32_t x = 0; x < kSheetWidth; ++x) {
-      const bool black = Random(rng, 5) == 0 || (x / 8 + y / 5) % 6 == 0;
-      PaintSheet(*picture, x, y, black ? kBlack : Rgb{channel(), channel(), channel()});
-    }
-  }
+  PaintNoisySheet(*picture, rng, 4, [&rng](int32_t x, int32_t y) {
+    return Random(rng, 5) == 0 || (x / 8 + y / 5) % 6 == 0;
+  });
   auto drawn = MakeRenderer(), expected = MakeRenderer();
   drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
   struct Case {
