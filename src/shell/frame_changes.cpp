@@ -114,13 +114,10 @@ FrameRect ChangedSpan(const uint8_t* now, const uint8_t* before, uint32_t chunks
 
 // Copies the changed chunks of a row into the shown row, a run of them at a time.
 void CatchUpChunks(const uint8_t* now, uint8_t* before, uint32_t chunks) {
-  while (chunks != 0) {
-    const int start = std::countr_zero(chunks);
-    const int length = std::countr_one(chunks >> start);
+  ForEachChunkRun(chunks, [now, before](int start, int length) {
     const size_t at = static_cast<size_t>(start) * kChangeChunkBytes;
     std::memcpy(before + at, now + at, static_cast<size_t>(length) * kChangeChunkBytes);
-    chunks &= ~(((uint32_t{1} << length) - 1) << start);
-  }
+  });
 }
 
 }  // namespace

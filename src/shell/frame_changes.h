@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +24,19 @@ inline constexpr size_t kMaxChangedRects = 16;
 inline constexpr int32_t kChangeChunkPixels = 16;
 inline constexpr int32_t kChunksPerRow = render::kScreenWidth / kChangeChunkPixels;
 inline constexpr uint32_t kAllChunks = (uint32_t{1} << kChunksPerRow) - 1;
-static_assert(render::kScreenWidth % kChangeChunkPixels == 0 && kChunksPerRow <= 32);
+static_assert(render::kScreenWidth % kChangeChunkPixels == 0 && kChunksPerRow < 32);
+
+// Calls visit(start, length) for each run of neighbouring chunks in a row's
+// mask, left to right, so a run is copied or drawn in one go.
+template <typename Visit>
+void ForEachChunkRun(uint32_t chunks, Visit&& visit) {
+  while (chunks != 0) {
+    const int start = std::countr_zero(chunks);
+    const int length = std::countr_one(chunks >> start);
+    chunks &= ~(((uint32_t{1} << length) - 1) << start);
+    visit(start, length);
+  }
+}
 
 // A rectangle of frame pixels.
 using FrameRect = PixelRect;

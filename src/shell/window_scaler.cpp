@@ -1,7 +1,6 @@
 #include "shell/window_scaler.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "render/render_state.h"
@@ -196,14 +195,10 @@ void DrawFrameChanges(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const FrameChanges& changes) {
   if (!FitsWindow(window, PlayfieldRect(layout))) return;
   for (int32_t y = 0; y < render::kScreenHeight; ++y) {
-    // Each run of changed chunks in one go.
-    for (uint32_t chunks = changes.RowChunks[static_cast<size_t>(y)]; chunks != 0;) {
-      const int start = std::countr_zero(chunks);
-      const int length = std::countr_one(chunks >> start);
-      chunks &= ~(((uint32_t{1} << length) - 1) << start);
+    ForEachChunkRun(changes.RowChunks[static_cast<size_t>(y)], [&](int start, int length) {
       ScaleFrameRegion(window, layout, backBuffer,
                        {start * kChangeChunkPixels, y, length * kChangeChunkPixels, 1});
-    }
+    });
   }
 }
 
