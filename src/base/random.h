@@ -42,24 +42,33 @@ struct RandomLeap {
   uint32_t Multiplier, Increment;
 };
 
+inline constexpr uint32_t ApplyRandomLeap(uint32_t state, RandomLeap leap) {
+  return state * leap.Multiplier + leap.Increment;
+}
+
+// `first`, then `second`, as one leap.
+inline constexpr RandomLeap ChainRandomLeaps(RandomLeap first, RandomLeap second) {
+  return {first.Multiplier * second.Multiplier, ApplyRandomLeap(first.Increment, second)};
+}
+
+inline constexpr RandomLeap kRandomStep = {kRandomMultiplier, kRandomIncrement};
+
 template <int32_t kSteps>
 constexpr std::array<RandomLeap, kSteps + 1> MakeRandomLeaps() {
   std::array<RandomLeap, kSteps + 1> leaps{};
   leaps[0] = {1u, 0u};
-  for (size_t k = 1; k < leaps.size(); ++k) {
-    leaps[k] = {leaps[k - 1].Multiplier * kRandomMultiplier,
-                leaps[k - 1].Increment * kRandomMultiplier + kRandomIncrement};
-  }
+  for (size_t k = 1; k < leaps.size(); ++k)
+    leaps[k] = ChainRandomLeaps(leaps[k - 1], kRandomStep);
   return leaps;
 }
 
 // Moves the generator on by `steps` draws whose values nobody needs, in as
 // many leaps as `steps` has bits: the leap by 2^i is the one by 2^(i-1) taken twice.
 inline void SkipRandom(Rng& rng, uint32_t steps) {
-  RandomLeap leap = {kRandomMultiplier, kRandomIncrement};
+  RandomLeap leap = kRandomStep;
   for (; steps != 0; steps >>= 1) {
-    if ((steps & 1u) != 0) rng.State = rng.State * leap.Multiplier + leap.Increment;
-    leap = {leap.Multiplier * leap.Multiplier, leap.Increment * leap.Multiplier + leap.Increment};
+    if ((steps & 1u) != 0) rng.State = ApplyRandomLeap(rng.State, leap);
+    leap = ChainRandomLeaps(leap, leap);
   }
 }
 
@@ -75,7 +84,7 @@ class RandomDraws {
   explicit RandomDraws(Rng& rng) {
     static constexpr std::array<RandomLeap, kCount + 1> kLeaps = MakeRandomLeaps<kCount>();
     for (size_t k = 0; k < states_.size(); ++k)
-      states_[k] = rng.State * kLeaps[k + 1].Multiplier + kLeaps[k + 1].Increment;
+      states_[k] = ApplyRandomLeap(rng.State, kLeaps[k + 1]);
     rng.State = states_.back();
   }
   RandomDraws(const RandomDraws&) = delete;
