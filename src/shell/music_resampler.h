@@ -23,6 +23,8 @@ class MusicTrack {
   // of wave, or rates whose fraction needs too many phases.
   bool Load(const uint8_t* wave, size_t size, uint32_t outRate);
 
+  // Whether a Load has succeeded.
+  bool Loaded() const { return channels_ != 0; }
   int32_t Channels() const { return channels_; }
   // Output frames from the first sample to the last, where a loop wraps.
   uint64_t Frames() const { return frames_; }

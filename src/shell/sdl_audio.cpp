@@ -96,7 +96,6 @@ struct SdlAudio::Impl {
   // Each built-in track, resampled by us, or as a Mix_Music should the
   // device's rate defeat our filter.
   std::array<MusicTrack, kBuiltinMusicCount> tracks;
-  std::array<bool, kBuiltinMusicCount> trackLoaded{};
   std::array<Mix_Music*, kBuiltinMusicCount> builtin{};
   Mix_Music* fileMusic = nullptr;  // an optional music file, while it plays
   std::array<BuiltinVoice, 2> voices;
@@ -118,8 +117,9 @@ struct SdlAudio::Impl {
       const assets::Blob blob = assets::BuiltinMusicWave(static_cast<BuiltinMusic>(i));
       if (resampled && blob.Data != nullptr &&
           tracks[at].Load(blob.Data, blob.Size, static_cast<uint32_t>(rate))) {
-        trackLoaded[at] = true;
-      } else if (SDL_RWops* rw = OpenBlob(blob)) {
+        continue;
+      }
+      if (SDL_RWops* rw = OpenBlob(blob)) {
         // The embedded bytes live as long as the program, as the mixer needs.
         builtin[at] = Mix_LoadMUSType_RW(rw, MUS_WAV, 1);
       }
@@ -227,7 +227,7 @@ void SdlAudio::PlayBuiltinMusic(BuiltinMusic music, bool loop) {
   const auto track = static_cast<size_t>(music);
   Mix_HaltMusic();
   impl_->DropFileMusic();
-  if (impl_->trackLoaded[track]) {
+  if (impl_->tracks[track].Loaded()) {
     impl_->PlayTrack(track, loop);
     return;
   }

@@ -168,15 +168,17 @@ TEST(MusicResamplerTest, ChannelsAndVolumeReachTheStereoOutput) {
 TEST(MusicResamplerTest, RefusesWhatItCannotPlay) {
   const std::vector<uint8_t> tone = Tone(440.0, 8000, 800);
   MusicTrack track;
-  EXPECT_FALSE(track.Load(Wave(8000, 1, tone, 16).data(), Wave(8000, 1, tone, 16).size(), 48000))
-      << "16-bit";
+  const std::vector<uint8_t> wide = Wave(8000, 1, tone, 16);
+  EXPECT_FALSE(track.Load(wide.data(), wide.size(), 48000)) << "16-bit";
   const std::vector<uint8_t> three = Wave(8000, 3, Tone(440.0, 8000, 800, 3));
   EXPECT_FALSE(track.Load(three.data(), three.size(), 48000)) << "three channels";
   const std::vector<uint8_t> wave = Wave(8000, 1, tone);
   EXPECT_FALSE(track.Load(wave.data(), wave.size(), 4000)) << "a slower device";
   EXPECT_FALSE(track.Load(wave.data(), wave.size(), 47999)) << "no small fraction";
   EXPECT_FALSE(track.Load(wave.data(), 20, 48000)) << "cut short";
+  EXPECT_FALSE(track.Loaded());
   EXPECT_TRUE(track.Load(wave.data(), wave.size(), 48000));
+  EXPECT_TRUE(track.Loaded());
 }
 
 }  // namespace
