@@ -217,10 +217,18 @@ void SpawnWreckage(Run& run, Point c, int32_t kind, int32_t angle, int32_t speed
   }
 }
 
+// A spark into a full particle table is dropped without a draw of its own,
+// and the table stays full through the rest, so those come to their places'
+// and angles' draws alone and the generator leaps over them.
 void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
+  constexpr uint32_t kDroppedSparkDraws = 4;  // x, y, angle and spread
   if (run.render.Display.ParticleMode == 0) return;
   const int32_t count = kind * 17 + 1;
   for (int32_t i = 0; i < count; ++i) {
+    if (effects::ParticleTableFull(run.fx)) {
+      base::SkipRandom(run.rng, kDroppedSparkDraws * static_cast<uint32_t>(count - i));
+      return;
+    }
     const int32_t x = c.X - 16 * w + base::Random(run.rng, 32 * w);
     const int32_t y = c.Y - 16 * w + base::Random(run.rng, 32 * w);
     const int32_t angle = base::RandomAngle(run.rng);

@@ -194,10 +194,18 @@ void PlayDestructionSound(Run& run, int32_t kind) {
 }
 
 // A full particle table drops the bursts' particles; their numbers are still
-// drawn, and with no call between the draws they stay in a register.
+// drawn, and with no call between the draws they stay in a register. Once
+// the table is full at the start of a round it stays full, spawns never
+// freeing a slot, so the remaining rounds come to their draws alone and the
+// generator leaps over them.
 void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
+  constexpr uint32_t kRoundDraws = 6;  // an angle and a speed for each streak and the ring
   const int32_t rounds = run.render.Display.ParticleAmount * 32;
   for (int32_t i = 0; i < rounds; ++i) {
+    if (effects::ParticleTableFull(run.fx)) {
+      base::SkipRandom(run.rng, kRoundDraws * static_cast<uint32_t>(rounds - i));
+      return;
+    }
     // A horizontal streak to both sides...
     for (const int32_t direction : {0, 2048}) {
       const int32_t angle = base::JitterAngle(run.rng, direction, 512);
@@ -228,11 +236,17 @@ void ShatterEnemy(Run& run, int32_t kind, Point centre) {
       effects::SpawnEffect(run, effect, x, y, angle, speed, -i);
     }
   }
+  // Sparks into a full table are dropped: only their angle and spread are drawn.
+  constexpr uint32_t kDroppedSparkDraws = 2;
   const int32_t sparks = kind * 5 + 1;
   for (int32_t i = 0; i < sparks; ++i) {
+    if (effects::ParticleTableFull(run.fx)) {
+      base::SkipRandom(run.rng, kDroppedSparkDraws * static_cast<uint32_t>(sparks - i));
+      return;
+    }
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t spread = 32 + base::Random(run.rng, 80);
-    if (!effects::ParticleTableFull(run.fx)) effects::SpawnSpark(run, cx, cy, angle, spread);
+    effects::SpawnSpark(run, cx, cy, angle, spread);
   }
 }
 

@@ -2,7 +2,9 @@
 #include "present/effects.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <type_traits>
 
 #include "base/angle.h"
 #include "base/short_divide.h"
@@ -34,32 +36,85 @@ void DrawParticleStreak(render::RenderState& r, const Particle& p) {
                            0, 0, true);
 }
 
-// A channel's share of one trail dot, channel / dots.
-int32_t ColourStep(uint8_t channel, int32_t dots) {
-  return dots < base::kShortDivisorLimit
-             ? static_cast<int32_t>(base::DivideShortUnsigned(channel, dots))
-             : 0;  // more dots than the channel has steps
+// A colour as one word, blue in the low byte as the frame stores it, so a
+// trail's three channels step with one addition.
+uint32_t PackBgr(const Rgb& c) {
+  return uint32_t{c.B} | uint32_t{c.G} << 8 | uint32_t{c.R} << 16;
 }
 
-// A channel added to itself, as the additive pixel adds it to the dot under it.
-int32_t Doubled(uint8_t channel) {
-  return std::min(2 * channel, 255);
+// Each channel's share of one trail dot, channel / dots, packed as PackBgr
+// packs them; none once there are more dots than a channel has steps. A
+// channel times a reciprocal stays below 2^32.
+uint32_t TrailStepBgr(const Rgb& c, int32_t dots) {
+  const uint32_t reciprocal =
+      dots < base::kShortDivisorLimit ? base::kShortReciprocals[static_cast<uint32_t>(dots)] : 0;
+  const auto share = [reciprocal](uint8_t channel) {
+    return channel * reciprocal >> base::kShortReciprocalShift;
+  };
+  return share(c.B) | share(c.G) << 8 | share(c.R) << 16;
+}
+
+// Every packed channel added to itself, saturating at 255, as the additive
+// pixel adds the particle's colour to the dot under it: a channel of 128 or
+// more comes to 255, which its top bit spreads over its byte.
+uint32_t DoubledBgr(uint32_t bgr) {
+  constexpr uint32_t kTopBits = 0x808080u, kLowBitsClear = 0xfefefeu;
+  const uint32_t top = bgr & kTopBits;
+  return ((bgr << 1) & kLowBitsClear) | ((top << 1) - (top >> 7));
+}
+
+void PutBgr(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr, bool additive) {
+  render::PutPixel(r, x, y, static_cast<int32_t>((bgr >> 16) & 0xff),
+                   static_cast<int32_t>((bgr >> 8) & 0xff), static_cast<int32_t>(bgr & 0xff),
+                   additive);
+}
+
+// Whether a point in sub-pixels lies on screen at a whole, non-negative
+// sub-pixel position, where dividing by 64 is a plain shift.
+bool IsOnScreen(int32_t x, int32_t y) {
+  constexpr auto kWidth = static_cast<uint32_t>(render::kScreenWidth * base::kSubPixels);
+  constexpr auto kHeight = static_cast<uint32_t>(render::kScreenHeight * base::kSubPixels);
+  return static_cast<uint32_t>(x) < kWidth && static_cast<uint32_t>(y) < kHeight;
+}
+
+// The written pixel at a point IsOnScreen holds.
+void WriteOnScreen(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr) {
+  uint8_t* pixel =
+      r.BackBuffer.data() +
+      static_cast<ptrdiff_t>((y >> 6) * render::kScreenWidth + (x >> 6)) * render::kPixelBytes;
+  pixel[0] = static_cast<uint8_t>(bgr);
+  pixel[1] = static_cast<uint8_t>(bgr >> 8);
+  pixel[2] = static_cast<uint8_t>(bgr >> 16);
 }
 
 // Modes 1 and 2: written dots behind the particle, the farthest first and
 // darkest, then the particle's additive pixel. The nearest dot lies under that
 // pixel at the particle's full colour, so the pair comes to the colour doubled
-// and is written as such in one go.
-void DrawParticleDots(render::RenderState& r, const Particle& p) {
+// and is written as such in one go. Dot i is the colour less i steps of
+// colour / dots, never below zero, so the packed channels never borrow from
+// one another and the colour steps back toward the head one addition a dot.
+// A trail whose ends are on screen lies there whole, its dots on the line
+// between them, and goes without clipping.
+[[gnu::always_inline]] inline void DrawParticleDots(render::RenderState& r, const Particle& p) {
   const base::Step back = base::AngleStep(base::AddAngle(p.Angle, kBackward), p.Speed / 2);
-  const int32_t n = p.TrailLength;
-  const Rgb c = p.Color;
-  const int32_t stepR = ColourStep(c.R, n), stepG = ColourStep(c.G, n), stepB = ColourStep(c.B, n);
-  for (int32_t i = n - 1; i >= 1; --i) {
-    render::PutPixel(r, (p.X + i * back.Dx) / 64, (p.Y + i * back.Dy) / 64, c.R - i * stepR,
-                     c.G - i * stepG, c.B - i * stepB, false);
+  const int32_t last = p.TrailLength - 1;
+  const uint32_t colour = PackBgr(p.Color);
+  const uint32_t step = TrailStepBgr(p.Color, p.TrailLength);
+  int32_t x = p.X + last * back.Dx, y = p.Y + last * back.Dy;
+  uint32_t bgr = colour - static_cast<uint32_t>(last) * step;
+  if (IsOnScreen(p.X, p.Y) && IsOnScreen(x, y)) {
+    for (int32_t i = last; i >= 1; --i) {
+      WriteOnScreen(r, x, y, bgr);
+      x -= back.Dx;
+      y -= back.Dy;
+      bgr += step;
+    }
+    WriteOnScreen(r, p.X, p.Y, DoubledBgr(colour));
+    return;
   }
-  render::PutPixel(r, p.X / 64, p.Y / 64, Doubled(c.R), Doubled(c.G), Doubled(c.B), false);
+  for (int32_t i = last; i >= 1; --i, bgr += step)
+    PutBgr(r, (p.X + i * back.Dx) / 64, (p.Y + i * back.Dy) / 64, bgr, false);
+  PutBgr(r, p.X / 64, p.Y / 64, DoubledBgr(colour), false);
 }
 
 // Modes 2 and 3: half-bright pixels above, left, below and right of the dot.
@@ -74,16 +129,27 @@ void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c
 // The particle comes by value: the pixel writes go through byte pointers,
 // which may alias anything, and would otherwise have its fields read again
 // after every one of them.
-void DrawParticle(render::RenderState& r, int32_t mode, const Particle p) {
-  const int32_t x = p.X / 64, y = p.Y / 64;
+[[gnu::always_inline]] inline void DrawParticle(render::RenderState& r, int32_t mode,
+                                                const Particle p) {
   const bool trail = p.TrailLength > 0;
   if (trail && mode == 3) DrawParticleStreak(r, p);
   if (trail && (mode == 1 || mode == 2)) {
     DrawParticleDots(r, p);
   } else {
-    render::PutPixel(r, x, y, p.Color.R, p.Color.G, p.Color.B, true);
+    render::PutPixel(r, p.X / 64, p.Y / 64, p.Color.R, p.Color.G, p.Color.B, true);
   }
-  if (mode == 2 || mode == 3) DrawParticleGlow(r, x, y, p.Color);
+  if (mode == 2 || mode == 3) DrawParticleGlow(r, p.X / 64, p.Y / 64, p.Color);
+}
+
+// The table in slot order. The dots of the default settings have a loop of
+// their own, built with the mode fixed, so a thousand particles do not each
+// ask it; in the other modes the streaks and glows outweigh the asking.
+template <typename Mode>
+void DrawParticleTable(render::RenderState& r,
+                       const std::array<Particle, effects::kParticleSlots>& table, Mode mode) {
+  for (const Particle& p : table) {
+    if (p.Life > 0) DrawParticle(r, mode, p);
+  }
 }
 
 std::string_view TextOf(const FloatingText& t) {
@@ -94,10 +160,15 @@ std::string_view TextOf(const FloatingText& t) {
 }  // namespace
 
 void DrawParticles(Run& run) {
-  const int32_t mode = run.render.Display.ParticleMode;
-  if (mode == 0) return;
-  for (const Particle& p : run.fx.ParticleTable) {
-    if (p.Life > 0) DrawParticle(run.render, mode, p);
+  render::RenderState& r = run.render;
+  const auto& table = run.fx.ParticleTable;
+  switch (const int32_t mode = r.Display.ParticleMode) {
+    case 0:
+      return;
+    case 1:
+      return DrawParticleTable(r, table, std::integral_constant<int32_t, 1>{});
+    default:
+      return DrawParticleTable(r, table, mode);
   }
 }
 

@@ -38,6 +38,22 @@ TEST_P(DestroyEffectTest, SpawnsNoParticlesWithParticlesOff) {
   EXPECT_EQ(CountParticles(), 0);
 }
 
+// Into a full table the sparks are dropped, and only their own four draws
+// each (place, angle and spread) are made, one after another.
+TEST_P(DestroyEffectTest, IntoAFullParticleTableMakesOnlyTheSparksOwnDraws) {
+  const CompositionCase& c = GetParam();
+  auto off = CopyWithParticlesOff();  // draws nothing for the sparks
+  FillParticleTable();
+  DestroyEffect(*off, 6400, 6400, c.kind, 1024, 40);
+  DestroyEffect(*run, 6400, 6400, c.kind, 1024, 40);
+  base::Rng expected = off->rng;
+  for (int32_t i = 0; i < 4 * (c.kind * 17 + 1); ++i)
+    base::Random(expected, 1);
+  EXPECT_EQ(run->rng.State, expected.State);
+  EXPECT_EQ(CountEffects(), c.explosions + 4 * (c.kind + 2));
+  EXPECT_EQ(CountParticles(), effects::kParticleSpawnSlots);
+}
+
 INSTANTIATE_TEST_SUITE_P(DestroyEffect, DestroyEffectTest,
                          ::testing::Values(CompositionCase{1, 2}, CompositionCase{2, 2},
                                            CompositionCase{3, 2}, CompositionCase{4, 5},

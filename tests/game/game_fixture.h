@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "effects/effects_state.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "run.h"
@@ -70,6 +71,21 @@ class GameFixture : public ::testing::Test {
     for (const auto& p : run->fx.ParticleTable)
       n += p.Life > 0;
     return n;
+  }
+
+  // Every slot a spawn may take alive but the last `freeSlots`.
+  void FillParticleTable(int32_t freeSlots = 0) {
+    for (int32_t i = 0; i < effects::kParticleSpawnSlots - freeSlots; ++i)
+      run->fx.ParticleTable[static_cast<size_t>(i)].Life = 5;
+  }
+
+  // The run as it stands with particles off, where every particle spawn is
+  // dropped before it draws and the callers still make each of their own draws.
+  std::unique_ptr<voq::Run> CopyWithParticlesOff() {
+    auto off = MakeRun();
+    *off = *run;
+    off->render.Display.ParticleMode = 0;
+    return off;
   }
 
   std::vector<std::string>& sounds() { return platform.log; }

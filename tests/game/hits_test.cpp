@@ -283,6 +283,46 @@ TEST_F(HebBurstTest, BurstWithoutParticleAmountStillDamagesAndPays) {
   EXPECT_EQ(CountParticles(), 1 + 6);  // the hit's particle and the kill's sparks
 }
 
+struct CrowdedBurstCase {
+  const char* name;
+  int32_t amount;     // ParticleAmount: 32 rounds of three burst particles each
+  int32_t freeSlots;  // fewer than the hit's particle and the burst's take
+};
+
+class CrowdedBurstTest : public HebBurstTest,
+                         public ::testing::WithParamInterface<CrowdedBurstCase> {};
+
+// A burst that fills the particle table, or finds it full, still makes every
+// draw of its own and of its kills' sparks, as it does with particles off;
+// the particles that found a slot add one gravity draw each.
+TEST_P(CrowdedBurstTest, DrawsWhatItDrawsWithParticlesOffAndTheSpawnsGravity) {
+  const CrowdedBurstCase& c = GetParam();
+  run->render.Display.ParticleAmount = c.amount;
+  PlaceEnemy(0, 7, 95, 190, 100);
+  PlaceEnemy(4, 3, 250, 50, 4);    // shattered by the light damage
+  PlaceEnemy(5, 2, 100, 240, 20);  // shattered by the heavy damage
+  auto off = CopyWithParticlesOff();
+  FillParticleTable(c.freeSlots);
+  ResolveHits(*off);
+  ResolveHits(*run);
+  base::Rng expected = off->rng;
+  for (int32_t i = 0; i < c.freeSlots; ++i)
+    base::Random(expected, 1);
+  EXPECT_EQ(run->rng.State, expected.State);
+  EXPECT_EQ(CountParticles(), effects::kParticleSpawnSlots);
+  EXPECT_EQ(game().Kills, 2);
+  EXPECT_EQ(CountEffects(), 1 + 2 * 3 + 2 * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(HebBurst, CrowdedBurstTest,
+                         ::testing::Values(CrowdedBurstCase{"Full", 2, 0},
+                                           CrowdedBurstCase{"OneFreeForTheHit", 2, 1},
+                                           CrowdedBurstCase{"FillsInTheFirstRound", 1, 3},
+                                           CrowdedBurstCase{"FillsLater", 8, 50}),
+                         [](const ::testing::TestParamInfo<CrowdedBurstCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(HebBurstTest, HebMissingEverythingDoesNotBurst) {
   PlaceEnemy(0, 1, 10, 10, 40);
   ResolveHits(*run);
