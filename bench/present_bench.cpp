@@ -1,16 +1,23 @@
 // What the window costs the CPU each frame in the default presenter: the
 // playfield converted and scaled into a window-sized buffer by the same code
 // that writes the window surface; the whole window for the frames after a
-// resize or expose.
+// resize or expose; and a frame of play, found and drawn as the window does.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "game/game.h"
 #include "render/render_state.h"
+#include "run.h"
+#include "shell/autoplay.h"
+#include "shell/frame_changes.h"
 #include "shell/input_handlers.h"
+#include "shell/main_loop.h"
 #include "shell/window_scaler.h"
 
 namespace voq::shell {
@@ -68,9 +75,71 @@ void BM_PresentWholeWindow(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bench.pixels.size() * 4));
 }
 
+using Frame = std::array<uint8_t, render::kBackBufferBytes>;
+
+// Two frames in a row of the built-in player's game, well into its waves.
+std::array<std::unique_ptr<Frame>, 2> PlayedFrames() {
+  constexpr int32_t kFrames = 1500;
+  auto run = MakeRun();
+  run->seed = 20240601;
+  FormCreate(*run);
+  run->render.Display = {0, 1, 1, 8, 2};
+  run->shell.Playing = true;
+  game::NewGame(*run);
+  AutoplayState player{};
+  std::array<std::unique_ptr<Frame>, 2> frames;
+  for (int32_t i = 0; i < kFrames && run->shell.Playing; ++i) {
+    DriveAutoplay(*run, player);
+    RunFrame(*run);
+    frames[static_cast<size_t>(i % 2)] = std::make_unique<Frame>(run->render.BackBuffer);
+  }
+  return frames;
+}
+
+// What the window does with a frame of play: find what changed since the
+// frame shown and draw only that, at scale 1, the two played frames taking
+// turns. With cold = 1 the caches are flushed first, untimed, as a frame's
+// sleep among other programs leaves them, all but the frame just drawn.
+void BM_PresentPlayedFrame(benchmark::State& state) {
+  const auto frames = PlayedFrames();
+  if (frames[0] == nullptr || frames[1] == nullptr) {
+    state.SkipWithError("the game ended early");
+    return;
+  }
+  BenchWindow bench(1);
+  auto shown = std::make_unique<Frame>(*frames[1]);
+  FrameChanges changes;
+  std::vector<uint8_t> flush(size_t{48} << 20);
+  auto drawn = std::make_unique<Frame>();
+  size_t turn = 0;
+  const bool cold = state.range(0) != 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      for (size_t i = 0; i < flush.size(); i += 64)
+        flush[i] = static_cast<uint8_t>(flush[i] + 1);
+      std::memcpy(drawn->data(), frames[turn]->data(), drawn->size());  // just drawn: in the cache
+      benchmark::ClobberMemory();
+      state.ResumeTiming();
+    }
+    const uint8_t* frame = cold ? drawn->data() : frames[turn]->data();
+    FindFrameChanges(frame, shown->data(), changes);
+    DrawFrameChanges(bench.window, bench.layout, frame, changes);
+    benchmark::DoNotOptimize(bench.pixels.data());
+    benchmark::ClobberMemory();
+    turn ^= 1;
+  }
+}
+
 BENCHMARK(BM_PresentScale2);
 BENCHMARK(BM_PresentScale3);
 BENCHMARK(BM_PresentWholeWindow)->ArgName("scale")->Arg(2);
+BENCHMARK(BM_PresentPlayedFrame)->ArgName("cold")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentPlayedFrame)
+    ->ArgName("cold")
+    ->Arg(1)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace voq::shell

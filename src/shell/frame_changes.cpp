@@ -112,12 +112,15 @@ FrameRect ChangedSpan(const uint8_t* now, const uint8_t* before, uint32_t chunks
   return {left, y, right - left, 1};
 }
 
-// Copies the changed chunks of a row into the shown row, a run of them at a time.
+// Copies the changed chunks of a row into the shown row, one chunk at a time:
+// a copy of a fixed 48 bytes is three vector moves, where a run's copy of
+// variable length starts the processor's string copy, slow to start for so
+// few bytes.
 void CatchUpChunks(const uint8_t* now, uint8_t* before, uint32_t chunks) {
-  ForEachChunkRun(chunks, [now, before](int start, int length) {
-    const size_t at = static_cast<size_t>(start) * kChangeChunkBytes;
-    std::memcpy(before + at, now + at, static_cast<size_t>(length) * kChangeChunkBytes);
-  });
+  for (; chunks != 0; chunks &= chunks - 1) {
+    const size_t at = static_cast<size_t>(std::countr_zero(chunks)) * kChangeChunkBytes;
+    std::memcpy(before + at, now + at, kChangeChunkBytes);
+  }
 }
 
 }  // namespace
