@@ -33,13 +33,27 @@ inline uint32_t DivideShortUnsigned(uint32_t x, int32_t d) {
   return static_cast<uint32_t>(product >> kShortReciprocalShift);
 }
 
-// x / d truncating toward zero, as C++ divides, for |x| < 65536 and
-// 1 <= d <= 255: the size is divided and the sign put back.
-inline int32_t DivideShort(int32_t x, int32_t d) {
+// m times the reciprocal of d, for 0 <= m <= 255 and 1 <= d <= 255: under
+// 2^32, and times any |x| <= 255 the same product DivideShort(x * m, d)
+// forms, so values that share m and d share this one multiplication.
+inline uint64_t ShortScale(uint32_t m, int32_t d) {
+  return uint64_t{m} * kShortReciprocals[static_cast<uint32_t>(d)];
+}
+
+// x times a scale, shifted down as the reciprocals are, truncating toward
+// zero: the size is scaled and the sign put back. With ShortScale(m, d) it
+// is x * m / d for |x| <= 255.
+inline int32_t DivideScaled(int32_t x, uint64_t scale) {
   const uint32_t negative = x < 0 ? ~uint32_t{0} : 0;
   const uint32_t size = (static_cast<uint32_t>(x) ^ negative) - negative;
-  const uint32_t quotient = DivideShortUnsigned(size, d);
+  const auto quotient = static_cast<uint32_t>((size * scale) >> kShortReciprocalShift);
   return static_cast<int32_t>((quotient ^ negative) - negative);
+}
+
+// x / d truncating toward zero, as C++ divides, for |x| < 65536 and
+// 1 <= d <= 255.
+inline int32_t DivideShort(int32_t x, int32_t d) {
+  return DivideScaled(x, ShortScale(1, d));
 }
 
 }  // namespace voq::base

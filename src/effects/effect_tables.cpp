@@ -95,14 +95,26 @@ Particle* FindFreeParticle(Run& run) {
 
 // Walks the colour from StartColor toward EndColor while the fade runs, then
 // dims every channel by DimStep, stopping once a channel is at or below it.
-// FadeLeft * (s - e) is within 255 * 255 of 0 and FadeFrames at most 255.
-uint8_t FadeChannel(uint8_t current, uint8_t start, uint8_t end, const Particle& p) {
-  if (p.FadeLeft != 0 && p.FadeFrames != 0) {
-    const int32_t s = start, e = end;
-    return static_cast<uint8_t>(e + base::DivideShort(p.FadeLeft * (s - e), p.FadeFrames));
+// A step of the walk is end + FadeLeft * (start - end) / FadeFrames, and the
+// three channels share FadeLeft's scale by the reciprocal of FadeFrames.
+void FadeColour(Particle& p) {
+  if (p.FadeLeft != 0) {
+    if (p.FadeFrames == 0) return;  // a fade of zero frames has nothing to walk
+    const uint64_t scale = base::ShortScale(p.FadeLeft, p.FadeFrames);
+    const auto walk = [scale](uint8_t start, uint8_t end) {
+      return static_cast<uint8_t>(end + base::DivideScaled(start - end, scale));
+    };
+    p.Color.R = walk(p.StartColor.R, p.EndColor.R);
+    p.Color.G = walk(p.StartColor.G, p.EndColor.G);
+    p.Color.B = walk(p.StartColor.B, p.EndColor.B);
+    return;
   }
-  if (p.FadeLeft != 0) return current;  // a fade of zero frames has nothing to walk
-  return current > p.DimStep ? static_cast<uint8_t>(current - p.DimStep) : current;
+  const auto dim = [&p](uint8_t current) {
+    return current > p.DimStep ? static_cast<uint8_t>(current - p.DimStep) : current;
+  };
+  p.Color.R = dim(p.Color.R);
+  p.Color.G = dim(p.Color.G);
+  p.Color.B = dim(p.Color.B);
 }
 
 bool IsOutsideParticleBounds(const Particle& p) {
@@ -114,9 +126,7 @@ void UpdateParticle(Particle& p) {
   const base::Step step = base::AngleStep(p.Angle, p.Speed);
   p.X += step.Dx;
   p.Y += step.Dy + p.FallSpeed / 4;
-  p.Color.R = FadeChannel(p.Color.R, p.StartColor.R, p.EndColor.R, p);
-  p.Color.G = FadeChannel(p.Color.G, p.StartColor.G, p.EndColor.G, p);
-  p.Color.B = FadeChannel(p.Color.B, p.StartColor.B, p.EndColor.B, p);
+  FadeColour(p);
   p.FallSpeed += p.Gravity;
   if (p.FadeLeft > 0) --p.FadeLeft;
   if (IsOutsideParticleBounds(p)) p.Life = kFree;

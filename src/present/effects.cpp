@@ -79,9 +79,10 @@ bool IsOnScreen(int32_t x, int32_t y) {
 
 // The written pixel at a point IsOnScreen holds.
 void WriteOnScreen(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr) {
-  uint8_t* pixel =
-      r.BackBuffer.data() +
-      static_cast<ptrdiff_t>((y >> 6) * render::kScreenWidth + (x >> 6)) * render::kPixelBytes;
+  constexpr uint32_t kRowBytes = render::kScreenWidth * render::kPixelBytes;
+  const uint32_t offset = (static_cast<uint32_t>(y) >> 6) * kRowBytes +
+                          (static_cast<uint32_t>(x) >> 6) * render::kPixelBytes;
+  uint8_t* pixel = r.BackBuffer.data() + offset;
   pixel[0] = static_cast<uint8_t>(bgr);
   pixel[1] = static_cast<uint8_t>(bgr >> 8);
   pixel[2] = static_cast<uint8_t>(bgr >> 16);
@@ -117,9 +118,31 @@ void WriteOnScreen(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr) {
   PutBgr(r, p.X / 64, p.Y / 64, DoubledBgr(colour), false);
 }
 
-// Modes 2 and 3: half-bright pixels above, left, below and right of the dot.
-void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c) {
-  const int32_t hr = c.R >> 1, hg = c.G >> 1, hb = c.B >> 1;
+// Adds a colour to the pixel at `pixel`, each channel saturating at 255.
+void AddToPixel(uint8_t* pixel, uint8_t red, uint8_t green, uint8_t blue) {
+  pixel[0] = static_cast<uint8_t>(std::min(pixel[0] + blue, 255));
+  pixel[1] = static_cast<uint8_t>(std::min(pixel[1] + green, 255));
+  pixel[2] = static_cast<uint8_t>(std::min(pixel[2] + red, 255));
+}
+
+// Modes 2 and 3: half-bright pixels above, left, below and right of the dot,
+// after the dot's own additive pixel where the dots did not write it. Away
+// from the edges none of the five needs clipping.
+void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c, bool withDot) {
+  const auto hr = static_cast<uint8_t>(c.R >> 1), hg = static_cast<uint8_t>(c.G >> 1),
+             hb = static_cast<uint8_t>(c.B >> 1);
+  if (x >= 1 && x <= render::kScreenWidth - 2 && y >= 1 && y <= render::kScreenHeight - 2) {
+    constexpr ptrdiff_t kRow = render::kScreenWidth * render::kPixelBytes;
+    uint8_t* dot = r.BackBuffer.data() +
+                   static_cast<ptrdiff_t>(y * render::kScreenWidth + x) * render::kPixelBytes;
+    if (withDot) AddToPixel(dot, c.R, c.G, c.B);
+    AddToPixel(dot - kRow, hr, hg, hb);
+    AddToPixel(dot - render::kPixelBytes, hr, hg, hb);
+    AddToPixel(dot + kRow, hr, hg, hb);
+    AddToPixel(dot + render::kPixelBytes, hr, hg, hb);
+    return;
+  }
+  if (withDot) render::PutPixel(r, x, y, c.R, c.G, c.B, true);
   render::PutPixel(r, x, y - 1, hr, hg, hb, true);
   render::PutPixel(r, x - 1, y, hr, hg, hb, true);
   render::PutPixel(r, x, y + 1, hr, hg, hb, true);
@@ -133,12 +156,13 @@ void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c
                                                 const Particle p) {
   const bool trail = p.TrailLength > 0;
   if (trail && mode == 3) DrawParticleStreak(r, p);
-  if (trail && (mode == 1 || mode == 2)) {
-    DrawParticleDots(r, p);
-  } else {
+  const bool dots = trail && (mode == 1 || mode == 2);
+  if (dots) DrawParticleDots(r, p);
+  if (mode == 2 || mode == 3) {
+    DrawParticleGlow(r, p.X / 64, p.Y / 64, p.Color, !dots);
+  } else if (!dots) {
     render::PutPixel(r, p.X / 64, p.Y / 64, p.Color.R, p.Color.G, p.Color.B, true);
   }
-  if (mode == 2 || mode == 3) DrawParticleGlow(r, p.X / 64, p.Y / 64, p.Color);
 }
 
 // The table in slot order. The dots of the default settings have a loop of

@@ -16,6 +16,20 @@ TEST(DivideShort, EqualsTheDivisionForEveryNumeratorAndDivisor) {
   }
 }
 
+// Every factor, divisor and small value a shared scale stands in for,
+// against the product divided.
+TEST(DivideScaled, EqualsTheProductDividedForEveryFactorDivisorAndValue) {
+  for (int32_t d = 1; d < kShortDivisorLimit; ++d) {
+    int32_t wrong = 0;
+    for (uint32_t m = 0; m < 256; ++m) {
+      const uint64_t scale = ShortScale(m, d);
+      for (int32_t x = -255; x <= 255; ++x)
+        wrong += DivideScaled(x, scale) != x * static_cast<int32_t>(m) / d ? 1 : 0;
+    }
+    ASSERT_EQ(wrong, 0) << "divisor " << d;
+  }
+}
+
 TEST(DivideShort, TruncatesNegativeQuotientsTowardZero) {
   EXPECT_EQ(DivideShort(-1, 2), 0);
   EXPECT_EQ(DivideShort(-7, 2), -3);
