@@ -1,6 +1,7 @@
-// Division by a small divisor as one multiplication. The particles fade and
+// Division as one multiplication by a reciprocal. The particles fade and
 // dim their colours by divisors of 1..255 every frame, a thousand of them at a
-// time, and a hardware division apiece cost more than the rest of their step.
+// time, and a hardware division apiece cost more than the rest of their step;
+// a stretched copy divides every band of its rows by one step.
 #pragma once
 
 #include <array>
@@ -55,5 +56,26 @@ inline int32_t DivideScaled(int32_t x, uint64_t scale) {
 inline int32_t DivideShort(int32_t x, int32_t d) {
   return DivideScaled(x, ShortScale(1, d));
 }
+
+// Many numerators over one divisor, each division one multiplication by a
+// reciprocal made once: 2^40 / d rounded up, 2^40 / d + e / d with
+// 0 <= e < d. Times n it overshoots n / d by n * e / (d * 2^40), under 1 / d
+// while n * e < 2^40, which 0 <= n < 2^20 and 1 <= d <= 2^16 give, so the
+// shifted product is n / d exactly. A divisor of 0 divides everything to 0.
+class Divisor {
+ public:
+  explicit Divisor(int32_t d = 0)
+      : reciprocal_(d > 0 ? ((uint64_t{1} << kShift) + static_cast<uint64_t>(d) - 1) /
+                                static_cast<uint64_t>(d)
+                          : 0) {}
+
+  int32_t Divide(int32_t n) const {
+    return static_cast<int32_t>((static_cast<uint64_t>(n) * reciprocal_) >> kShift);
+  }
+
+ private:
+  static constexpr int kShift = 40;
+  uint64_t reciprocal_;
+};
 
 }  // namespace voq::base

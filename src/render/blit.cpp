@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/short_divide.h"
 #include "base/units.h"
 #include "render/byte_rows.h"
 #include "render/line_walk.h"
@@ -237,8 +238,12 @@ int32_t LastLitByte(const uint8_t* row, int32_t begin, int32_t to) {
 
 // The visible columns of a stretched copy: column n shows source column
 // FirstSource + n * Step / 256, whose bytes start at SourceOffset[n] in a sheet row.
+// A copy asks its steps for the columns and rows every band of rows shows,
+// one band after the other: a hardware division apiece held each band up on
+// the one before, where a reciprocal made once per copy is a multiplication.
 struct StretchedColumns {
   int32_t FirstSource, Step, Columns;
+  base::Divisor ByStep;
   int32_t SourceOffset[kScreenWidth];
 };
 
@@ -247,6 +252,7 @@ struct StretchedColumns {
 void MapColumns(int32_t firstSource, int32_t step, int32_t visible, StretchedColumns& c) {
   c.FirstSource = firstSource;
   c.Step = step;
+  c.ByStep = base::Divisor(step);
   // Column n stays on the sheet while n * step < 256 * (sheet width - first).
   const int32_t room = kFixedOne * (kSheetWidth - firstSource);
   if (room <= 0) {
@@ -262,7 +268,7 @@ void MapColumns(int32_t firstSource, int32_t step, int32_t visible, StretchedCol
 // its right: the least n with n * Step / 256 >= k.
 int32_t FirstColumnShowing(const StretchedColumns& c, int32_t k) {
   if (c.Step == 0) return k == 0 ? 0 : c.Columns;  // every column shows the first
-  return std::min(c.Columns, (k * kFixedOne + c.Step - 1) / c.Step);
+  return std::min(c.Columns, c.ByStep.Divide(k * kFixedOne + c.Step - 1));
 }
 
 // The screen columns [First, End) of a stretched row that show a source pixel
@@ -290,9 +296,9 @@ struct RowBand {
 };
 
 // The first row r whose r * step / 256 passes `offset`, or `rows` if none.
-int32_t FirstRowPast(int32_t offset, int32_t step, int32_t rows) {
+int32_t FirstRowPast(int32_t offset, int32_t step, const base::Divisor& byStep, int32_t rows) {
   if (step == 0) return rows;
-  return ((offset + 1) * kFixedOne + step - 1) / step;
+  return byStep.Divide((offset + 1) * kFixedOne + step - 1);
 }
 
 // Copies `bytes` bytes, at least one pixel's, as two moves of the widest
@@ -473,6 +479,7 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
 
   StretchedColumns c;
   MapColumns(firstColumn, stepX, clip.Columns, c);
+  const base::Divisor byStepY(stepY);
   if (c.Columns == 0) return;
   // Each source row shows on a band of screen rows. The bands and the lit
   // columns of their rows are found first, so that only the columns some row
@@ -484,7 +491,7 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
     const int32_t offset = row * stepY / kFixedOne;
     const int32_t sourceRow = firstRow + offset;
     if (sourceRow >= kSheetHeight) break;
-    const int32_t next = std::min(clip.Rows, FirstRowPast(offset, stepY, clip.Rows));
+    const int32_t next = std::min(clip.Rows, FirstRowPast(offset, stepY, byStepY, clip.Rows));
     RowBand& band = bands[bandCount++];
     band = {sourceRow, row, next - row, ShownColumns(SheetAt(r, 0, sourceRow), c)};
     if (band.Shown.End > band.Shown.First) {

@@ -30,6 +30,22 @@ TEST(DivideScaled, EqualsTheProductDividedForEveryFactorDivisorAndValue) {
   }
 }
 
+// Every divisor, at the numerators on either side of each of its multiples,
+// where a reciprocal a little off would first show.
+TEST(Divisor, EqualsTheDivisionForEveryDivisorAroundEachMultiple) {
+  constexpr int32_t kNumeratorLimit = 1 << 20, kDivisorLimit = 1 << 16;
+  for (int32_t d = 1; d <= kDivisorLimit; ++d) {
+    const Divisor divisor(d);
+    int32_t wrong = divisor.Divide(0) != 0 ? 1 : 0;
+    for (int32_t multiple = d; multiple < kNumeratorLimit; multiple += d) {
+      wrong += divisor.Divide(multiple - 1) != (multiple - 1) / d ? 1 : 0;
+      wrong += divisor.Divide(multiple) != multiple / d ? 1 : 0;
+    }
+    wrong += divisor.Divide(kNumeratorLimit - 1) != (kNumeratorLimit - 1) / d ? 1 : 0;
+    ASSERT_EQ(wrong, 0) << "divisor " << d;
+  }
+}
+
 TEST(DivideShort, TruncatesNegativeQuotientsTowardZero) {
   EXPECT_EQ(DivideShort(-1, 2), 0);
   EXPECT_EQ(DivideShort(-7, 2), -3);
