@@ -201,11 +201,16 @@ int32_t LastByteSet(uint64_t word) {
   }
 }
 
-// Whether any of the 32 bytes from `at` on is not 0.
+// Whether any of the 32 bytes from `at` on is not 0. The words are read
+// straight from the row: copied out as one array they went through the
+// stack, each read back waiting on the copy.
 bool AnyLitIn32(const uint8_t* at) {
-  uint64_t words[4];
-  std::memcpy(words, at, sizeof words);
-  return (words[0] | words[1] | words[2] | words[3]) != 0;
+  const auto word = [at](int32_t i) {
+    uint64_t w;
+    std::memcpy(&w, at + i * sizeof w, sizeof w);
+    return w;
+  };
+  return (word(0) | word(1) | word(2) | word(3)) != 0;
 }
 
 // The first byte of [from, end) that is not 0, or end: 32 bytes at a time
