@@ -96,10 +96,16 @@ void WriteOnScreen(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr) {
 // one another and the colour steps back toward the head one addition a dot.
 // A trail whose ends are on screen lies there whole, its dots on the line
 // between them, and goes without clipping.
+// A trail of one dot, as every spark's is by default, is that dot alone and
+// needs no direction.
 [[gnu::always_inline]] inline void DrawParticleDots(render::RenderState& r, const Particle& p) {
+  const uint32_t colour = PackBgr(p.Color);
+  if (p.TrailLength == 1) {
+    PutBgr(r, p.X / 64, p.Y / 64, DoubledBgr(colour), false);
+    return;
+  }
   const base::Step back = base::AngleStep(base::AddAngle(p.Angle, kBackward), p.Speed / 2);
   const int32_t last = p.TrailLength - 1;
-  const uint32_t colour = PackBgr(p.Color);
   const uint32_t step = TrailStepBgr(p.Color, p.TrailLength);
   int32_t x = p.X + last * back.Dx, y = p.Y + last * back.Dy;
   uint32_t bgr = colour - static_cast<uint32_t>(last) * step;
