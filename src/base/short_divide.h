@@ -35,15 +35,15 @@ inline uint32_t DivideShortUnsigned(uint32_t x, int32_t d) {
 }
 
 // m times the reciprocal of d, for 0 <= m <= 255 and 1 <= d <= 255: under
-// 2^32, and times any |x| <= 255 the same product DivideShort(x * m, d)
-// forms, so values that share m and d share this one multiplication.
+// 2^32, and times x the same product the reciprocal forms with x * m, so
+// values that share m and d share this one multiplication.
 inline uint64_t ShortScale(uint32_t m, int32_t d) {
   return uint64_t{m} * kShortReciprocals[static_cast<uint32_t>(d)];
 }
 
 // x times a scale, shifted down as the reciprocals are, truncating toward
 // zero: the size is scaled and the sign put back. With ShortScale(m, d) it
-// is x * m / d for |x| <= 255.
+// is x * m / d while |x| * m < 65536, as it is for |x| and m up to 255.
 inline int32_t DivideScaled(int32_t x, uint64_t scale) {
   const uint32_t negative = x < 0 ? ~uint32_t{0} : 0;
   const uint32_t size = (static_cast<uint32_t>(x) ^ negative) - negative;
