@@ -3,7 +3,7 @@
 if(TARGET voq_platform)
   file(GLOB VOQ_SDL_AUDIO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl_audio/*.cpp)
   add_executable(voq_tests_sdl_audio ${VOQ_SDL_AUDIO_TEST_SOURCES})
-  target_link_libraries(voq_tests_sdl_audio PRIVATE voq_platform GTest::gtest GTest::gtest_main)
+  target_link_libraries(voq_tests_sdl_audio PRIVATE voq_platform voq_png voq_settings_file GTest::gtest GTest::gtest_main)
   target_include_directories(voq_tests_sdl_audio PRIVATE tests)
   gtest_discover_tests(voq_tests_sdl_audio TEST_PREFIX "sound." DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 LABELS sound)

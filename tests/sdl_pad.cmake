@@ -5,7 +5,7 @@ if(TARGET voq_platform)
   if(Python3_Interpreter_FOUND)
     file(GLOB VOQ_SDL_PAD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sdl_pad/*.cpp)
     add_executable(voq_tests_sdl_pad ${VOQ_SDL_PAD_TEST_SOURCES})
-    target_link_libraries(voq_tests_sdl_pad PRIVATE voq_platform GTest::gtest GTest::gtest_main)
+    target_link_libraries(voq_tests_sdl_pad PRIVATE voq_platform voq_png voq_settings_file GTest::gtest GTest::gtest_main)
     target_include_directories(voq_tests_sdl_pad PRIVATE tests)
     add_test(NAME pad.sdl_gamepad
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/support/on_virtual_display.py

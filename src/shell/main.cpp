@@ -1,5 +1,9 @@
 // The entry point: reads the command line, picks the window or the headless
 // platform, and runs the game.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -88,6 +92,43 @@ void NameWindowClass() {
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopEntryName, 0);
 }
 
+// The folder this program runs from, as the kernel names it: not what the
+// environment or the working folder say.
+std::string ProgramDir() {
+  std::array<char, 4096> path{};
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return {};
+  const std::string_view program(path.data(), static_cast<size_t>(length));
+  return std::string(program.substr(0, program.rfind('/')));
+}
+
+// The window module lies beside the program in the build tree, and in the
+// game's folder of libexec once installed: found from the program wherever
+// the installed tree was put, and where it was installed for a copy of the
+// program taken elsewhere. It stays loaded for the rest of the run: the
+// window platform's code is in it.
+std::unique_ptr<WindowPlatform> LoadWindowPlatform(SdlOptions options, std::string& error) {
+  using Create = WindowPlatform* (*)(SdlOptions*);
+  const std::string dir = ProgramDir();
+  for (const std::string& module :
+       {dir + "/" VOQ_WINDOW_MODULE, dir + "/" VOQ_WINDOW_MODULE_FROM_BIN "/" VOQ_WINDOW_MODULE,
+        std::string(VOQ_WINDOW_MODULE_DIR "/" VOQ_WINDOW_MODULE)}) {
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      error = ::dlerror();
+      continue;
+    }
+    const auto create = reinterpret_cast<Create>(::dlsym(handle, "voq_create_window_platform"));
+    if (create == nullptr) {
+      error = module + " is not the game's window module";
+      return nullptr;
+    }
+    return std::unique_ptr<WindowPlatform>(create(&options));
+  }
+  error = "cannot load the game window: " + error;
+  return nullptr;
+}
+
 // A player at the window, not the built-in player nor a replay: their ranked
 // games are kept to watch again.
 bool IsPlayersWindowRun(const CommandLine& options) {
@@ -142,15 +183,20 @@ int main(int argc, char** argv) {
   const Settings stored = ReadStoredSettings(settingsPath);
   SettingsKeeper settingsKeeper(settingsPath, stored);
   std::unique_ptr<Platform> platform;
-  SdlPlatform* window = nullptr;
+  WindowPlatform* window = nullptr;
   if (options.Headless) {
     platform = std::make_unique<HeadlessPlatform>();
   } else {
     NameWindowClass();
-    auto sdl = std::make_unique<SdlPlatform>(
-        WindowOptions(options, ApplyCommandLine(stored, options), settingsKeeper));
-    window = sdl.get();
-    platform = std::move(sdl);
+    std::string error;
+    auto loaded = LoadWindowPlatform(
+        WindowOptions(options, ApplyCommandLine(stored, options), settingsKeeper), error);
+    if (loaded == nullptr) {
+      std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
+      return kExitFailure;
+    }
+    window = loaded.get();
+    platform = std::move(loaded);
   }
   session.CreateRun(*platform, &rankingStore, PlayerLanguage());
   if (std::string error; window != nullptr && !window->Open(error)) {

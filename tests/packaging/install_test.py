@@ -34,6 +34,7 @@ APP_ID = "io.github.voq.Voq"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 96, 128, 256)
 EXPECTED_FILES = {
     "bin/voq",
+    "libexec/voq/voq-window.so",
     f"share/applications/{APP_ID}.desktop",
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/man/man6/voq.6",
@@ -130,6 +131,35 @@ class InstallTest:
             check(described is not None, f"--help does not describe {option}")
         print(f"  voq {self.version} runs from anywhere; --help describes all "
               f"{len(OPTIONS)} options")
+
+    def check_window_module(self):
+        """The window, its sound and its pads come from their module: the
+        program itself needs no SDL library, the module does, and the
+        installed program finds it and plays a few frames in a window."""
+        def needed(path):
+            _, out, _ = run(["readelf", "-d", path])
+            return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+        program = needed(self.path("bin/voq"))
+        module = needed(self.path("libexec/voq/voq-window.so"))
+        check(program and not any("SDL" in name for name in program),
+              f"bin/voq needs an SDL library: {program}")
+        check(any(name.startswith("libSDL2-2.0") for name in module) and
+              any(name.startswith("libSDL2_mixer") for name in module),
+              f"the window module does not need SDL2 and SDL2_mixer: {module}")
+        with tempfile.TemporaryDirectory() as elsewhere:
+            env = dict(os.environ, HOME=elsewhere, XDG_DATA_HOME=os.path.join(elsewhere, "data"),
+                       XDG_CONFIG_HOME=os.path.join(elsewhere, "config"),
+                       SDL_VIDEODRIVER="offscreen")
+            env.pop("DISPLAY", None)
+            env.pop("WAYLAND_DISPLAY", None)
+            ranking = os.path.join(elsewhere, "r.dat")
+            run([self.path("bin/voq"), "--headless", "--frames", "1", "--ranking", ranking],
+                env=env, cwd=elsewhere)
+            status, _, err = run([self.path("bin/voq"), "--autoplay", "--mute", "--frames", "3",
+                                  "--ranking", ranking], env=env, cwd=elsewhere)
+            check(status == 0, f"the installed game did not open its window: {err.strip()}")
+        print(f"  the window is a module: bin/voq needs {len(program)} libraries, "
+              f"the module {len(module)}")
 
     def check_desktop_entry(self):
         entry = self.path(f"share/applications/{APP_ID}.desktop")
@@ -256,6 +286,7 @@ def main():
         try:
             test.install()
             test.check_program()
+            test.check_window_module()
             test.check_desktop_entry()
             test.check_metainfo()
             test.check_manual()

@@ -49,6 +49,8 @@ def run_game(voq, corrupt_name, fire, mute=False):
             extra_args = ["--replay", log]
         game = os.path.join(tmp, "voq")
         shutil.copy2(voq, game)
+        # The window comes from the module beside the program.
+        shutil.copy2(os.path.join(os.path.dirname(voq), "voq-window.so"), tmp)
         with open(os.path.join(tmp, corrupt_name), "wb") as f:
             f.write(b"RIFF\xff\xff\xff\xffWAVEfmt \xf0\xff\xff\xff" + bytes(range(256)) * 8)
         mix = os.path.join(tmp, "mix.raw")
