@@ -57,9 +57,28 @@ constexpr ChainRule kBlurWrap{static_cast<uint16_t>(0u - 1u), 2, 8, false};     
 constexpr ChainRule kBrightBlurWrap{11, 2, 8, false};                                    // mode 68
 constexpr ChainRule kBlurLow7Bits{0, 2, 7, false};                                       // mode 70
 
-// How far up a word of type Word a rule's values sit.
+// The largest the terms of a rule can sum to before its bias.
+constexpr uint32_t MaxTerms(ChainRule rule) {
+  return rule.Smear ? 255 + 127 + 255 : 3 * 255;
+}
+
+// The smear and the plain blur never wrap: with no bias, the largest left
+// neighbour plus the largest terms still shifts down into Bits bits. Their
+// chain can then take two pixels a link, since for whole numbers
+// ((left + t1) >> s + t2) >> s = (left + t1 + (t2 << s)) >> 2s: one addition
+// and one shift for two pixels, with the first pixel's own sum taken off
+// the chain.
+template <ChainRule kRule>
+constexpr bool kNeverWraps = kRule.Bias == 0 && (1u << kRule.Bits) - 1 + MaxTerms(kRule) <
+                                                    (1u << (kRule.Shift + kRule.Bits));
+
+// How far up a word of type Word a rule's values sit: at the top, so the
+// word's wrap-around is the rule's, or for a rule that never wraps a shift
+// lower, leaving room above for the sum of two pixels' terms.
 template <ChainRule kRule, typename Word>
-constexpr int32_t kTopShift = int32_t{8 * sizeof(Word)} - kRule.Shift - kRule.Bits;
+constexpr int32_t kTopShift = int32_t{8 * sizeof(Word)} - kRule.Shift - kRule.Bits -
+                              (kNeverWraps<kRule> ? kRule.Shift : 0);
+static_assert(kTopShift<ChainRule{0, 2, 8, false}, uint16_t> == 4);
 
 template <ChainRule kRule, typename Word>
 Word PlaceAtTop(uint32_t value) {
@@ -72,9 +91,12 @@ Word PlaceAtTop(uint32_t value) {
 // words until the whole chunk is done and stored as bytes at once. So the
 // terms of the next chunk must not read the row above from the chunk that
 // is still waiting: two chunks fit in a row.
-constexpr int32_t kChunkPixels = 32;
+constexpr int32_t kChunkPixels = 64;
 constexpr int32_t kChunkBytes = kChunkPixels * kPixelBytes;
 static_assert(2 * kChunkPixels <= kScreenWidth);
+// Pairs of pixels start afresh with each chunk, and the vector gathering
+// works on whole vectors of 16 bytes whose pattern of pairs repeats every 48.
+static_assert(kChunkBytes % 48 == 0);
 
 // One word a byte, and one spare: the vector chain loads and stores a
 // fourth lane with each pixel.
@@ -87,8 +109,22 @@ bool IsInnerChunk(int32_t i) {
   return i >= kScreenRowBytes && i + kChunkBytes + kScreenRowBytes <= kBackBufferBytes;
 }
 
+// A chain that takes two pixels a link wants the second pixel's terms
+// shifted up by the rule's shift, and leaves the first pixel's result that
+// much higher in its word. Pixels pair up from the start of each chunk, so
+// the j-th word of a chunk belongs to a pair's second pixel when j div 3 is
+// odd.
+template <ChainRule kRule, bool kPaired>
+constexpr int32_t TermRaise(int32_t j) {
+  return kPaired && (j / kPixelBytes) % 2 == 1 ? kRule.Shift : 0;
+}
+template <ChainRule kRule, bool kPaired>
+constexpr int32_t ResultHeight(int32_t j) {
+  return kPaired && (j / kPixelBytes) % 2 == 0 ? kRule.Shift : 0;
+}
+
 // The terms of bytes i .. i + count - 1, placed for the chain.
-template <ChainRule kRule, bool kEdge, typename Word>
+template <ChainRule kRule, bool kEdge, bool kPaired, typename Word>
 void GatherTerms(const uint8_t* picture, int32_t i, int32_t count, Word* terms) {
   for (int32_t j = 0; j < count; ++j, ++i) {
     uint32_t sum;
@@ -99,15 +135,18 @@ void GatherTerms(const uint8_t* picture, int32_t i, int32_t count, Word* terms) 
       sum = ByteAt<kEdge>(picture, i + kPixelBytes) + ByteAt<kEdge>(picture, i - kScreenRowBytes) +
             ByteAt<kEdge>(picture, i + kScreenRowBytes);
     }
-    terms[j] = PlaceAtTop<kRule, Word>(sum + kRule.Bias);
+    terms[j] = static_cast<Word>(PlaceAtTop<kRule, Word>(sum + kRule.Bias)
+                                 << TermRaise<kRule, kPaired>(j));
   }
 }
 
-// The bytes of a chunk from the words its chain left at their tops.
-template <ChainRule kRule, typename Word>
-void NarrowResults(const Word* results, int32_t count, uint8_t* out) {
-  for (int32_t j = 0; j < count; ++j)
-    out[j] = static_cast<uint8_t>(results[j] >> kTopShift<kRule, Word>);
+// The bytes of a chunk from the words its chain left at their tops, from
+// the chunk's word first on.
+template <ChainRule kRule, bool kPaired, typename Word>
+void NarrowResults(const Word* results, int32_t first, int32_t count, uint8_t* out) {
+  for (int32_t j = first; j < count; ++j)
+    out[j] = static_cast<uint8_t>(results[j] >>
+                                  (kTopShift<kRule, Word> + ResultHeight<kRule, kPaired>(j)));
 }
 
 // Mode 133 has no left term at all: blue and green depend on the byte
@@ -139,6 +178,8 @@ void FlashRun(uint8_t* picture, int32_t first, int32_t end) {
 // The portable path: plain loops for any target.
 struct PortablePath {
   using Word = uint32_t;
+  template <ChainRule>
+  static constexpr bool kPaired = false;
   struct Lefts {
     Word Blue, Green, Red;
   };
@@ -151,7 +192,7 @@ struct PortablePath {
 
   template <ChainRule kRule>
   static void GatherInner(const uint8_t* picture, int32_t i, Word* terms) {
-    GatherTerms<kRule, false>(picture, i, kChunkBytes, terms);
+    GatherTerms<kRule, false, false>(picture, i, kChunkBytes, terms);
   }
 
   template <ChainRule kRule>
@@ -168,7 +209,7 @@ struct PortablePath {
 
   template <ChainRule kRule>
   static void StoreResults(const Word* results, int32_t count, uint8_t* out) {
-    NarrowResults<kRule>(results, count, out);
+    NarrowResults<kRule, false>(results, 0, count, out);
   }
 
   static void BurnInner(uint8_t* picture, int32_t first, int32_t end) {
@@ -207,6 +248,30 @@ struct VectorPath {
   // carries a spare value that is stored and then overwritten.
   using Word = uint16_t;
   using Lefts = __m128i;
+  template <ChainRule kRule>
+  static constexpr bool kPaired = kNeverWraps<kRule>;
+
+  // One constant for each of a chunk's words, repeating every three vectors:
+  // the u-th vector of a chunk takes Of(u).
+  struct WordPattern {
+    struct Vector {
+      __m128i Words;
+    };
+    std::array<Vector, 3> Vectors;
+
+    // f(j) for each word j of the first three vectors.
+    template <typename F>
+    explicit WordPattern(F f) {
+      for (int32_t v = 0; v < 3; ++v) {
+        alignas(16) std::array<uint16_t, 8> words;
+        for (int32_t k = 0; k < 8; ++k)
+          words[static_cast<size_t>(k)] = static_cast<uint16_t>(f(8 * v + k));
+        Vectors[static_cast<size_t>(v)].Words =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(words.data()));
+      }
+    }
+    __m128i Of(int32_t u) const { return Vectors[static_cast<size_t>(u % 3)].Words; }
+  };
 
   template <ChainRule kRule>
   static Lefts LeftOf(const uint8_t* picture, int32_t i) {
@@ -221,6 +286,10 @@ struct VectorPath {
     constexpr int32_t kUp = kTopShift<kRule, Word>;
     const __m128i zero = _mm_setzero_si128();
     const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(kRule.Bias));
+    // The terms are raised by multiplying, which leaves the shift pipes to
+    // the unpacking and the chain; a pair's second pixel goes higher.
+    const WordPattern raises(
+        [](int32_t j) { return 1 << (kUp + TermRaise<kRule, kPaired<kRule>>(j)); });
     for (int32_t v = 0; v < kChunkBytes / 16; ++v) {
       const uint8_t* at = picture + i + 16 * v;
       const __m128i right = Load(at + kPixelBytes);
@@ -240,8 +309,10 @@ struct VectorPath {
         low = _mm_add_epi16(low, _mm_add_epi16(_mm_unpacklo_epi8(below, zero), bias));
         high = _mm_add_epi16(high, _mm_add_epi16(_mm_unpackhi_epi8(below, zero), bias));
       }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v), _mm_slli_epi16(low, kUp));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v + 8), _mm_slli_epi16(high, kUp));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v),
+                       _mm_mullo_epi16(low, raises.Of(2 * v)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v + 8),
+                       _mm_mullo_epi16(high, raises.Of(2 * v + 1)));
     }
   }
 
@@ -255,9 +326,48 @@ struct VectorPath {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(results), left);
   }
 
+  // Two pixels a link for a rule that never wraps: the chain adds the pair's
+  // terms, the first pixel's plus the second's (gathered already shifted
+  // up), and shifts by twice the rule's shift. The first pixel's sum is
+  // stored beside it unshifted, its result Shift bits above where the
+  // second's sits; the shift down to bytes takes both apart.
+  template <ChainRule kRule>
+  static void StepPair(Lefts& left, const Word* terms, Word* results) {
+    // The pair's whole sum, with the leftovers below the left value, fits.
+    static_assert(((1u << kRule.Bits) + MaxTerms(kRule) + (MaxTerms(kRule) << kRule.Shift))
+                      << kTopShift<kRule, Word> <=
+                  0x10000u);
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(terms));
+    const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(terms + kPixelBytes));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(results), _mm_add_epi16(left, first));
+    left = _mm_srli_epi16(_mm_add_epi16(left, _mm_add_epi16(first, second)), 2 * kRule.Shift);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(results + kPixelBytes), left);
+  }
+
+  // A chunk's odd last pixel, the first of a pair without a second.
+  template <ChainRule kRule>
+  static void StepUnpaired(Lefts& left, const Word* terms, Word* results) {
+    const __m128i sum =
+        _mm_add_epi16(left, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(terms)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(results), sum);
+    left = _mm_srli_epi16(sum, kRule.Shift);
+  }
+
   template <ChainRule kRule>
   static Lefts Chain(const Word* terms, int32_t pixels, Lefts left, Word* results) {
     int32_t j = 0;
+    if constexpr (kPaired<kRule>) {
+      for (; j + 4 * kPixelBytes <= pixels * kPixelBytes; j += 4 * kPixelBytes) {
+        StepPair<kRule>(left, terms + j, results + j);
+        StepPair<kRule>(left, terms + j + 6, results + j + 6);
+      }
+      if (j + 2 * kPixelBytes <= pixels * kPixelBytes) {
+        StepPair<kRule>(left, terms + j, results + j);
+        j += 2 * kPixelBytes;
+      }
+      if (j < pixels * kPixelBytes) StepUnpaired<kRule>(left, terms + j, results + j);
+      return left;
+    }
     for (; j + 4 * kPixelBytes <= pixels * kPixelBytes; j += 4 * kPixelBytes) {
       Step<kRule>(left, terms + j, results + j);
       Step<kRule>(left, terms + j + 3, results + j + 3);
@@ -273,12 +383,17 @@ struct VectorPath {
   static void StoreResults(const Word* results, int32_t count, uint8_t* out) {
     constexpr int32_t kDown = kTopShift<kRule, Word>;
     int32_t j = 0;
-    for (; j + 16 <= count; j += 16) {
+    // Shifted down by taking the high word of a product, again off the
+    // shift pipes; a pair's first pixel sits higher.
+    const WordPattern lowers(
+        [](int32_t k) { return 1 << (16 - kDown - ResultHeight<kRule, kPaired<kRule>>(k)); });
+    for (int32_t u = 0; j + 16 <= count; j += 16, u += 2) {
       const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(results + j));
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(results + j + 8));
-      Store(out + j, _mm_packus_epi16(_mm_srli_epi16(low, kDown), _mm_srli_epi16(high, kDown)));
+      Store(out + j, _mm_packus_epi16(_mm_mulhi_epu16(low, lowers.Of(u)),
+                                      _mm_mulhi_epu16(high, lowers.Of(u + 1))));
     }
-    NarrowResults<kRule>(results + j, count - j, out + j);
+    NarrowResults<kRule, kPaired<kRule>>(results, j, count, out);
   }
 
   // SSE2 shifts whole 16-bit lanes only, so a shifted byte is masked to the
@@ -356,7 +471,8 @@ void GatherChunk(const uint8_t* picture, int32_t i, int32_t pixels, typename Pat
   if (IsInnerChunk(i))
     Path::template GatherInner<kRule>(picture, i, terms);
   else
-    GatherTerms<kRule, true>(picture, i, pixels * kPixelBytes, terms);
+    GatherTerms<kRule, true, Path::template kPaired<kRule>>(picture, i, pixels * kPixelBytes,
+                                                            terms);
 }
 
 // Filters pixels in storage order, blue, green, red in turn, as if each

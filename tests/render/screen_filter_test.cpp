@@ -195,8 +195,10 @@ TEST(ScreenFilterModes, ClearsAndHalves) {
   }
 }
 
-TEST(ScreenFilterModes, BlurKeepsUniformGreyAndBlack) {
-  for (const int32_t grey : {100, 0}) {
+// White gives the blur its largest sums, which two pixels a link must still
+// hold without wrapping.
+TEST(ScreenFilterModes, BlurKeepsUniformWhiteGreyAndBlack) {
+  for (const int32_t grey : {255, 100, 0}) {
     auto r = MakeRenderer();
     FillScreen(*r, {grey, grey, grey});
     ApplyScreenFilter(*r, 64, 100, 20);
