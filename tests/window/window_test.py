@@ -89,11 +89,28 @@ class VirtualDisplay:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["SDL_VIDEODRIVER"] = "x11"
         self.env["SDL_AUDIODRIVER"] = "dummy"
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.procs.append(wm)
-        wait_for(self.window_manager_ready, 10, "the window manager")
+        self.start_window_manager()
         return self
+
+    def start_window_manager(self):
+        """openbox, started again if it gives up: with many displays starting
+        at once it may find a new display not yet taking connections and
+        exit ("Failed to open the display"), where a second try gets in."""
+        deadline = time.monotonic() + 20
+        while True:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.procs.append(wm)
+            while wm.poll() is None:
+                if self.window_manager_ready():
+                    return
+                if time.monotonic() > deadline:
+                    raise Failure("timed out after 20 s waiting for the window manager")
+                time.sleep(POLL_SECONDS)
+            self.procs.remove(wm)
+            if time.monotonic() > deadline:
+                raise Failure(f"the window manager exited with status {wm.returncode}")
+            time.sleep(POLL_SECONDS)
 
     def window_manager_ready(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
