@@ -109,13 +109,18 @@ std::string ProgramDir() {
 // window platform's code is in it.
 std::unique_ptr<WindowPlatform> LoadWindowPlatform(SdlOptions options, std::string& error) {
   using Create = WindowPlatform* (*)(SdlOptions*);
-  const std::string dir = ProgramDir();
-  for (const std::string& module :
-       {dir + "/" VOQ_WINDOW_MODULE, dir + "/" VOQ_WINDOW_MODULE_FROM_BIN "/" VOQ_WINDOW_MODULE,
-        std::string(VOQ_WINDOW_MODULE_DIR "/" VOQ_WINDOW_MODULE)}) {
+  std::vector<std::string> places;
+  if (const std::string dir = ProgramDir(); !dir.empty()) {
+    places.push_back(dir + "/" VOQ_WINDOW_MODULE);
+    places.push_back(dir + "/" VOQ_WINDOW_MODULE_FROM_BIN "/" VOQ_WINDOW_MODULE);
+  }
+  places.emplace_back(VOQ_WINDOW_MODULE_DIR "/" VOQ_WINDOW_MODULE);
+  for (const std::string& module : places) {
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-      error = ::dlerror();
+      // A module that is there but does not load tells more than one that is missing.
+      const char* why = ::dlerror();
+      if (error.empty() || ::access(module.c_str(), F_OK) == 0) error = why;
       continue;
     }
     const auto create = reinterpret_cast<Create>(::dlsym(handle, "voq_create_window_platform"));
