@@ -43,14 +43,10 @@ uint32_t PackBgr(const Rgb& c) {
 }
 
 // Each channel's share of one trail dot, channel / dots, packed as PackBgr
-// packs them; none once there are more dots than a channel has steps. A
-// channel times a reciprocal stays below 2^32.
+// packs them; none once there are more dots than a channel has steps.
 uint32_t TrailStepBgr(const Rgb& c, int32_t dots) {
-  const uint32_t reciprocal =
-      dots < base::kShortDivisorLimit ? base::kShortReciprocals[static_cast<uint32_t>(dots)] : 0;
-  const auto share = [reciprocal](uint8_t channel) {
-    return channel * reciprocal >> base::kShortReciprocalShift;
-  };
+  if (dots >= base::kShortDivisorLimit) return 0;
+  const auto share = [dots](uint8_t channel) { return base::DivideShortUnsigned(channel, dots); };
   return share(c.B) | share(c.G) << 8 | share(c.R) << 16;
 }
 
