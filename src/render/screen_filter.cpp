@@ -87,16 +87,26 @@ Word PlaceAtTop(uint32_t value) {
 }
 
 // The chain runs a chunk of pixels at a time. While it works through one
-// chunk the terms of the next are already summed, and its results wait in
-// words until the whole chunk is done and stored as bytes at once. So the
-// terms of the next chunk must not read the row above from the chunk that
-// is still waiting: two chunks fit in a row.
+// chunk the terms of the next are summed, and its results wait in words
+// until the whole chunk is done and stored as bytes at once. So the terms of
+// the next chunk must not read the row above from the chunk that is still
+// waiting: two chunks fit in a row.
 constexpr int32_t kChunkPixels = 64;
 constexpr int32_t kChunkBytes = kChunkPixels * kPixelBytes;
 static_assert(2 * kChunkPixels <= kScreenWidth);
-// Pairs of pixels start afresh with each chunk, and the vector gathering
-// works on whole vectors of 16 bytes whose pattern of pairs repeats every 48.
-static_assert(kChunkBytes % 48 == 0);
+
+// The next chunk's terms are summed a block of pixels at a time, and a chain
+// in general registers takes turns with the summing block by block: the
+// chain is one long dependency, and the summing, in small pieces between its
+// steps, runs in the gaps it leaves, where in a long stretch of its own it
+// keeps the chain waiting.
+constexpr int32_t kBlockPixels = 16;
+constexpr int32_t kBlockBytes = kBlockPixels * kPixelBytes;
+static_assert(kChunkPixels % kBlockPixels == 0);
+// Pairs of pixels start afresh with each chunk and never straddle a block,
+// and the vector gathering works on whole vectors of 16 bytes whose pattern
+// of pairs repeats every 48.
+static_assert(kBlockPixels % 2 == 0 && kBlockBytes % 48 == 0);
 
 // One word a byte, and one spare: the vector chain loads and stores a
 // fourth lane with each pixel.
@@ -149,6 +159,67 @@ void NarrowResults(const Word* results, int32_t first, int32_t count, uint8_t* o
                                   (kTopShift<kRule, Word> + ResultHeight<kRule, kPaired>(j)));
 }
 
+// The running left values of the three channels.
+template <typename Word>
+struct ChannelWords {
+  Word Blue, Green, Red;
+};
+
+// Keeps the three channels in general registers. Left alone, compilers pack
+// them into one vector register, and on some cores a vector addition or
+// shift takes twice as long as a general register's, which doubles the cost
+// of the chain: it is nothing but additions and shifts, one after another.
+// The fence keeps the three stores of a pixel apart, which the compiler
+// would otherwise gather into one vector at greater cost.
+template <typename Word>
+void KeepInRegisters(ChannelWords<Word>& left) {
+#if defined(__GNUC__)
+  __asm__("" : "+r"(left.Blue), "+r"(left.Green), "+r"(left.Red));
+#else
+  static_cast<void>(left);
+#endif
+}
+inline void FenceStores() {
+#if defined(__GNUC__)
+  __asm__ volatile("" ::: "memory");
+#endif
+}
+
+// One pixel of the chain in general registers: one addition and one shift a
+// byte, in words as wide as Word.
+template <ChainRule kRule, typename Word>
+[[gnu::always_inline]] inline void StepBytes(ChannelWords<Word>& left, const Word* terms,
+                                             Word* results) {
+  const auto step = [](Word value, Word term) {
+    return static_cast<Word>(static_cast<Word>(value + term) >> kRule.Shift);
+  };
+  left = {step(left.Blue, terms[0]), step(left.Green, terms[1]), step(left.Red, terms[2])};
+  KeepInRegisters(left);
+  results[0] = left.Blue;
+  results[1] = left.Green;
+  results[2] = left.Red;
+  FenceStores();
+}
+
+// The chain for some pixels; a whole block runs straight through, without a
+// test between its pixels.
+template <ChainRule kRule, typename Word>
+[[gnu::always_inline]] inline ChannelWords<Word> ChainBytes(const Word* terms, int32_t pixels,
+                                                            ChannelWords<Word> left,
+                                                            Word* results) {
+  if (pixels == kBlockPixels) {
+#if defined(__GNUC__)
+#pragma GCC unroll 16
+#endif
+    for (int32_t j = 0; j < kBlockBytes; j += kPixelBytes)
+      StepBytes<kRule>(left, terms + j, results + j);
+  } else {
+    for (int32_t j = 0; j < pixels * kPixelBytes; j += kPixelBytes)
+      StepBytes<kRule>(left, terms + j, results + j);
+  }
+  return left;
+}
+
 // Mode 133 has no left term at all: blue and green depend on the byte
 // alone, red on itself and the reds above (already burnt in this pass) and
 // below. So any run of it shorter than a row can be done at once.
@@ -180,31 +251,22 @@ struct PortablePath {
   using Word = uint32_t;
   template <ChainRule>
   static constexpr bool kPaired = false;
-  struct Lefts {
-    Word Blue, Green, Red;
-  };
 
   template <ChainRule kRule>
-  static Lefts LeftOf(const uint8_t* picture, int32_t i) {
+  static ChannelWords<Word> LeftOf(const uint8_t* picture, int32_t i) {
     const auto at = [&](int32_t k) { return PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)); };
     return {at(i - 3), at(i - 2), at(i - 1)};
   }
 
   template <ChainRule kRule>
   static void GatherInner(const uint8_t* picture, int32_t i, Word* terms) {
-    GatherTerms<kRule, false, false>(picture, i, kChunkBytes, terms);
+    GatherTerms<kRule, false, false>(picture, i, kBlockBytes, terms);
   }
 
   template <ChainRule kRule>
-  static Lefts Chain(const Word* terms, int32_t pixels, Lefts left, Word* results) {
-    for (int32_t k = 0; k < pixels; ++k, terms += kPixelBytes, results += kPixelBytes) {
-      left = {(left.Blue + terms[0]) >> kRule.Shift, (left.Green + terms[1]) >> kRule.Shift,
-              (left.Red + terms[2]) >> kRule.Shift};
-      results[0] = left.Blue;
-      results[1] = left.Green;
-      results[2] = left.Red;
-    }
-    return left;
+  static ChannelWords<Word> Chain(const Word* terms, int32_t pixels, ChannelWords<Word> left,
+                                  Word* results) {
+    return ChainBytes<kRule>(terms, pixels, left, results);
   }
 
   template <ChainRule kRule>
@@ -243,54 +305,58 @@ void Store(uint8_t* at, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
 }
 
+// One constant for each of a chunk's words, repeating every three half
+// vectors: the words of the u-th half vector of a chunk take Of(u).
+struct alignas(16) WordPattern {
+  std::array<uint16_t, 24> Words;
+
+  __m128i Of(int32_t u) const {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(Words.data() + 8 * (u % 3)));
+  }
+};
+
+// f(j) for each word j of the first three half vectors.
+template <typename F>
+constexpr WordPattern MakeWordPattern(F f) {
+  WordPattern pattern{};
+  for (int32_t j = 0; j < 24; ++j)
+    pattern.Words[static_cast<size_t>(j)] = static_cast<uint16_t>(f(j));
+  return pattern;
+}
+
 struct VectorPath {
-  // The running left values in 16-bit lanes 0..2 (blue, green, red); lane 3
-  // carries a spare value that is stored and then overwritten.
   using Word = uint16_t;
-  using Lefts = __m128i;
+  // A rule that never wraps runs its chain on vectors, two pixels a link;
+  // the others a byte at a time in general registers.
   template <ChainRule kRule>
   static constexpr bool kPaired = kNeverWraps<kRule>;
 
-  // One constant for each of a chunk's words, repeating every three vectors:
-  // the u-th vector of a chunk takes Of(u).
-  struct WordPattern {
-    struct Vector {
-      __m128i Words;
-    };
-    std::array<Vector, 3> Vectors;
-
-    // f(j) for each word j of the first three vectors.
-    template <typename F>
-    explicit WordPattern(F f) {
-      for (int32_t v = 0; v < 3; ++v) {
-        alignas(16) std::array<uint16_t, 8> words;
-        for (int32_t k = 0; k < 8; ++k)
-          words[static_cast<size_t>(k)] = static_cast<uint16_t>(f(8 * v + k));
-        Vectors[static_cast<size_t>(v)].Words =
-            _mm_load_si128(reinterpret_cast<const __m128i*>(words.data()));
-      }
-    }
-    __m128i Of(int32_t u) const { return Vectors[static_cast<size_t>(u % 3)].Words; }
-  };
-
+  // The paired chain's running left values sit in 16-bit lanes 0..2 (blue,
+  // green, red); lane 3 carries a spare value that is stored and then
+  // overwritten.
   template <ChainRule kRule>
-  static Lefts LeftOf(const uint8_t* picture, int32_t i) {
-    const auto at = [&](int32_t k) {
-      return static_cast<int16_t>(PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)));
-    };
-    return _mm_setr_epi16(at(i - 3), at(i - 2), at(i - 1), 0, 0, 0, 0, 0);
+  static auto LeftOf(const uint8_t* picture, int32_t i) {
+    const auto at = [&](int32_t k) { return PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)); };
+    if constexpr (kPaired<kRule>) {
+      return _mm_setr_epi16(static_cast<int16_t>(at(i - 3)), static_cast<int16_t>(at(i - 2)),
+                            static_cast<int16_t>(at(i - 1)), 0, 0, 0, 0, 0);
+    } else {
+      return ChannelWords<Word>{at(i - 3), at(i - 2), at(i - 1)};
+    }
   }
+
+  // The terms are raised by multiplying, which leaves the shift pipes to
+  // the unpacking; a pair's second pixel goes higher.
+  template <ChainRule kRule>
+  static constexpr WordPattern kRaises = MakeWordPattern([](int32_t j) {
+    return 1 << (kTopShift<kRule, Word> + TermRaise<kRule, kPaired<kRule>>(j));
+  });
 
   template <ChainRule kRule>
   static void GatherInner(const uint8_t* picture, int32_t i, Word* terms) {
-    constexpr int32_t kUp = kTopShift<kRule, Word>;
     const __m128i zero = _mm_setzero_si128();
     const __m128i bias = _mm_set1_epi16(static_cast<int16_t>(kRule.Bias));
-    // The terms are raised by multiplying, which leaves the shift pipes to
-    // the unpacking and the chain; a pair's second pixel goes higher.
-    const WordPattern raises(
-        [](int32_t j) { return 1 << (kUp + TermRaise<kRule, kPaired<kRule>>(j)); });
-    for (int32_t v = 0; v < kChunkBytes / 16; ++v) {
+    for (int32_t v = 0; v < kBlockBytes / 16; ++v) {
       const uint8_t* at = picture + i + 16 * v;
       const __m128i right = Load(at + kPixelBytes);
       __m128i low, high;
@@ -310,29 +376,21 @@ struct VectorPath {
         high = _mm_add_epi16(high, _mm_add_epi16(_mm_unpackhi_epi8(below, zero), bias));
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v),
-                       _mm_mullo_epi16(low, raises.Of(2 * v)));
+                       _mm_mullo_epi16(low, kRaises<kRule>.Of(2 * v)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(terms + 16 * v + 8),
-                       _mm_mullo_epi16(high, raises.Of(2 * v + 1)));
+                       _mm_mullo_epi16(high, kRaises<kRule>.Of(2 * v + 1)));
     }
-  }
-
-  // The fourth lane of each pixel's result lands on the next pixel's blue,
-  // which is stored just after it, and the chunk's last on the spare word.
-  template <ChainRule kRule>
-  static void Step(Lefts& left, const Word* terms, Word* results) {
-    const __m128i sum =
-        _mm_add_epi16(left, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(terms)));
-    left = _mm_srli_epi16(sum, kRule.Shift);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(results), left);
   }
 
   // Two pixels a link for a rule that never wraps: the chain adds the pair's
   // terms, the first pixel's plus the second's (gathered already shifted
   // up), and shifts by twice the rule's shift. The first pixel's sum is
   // stored beside it unshifted, its result Shift bits above where the
-  // second's sits; the shift down to bytes takes both apart.
+  // second's sits; the shift down to bytes takes both apart. The fourth
+  // lane of each store lands on the next pixel's blue, which is stored just
+  // after it, and the chunk's last on the spare word.
   template <ChainRule kRule>
-  static void StepPair(Lefts& left, const Word* terms, Word* results) {
+  static void StepPair(__m128i& left, const Word* terms, Word* results) {
     // The pair's whole sum, with the leftovers below the left value, fits.
     static_assert(((1u << kRule.Bits) + MaxTerms(kRule) + (MaxTerms(kRule) << kRule.Shift))
                       << kTopShift<kRule, Word> <=
@@ -346,17 +404,19 @@ struct VectorPath {
 
   // A chunk's odd last pixel, the first of a pair without a second.
   template <ChainRule kRule>
-  static void StepUnpaired(Lefts& left, const Word* terms, Word* results) {
+  static void StepUnpaired(__m128i& left, const Word* terms, Word* results) {
     const __m128i sum =
         _mm_add_epi16(left, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(terms)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(results), sum);
     left = _mm_srli_epi16(sum, kRule.Shift);
   }
 
-  template <ChainRule kRule>
+  template <ChainRule kRule, typename Lefts>
   static Lefts Chain(const Word* terms, int32_t pixels, Lefts left, Word* results) {
-    int32_t j = 0;
-    if constexpr (kPaired<kRule>) {
+    if constexpr (!kPaired<kRule>) {
+      return ChainBytes<kRule>(terms, pixels, left, results);
+    } else {
+      int32_t j = 0;
       for (; j + 4 * kPixelBytes <= pixels * kPixelBytes; j += 4 * kPixelBytes) {
         StepPair<kRule>(left, terms + j, results + j);
         StepPair<kRule>(left, terms + j + 6, results + j + 6);
@@ -368,30 +428,23 @@ struct VectorPath {
       if (j < pixels * kPixelBytes) StepUnpaired<kRule>(left, terms + j, results + j);
       return left;
     }
-    for (; j + 4 * kPixelBytes <= pixels * kPixelBytes; j += 4 * kPixelBytes) {
-      Step<kRule>(left, terms + j, results + j);
-      Step<kRule>(left, terms + j + 3, results + j + 3);
-      Step<kRule>(left, terms + j + 6, results + j + 6);
-      Step<kRule>(left, terms + j + 9, results + j + 9);
-    }
-    for (; j < pixels * kPixelBytes; j += kPixelBytes)
-      Step<kRule>(left, terms + j, results + j);
-    return left;
   }
+
+  // Shifted down by taking the high word of a product, again off the shift
+  // pipes; a pair's first pixel sits higher.
+  template <ChainRule kRule>
+  static constexpr WordPattern kLowers = MakeWordPattern([](int32_t j) {
+    return 1 << (16 - kTopShift<kRule, Word> - ResultHeight<kRule, kPaired<kRule>>(j));
+  });
 
   template <ChainRule kRule>
   static void StoreResults(const Word* results, int32_t count, uint8_t* out) {
-    constexpr int32_t kDown = kTopShift<kRule, Word>;
     int32_t j = 0;
-    // Shifted down by taking the high word of a product, again off the
-    // shift pipes; a pair's first pixel sits higher.
-    const WordPattern lowers(
-        [](int32_t k) { return 1 << (16 - kDown - ResultHeight<kRule, kPaired<kRule>>(k)); });
     for (int32_t u = 0; j + 16 <= count; j += 16, u += 2) {
       const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(results + j));
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(results + j + 8));
-      Store(out + j, _mm_packus_epi16(_mm_mulhi_epu16(low, lowers.Of(u)),
-                                      _mm_mulhi_epu16(high, lowers.Of(u + 1))));
+      Store(out + j, _mm_packus_epi16(_mm_mulhi_epu16(low, kLowers<kRule>.Of(u)),
+                                      _mm_mulhi_epu16(high, kLowers<kRule>.Of(u + 1))));
     }
     NarrowResults<kRule, kPaired<kRule>>(results, j, count, out);
   }
@@ -466,36 +519,46 @@ PixelRange ClipBand(int32_t firstRow, int32_t rowCount) {
           static_cast<int32_t>(std::clamp<int64_t>(stop, 0, kScreenPixels))};
 }
 
-template <ChainRule kRule, typename Path>
-void GatherChunk(const uint8_t* picture, int32_t i, int32_t pixels, typename Path::Word* terms) {
-  if (IsInnerChunk(i))
-    Path::template GatherInner<kRule>(picture, i, terms);
-  else
-    GatherTerms<kRule, true, Path::template kPaired<kRule>>(picture, i, pixels * kPixelBytes,
-                                                            terms);
-}
-
 // Filters pixels in storage order, blue, green, red in turn, as if each
 // result were written back at once: the left and upper neighbours a byte
 // sees are already filtered, the right and lower ones are not.
 template <ChainRule kRule, typename Path>
 void FilterChained(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
   using Word = typename Path::Word;
+  constexpr bool kPaired = Path::template kPaired<kRule>;
   const PixelRange band = ClipBand(firstRow, rowCount);
   if (band.First >= band.End) return;
   const auto pixelsFrom = [&](int32_t p) { return std::min(kChunkPixels, band.End - p); };
-  typename Path::Lefts left = Path::template LeftOf<kRule>(picture, band.First * kPixelBytes);
+  auto left = Path::template LeftOf<kRule>(picture, band.First * kPixelBytes);
   std::array<ChunkWords<Word>, 2> terms{};
   ChunkWords<Word> results{};
-  GatherChunk<kRule, Path>(picture, band.First * kPixelBytes, pixelsFrom(band.First),
-                           terms[0].data());
+  GatherTerms<kRule, true, kPaired>(picture, band.First * kPixelBytes,
+                                    pixelsFrom(band.First) * kPixelBytes, terms[0].data());
   for (int32_t p = band.First, chunk = 0; p < band.End; p += kChunkPixels, chunk ^= 1) {
-    const int32_t next = p + kChunkPixels;
-    if (next < band.End)
-      GatherChunk<kRule, Path>(picture, next * kPixelBytes, pixelsFrom(next),
-                               terms[chunk ^ 1].data());
-    const int32_t pixels = pixelsFrom(p);
-    left = Path::template Chain<kRule>(terms[chunk].data(), pixels, left, results.data());
+    const Word* chunkTerms = terms[static_cast<size_t>(chunk)].data();
+    Word* nextTerms = terms[static_cast<size_t>(chunk ^ 1)].data();
+    const int32_t next = p + kChunkPixels, pixels = pixelsFrom(p);
+    if (next < band.End && pixelsFrom(next) == kChunkPixels && IsInnerChunk(next * kPixelBytes)) {
+      // Only the band's last chunk can be short, so this one is whole. A
+      // paired chain runs on the vector units the summing needs as well, and
+      // goes faster with the next chunk summed before it.
+      if constexpr (kPaired) {
+        for (int32_t j = 0; j < kChunkBytes; j += kBlockBytes)
+          Path::template GatherInner<kRule>(picture, next * kPixelBytes + j, nextTerms + j);
+        left = Path::template Chain<kRule>(chunkTerms, kChunkPixels, left, results.data());
+      } else {
+        for (int32_t j = 0; j < kChunkBytes; j += kBlockBytes) {
+          Path::template GatherInner<kRule>(picture, next * kPixelBytes + j, nextTerms + j);
+          left =
+              Path::template Chain<kRule>(chunkTerms + j, kBlockPixels, left, results.data() + j);
+        }
+      }
+    } else {
+      if (next < band.End)
+        GatherTerms<kRule, true, kPaired>(picture, next * kPixelBytes,
+                                          pixelsFrom(next) * kPixelBytes, nextTerms);
+      left = Path::template Chain<kRule>(chunkTerms, pixels, left, results.data());
+    }
     Path::template StoreResults<kRule>(results.data(), pixels * kPixelBytes,
                                        picture + p * kPixelBytes);
   }
