@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/game.h"
+#include "frame_replay.h"
 #include "run.h"
-#include "shell/autoplay.h"
 #include "shell/autoplay_gunner.h"
-#include "shell/main_loop.h"
 
 namespace voq {
 namespace {
@@ -18,18 +16,7 @@ constexpr uint32_t kSeed = 1;
 
 // The built-in player's own game, `frames` frames in.
 std::unique_ptr<Run> PlayUntil(int32_t frames) {
-  auto run = MakeRun();
-  run->seed = kSeed;
-  shell::FormCreate(*run);
-  run->render.Display = {0, 1, 1, 8, 2};
-  run->shell.Playing = true;
-  game::NewGame(*run);
-  shell::AutoplayState player{};
-  for (int32_t i = 0; i < frames && run->shell.Playing; ++i) {
-    shell::DriveAutoplay(*run, player);
-    shell::RunFrame(*run);
-  }
-  return run;
+  return bench::PlayBuiltInGame(kSeed, bench::kDefaultPreset, frames);
 }
 
 void BM_PlanGunnery(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // What the whole-frame benchmarks share: the seed and display presets they
-// play with, and the replay of one frame from a snapshot.
+// play with, a game the built-in player has played, and the replay of one
+// frame from a snapshot.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <memory>
 
+#include "game/game.h"
 #include "run.h"
+#include "shell/autoplay.h"
 #include "shell/main_loop.h"
 
 namespace voq::bench {
@@ -20,6 +23,31 @@ inline constexpr uint32_t kSeed = 20240601;
 // The display settings of the title menu's default and heaviest presets.
 inline constexpr render::DisplaySettings kDefaultPreset = {0, 1, 1, 8, 2};
 inline constexpr render::DisplaySettings kHeaviestPreset = {0, 3, 1, 64, 6};
+
+// A new game that the built-in player plays for `frames` frames, or until it
+// ends; eachFrame(run, i) sees the run after frame i.
+template <typename EachFrame>
+std::unique_ptr<Run> PlayBuiltInGame(uint32_t seed, const render::DisplaySettings& display,
+                                     int32_t frames, EachFrame eachFrame) {
+  auto run = MakeRun();
+  run->seed = seed;
+  shell::FormCreate(*run);
+  run->render.Display = display;
+  run->shell.Playing = true;
+  game::NewGame(*run);
+  shell::AutoplayState player{};
+  for (int32_t i = 0; i < frames && run->shell.Playing; ++i) {
+    shell::DriveAutoplay(*run, player);
+    shell::RunFrame(*run);
+    eachFrame(static_cast<const Run&>(*run), i);
+  }
+  return run;
+}
+
+inline std::unique_ptr<Run> PlayBuiltInGame(uint32_t seed, const render::DisplaySettings& display,
+                                            int32_t frames) {
+  return PlayBuiltInGame(seed, display, frames, [](const Run&, int32_t) {});
+}
 
 // Reports how many enemies, effects and particles the measured frame starts with.
 inline void CountLive(benchmark::State& state, const Run& run) {

@@ -12,7 +12,6 @@
 #include "frame_replay.h"
 #include "game/game.h"
 #include "run.h"
-#include "shell/autoplay.h"
 #include "shell/main_loop.h"
 
 namespace voq {
@@ -27,18 +26,7 @@ constexpr int32_t kBusyEnemies = 20;
 
 // A game that the built-in player has played for a while.
 std::unique_ptr<Run> MakeMidGame(const render::DisplaySettings& display) {
-  auto run = MakeRun();
-  run->seed = bench::kSeed;
-  shell::FormCreate(*run);
-  run->render.Display = display;
-  run->shell.Playing = true;
-  game::NewGame(*run);
-  shell::AutoplayState player{};
-  for (int32_t i = 0; i < kWarmUpFrames && run->shell.Playing; ++i) {
-    shell::DriveAutoplay(*run, player);
-    shell::RunFrame(*run);
-  }
-  return run;
+  return bench::PlayBuiltInGame(bench::kSeed, display, kWarmUpFrames);
 }
 
 // Twenty enemies spread over the field, an HEB that bursts on the first of them

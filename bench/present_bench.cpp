@@ -11,10 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "game/game.h"
+#include "frame_replay.h"
 #include "render/render_state.h"
 #include "run.h"
-#include "shell/autoplay.h"
 #include "shell/frame_changes.h"
 #include "shell/input_handlers.h"
 #include "shell/main_loop.h"
@@ -79,20 +78,10 @@ using Frame = std::array<uint8_t, render::kBackBufferBytes>;
 
 // Two frames in a row of the built-in player's game, well into its waves.
 std::array<std::unique_ptr<Frame>, 2> PlayedFrames() {
-  constexpr int32_t kFrames = 1500;
-  auto run = MakeRun();
-  run->seed = 20240601;
-  FormCreate(*run);
-  run->render.Display = {0, 1, 1, 8, 2};
-  run->shell.Playing = true;
-  game::NewGame(*run);
-  AutoplayState player{};
   std::array<std::unique_ptr<Frame>, 2> frames;
-  for (int32_t i = 0; i < kFrames && run->shell.Playing; ++i) {
-    DriveAutoplay(*run, player);
-    RunFrame(*run);
-    frames[static_cast<size_t>(i % 2)] = std::make_unique<Frame>(run->render.BackBuffer);
-  }
+  bench::PlayBuiltInGame(bench::kSeed, bench::kDefaultPreset, 1500, [&](const Run& run, int32_t i) {
+    frames[static_cast<size_t>(i % 2)] = std::make_unique<Frame>(run.render.BackBuffer);
+  });
   return frames;
 }
 
