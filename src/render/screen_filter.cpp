@@ -165,6 +165,13 @@ struct ChannelWords {
   Word Blue, Green, Red;
 };
 
+// The left neighbour of byte i's pixel, the chain's start, placed for it.
+template <ChainRule kRule, typename Word>
+ChannelWords<Word> LeftWordsOf(const uint8_t* picture, int32_t i) {
+  const auto at = [&](int32_t k) { return PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)); };
+  return {at(i - 3), at(i - 2), at(i - 1)};
+}
+
 // Keeps the three channels in general registers. Left alone, compilers pack
 // them into one vector register, and on some cores a vector addition or
 // shift takes twice as long as a general register's, which doubles the cost
@@ -254,8 +261,7 @@ struct PortablePath {
 
   template <ChainRule kRule>
   static ChannelWords<Word> LeftOf(const uint8_t* picture, int32_t i) {
-    const auto at = [&](int32_t k) { return PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)); };
-    return {at(i - 3), at(i - 2), at(i - 1)};
+    return LeftWordsOf<kRule, Word>(picture, i);
   }
 
   template <ChainRule kRule>
@@ -336,12 +342,12 @@ struct VectorPath {
   // overwritten.
   template <ChainRule kRule>
   static auto LeftOf(const uint8_t* picture, int32_t i) {
-    const auto at = [&](int32_t k) { return PlaceAtTop<kRule, Word>(ByteAt<true>(picture, k)); };
+    const ChannelWords<Word> left = LeftWordsOf<kRule, Word>(picture, i);
     if constexpr (kPaired<kRule>) {
-      return _mm_setr_epi16(static_cast<int16_t>(at(i - 3)), static_cast<int16_t>(at(i - 2)),
-                            static_cast<int16_t>(at(i - 1)), 0, 0, 0, 0, 0);
+      return _mm_setr_epi16(static_cast<int16_t>(left.Blue), static_cast<int16_t>(left.Green),
+                            static_cast<int16_t>(left.Red), 0, 0, 0, 0, 0);
     } else {
-      return ChannelWords<Word>{at(i - 3), at(i - 2), at(i - 1)};
+      return left;
     }
   }
 
