@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "autoplay/gunner.h"
 #include "frame_replay.h"
 #include "run.h"
-#include "shell/autoplay_gunner.h"
 
 namespace voq {
 namespace {
@@ -21,7 +21,7 @@ std::unique_ptr<Run> PlayUntil(int32_t frames) {
 
 void BM_PlanGunnery(benchmark::State& state) {
   const auto run = PlayUntil(static_cast<int32_t>(state.range(0)));
-  if (!run->shell.Playing) {
+  if (!run->loop.Playing) {
     state.SkipWithError("the game ended before the measured frame");
     return;
   }
@@ -33,7 +33,7 @@ void BM_PlanGunnery(benchmark::State& state) {
   state.counters["enemies"] = enemies;
   state.counters["shots"] = shots;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(shell::PlanGunnery(*run));
+    benchmark::DoNotOptimize(autoplay::PlanGunnery(*run));
   }
 }
 

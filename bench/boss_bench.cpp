@@ -9,10 +9,10 @@
 #include "frame_replay.h"
 #include "game/boss.h"
 #include "game/game.h"
+#include "loop/loop_state.h"
+#include "loop/main_loop.h"
 #include "present/ending.h"
 #include "run.h"
-#include "shell/main_loop.h"
-#include "shell/shell_state.h"
 
 namespace voq {
 namespace {
@@ -24,7 +24,7 @@ using bench::RunFrameFrom;
 std::unique_ptr<Run> MakeStartedRun(const render::DisplaySettings& display) {
   auto run = MakeRun();
   run->seed = bench::kSeed;
-  shell::FormCreate(*run);
+  loop::FormCreate(*run);
   game::NewGame(*run);
   run->render.Display = display;
   return run;
@@ -32,14 +32,14 @@ std::unique_ptr<Run> MakeStartedRun(const render::DisplaySettings& display) {
 
 void RunFrames(Run& run, int32_t frames) {
   for (int32_t i = 0; i < frames; ++i)
-    shell::RunFrame(run);
+    loop::RunFrame(run);
 }
 
 // The destruction scene of a won game, stopped before tick `tick`.
 std::unique_ptr<Run> MakeDestructionBefore(const render::DisplaySettings& display, int32_t tick) {
   auto run = MakeStartedRun(display);
   run->game.BossPhase = true;
-  shell::ChangeScene(run->shell, shell::kSceneBossDestruction);
+  loop::ChangeScene(run->loop, loop::kSceneBossDestruction);
   RunFrames(*run, tick - 1);
   return run;
 }
@@ -56,18 +56,18 @@ void BM_DestructionAfterBurst(benchmark::State& state, render::DisplaySettings d
 // cannot run out, so the frame is the boss's alone.
 void BM_BarrageFrame(benchmark::State& state, render::DisplaySettings display) {
   auto run = MakeStartedRun(display);
-  run->shell.Playing = true;
+  run->loop.Playing = true;
   game::GameState& g = run->game;
   g.GameTime = 6000;
-  shell::RunFrame(*run);  // the boss phase begins
+  loop::RunFrame(*run);  // the boss phase begins
   g.BossBarrageUnlocked = true;
   g.BossStage = 8;
   g.BossRetreat = 1;  // the next frame starts the barrage
   g.Shield = 100000;
-  shell::RunFrame(*run);
+  loop::RunFrame(*run);
   g.BossStep = 5;
   RunFrames(*run, 600);  // charged and streaming
-  if (g.BossStage != 9 || !run->shell.Playing) {
+  if (g.BossStage != 9 || !run->loop.Playing) {
     state.SkipWithError("the barrage did not start");
     return;
   }
@@ -77,7 +77,7 @@ void BM_BarrageFrame(benchmark::State& state, render::DisplaySettings display) {
 // The staff roll as its longest line crosses row 256 and throws off its sparks.
 void BM_EndingSparksFrame(benchmark::State& state, render::DisplaySettings display) {
   auto run = MakeStartedRun(display);
-  shell::ChangeScene(run->shell, shell::kSceneEnding);
+  loop::ChangeScene(run->loop, loop::kSceneEnding);
   constexpr int32_t kLongestLine = 14;
   RunFrames(*run, present::CreditStart[kLongestLine] + 311 - 253 - 1);
   RunFrameFrom(state, *run);

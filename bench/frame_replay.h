@@ -11,10 +11,10 @@
 #include <cstring>
 #include <memory>
 
+#include "autoplay/autoplay.h"
 #include "game/game.h"
+#include "loop/main_loop.h"
 #include "run.h"
-#include "shell/autoplay.h"
-#include "shell/main_loop.h"
 
 namespace voq::bench {
 
@@ -31,14 +31,14 @@ std::unique_ptr<Run> PlayBuiltInGame(uint32_t seed, const render::DisplaySetting
                                      int32_t frames, EachFrame eachFrame) {
   auto run = MakeRun();
   run->seed = seed;
-  shell::FormCreate(*run);
+  loop::FormCreate(*run);
   run->render.Display = display;
-  run->shell.Playing = true;
+  run->loop.Playing = true;
   game::NewGame(*run);
-  shell::AutoplayState player{};
-  for (int32_t i = 0; i < frames && run->shell.Playing; ++i) {
-    shell::DriveAutoplay(*run, player);
-    shell::RunFrame(*run);
+  autoplay::AutoplayState player{};
+  for (int32_t i = 0; i < frames && run->loop.Playing; ++i) {
+    autoplay::DriveAutoplay(*run, player);
+    loop::RunFrame(*run);
     eachFrame(static_cast<const Run&>(*run), i);
   }
   return run;
@@ -94,7 +94,7 @@ inline void RunFrameFrom(benchmark::State& state, const Run& snapshot) {
   std::chrono::duration<double> framesTook{0};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    shell::RunFrame(*run);
+    loop::RunFrame(*run);
     benchmark::DoNotOptimize(run->render.BackBuffer.data());
     framesTook += std::chrono::steady_clock::now() - start;
     state.PauseTiming();

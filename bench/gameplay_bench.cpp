@@ -11,8 +11,8 @@
 #include "effects/effect_tables.h"
 #include "frame_replay.h"
 #include "game/game.h"
+#include "loop/main_loop.h"
 #include "run.h"
-#include "shell/main_loop.h"
 
 namespace voq {
 namespace {
@@ -68,7 +68,7 @@ void MakeBusy(Run& run) {
 
 void BM_MidGameFrame(benchmark::State& state, render::DisplaySettings display) {
   const auto snapshot = MakeMidGame(display);
-  if (!snapshot->shell.Playing) {
+  if (!snapshot->loop.Playing) {
     state.SkipWithError("the warm-up game ended early");
     return;
   }
@@ -77,14 +77,14 @@ void BM_MidGameFrame(benchmark::State& state, render::DisplaySettings display) {
 
 void BM_BusyFrame(benchmark::State& state, render::DisplaySettings display) {
   auto snapshot = MakeMidGame(display);
-  if (!snapshot->shell.Playing) {
+  if (!snapshot->loop.Playing) {
     state.SkipWithError("the warm-up game ended early");
     return;
   }
   MakeBusy(*snapshot);
   auto check = MakeRun();
   *check = *snapshot;
-  shell::RunFrame(*check);
+  loop::RunFrame(*check);
   if (check->game.HebBlastTimer != 31) {
     state.SkipWithError("the HEB did not burst in the measured frame");
     return;

@@ -6,29 +6,29 @@
 #include <array>
 #include <memory>
 
+#include "app/session.h"
+#include "loop/headless_platform.h"
+#include "replay/state_dump.h"
 #include "run.h"
-#include "shell/headless_platform.h"
-#include "shell/picture.h"
-#include "shell/session.h"
-#include "shell/state_dump.h"
+#include "window/picture.h"
 
-namespace voq::shell {
+namespace voq::bench {
 namespace {
 
 void BM_StateDumpLine(benchmark::State& state) {
   auto run = MakeRun();
-  std::array<char, kDumpLineCapacity> line;
+  std::array<char, replay::kDumpLineCapacity> line;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FormatStateDump(*run, 1, line));
+    benchmark::DoNotOptimize(replay::FormatStateDump(*run, 1, line));
   }
 }
 BENCHMARK(BM_StateDumpLine);
 
 void BM_ComposeWindowPicture(benchmark::State& state) {
   auto run = MakeRun();
-  auto picture = std::make_unique<WindowPicture>();
+  auto picture = std::make_unique<window::WindowPicture>();
   for (auto _ : state) {
-    ComposeWindowPicture(run->render.BackBuffer.data(), *picture);
+    window::ComposeWindowPicture(run->render.BackBuffer.data(), *picture);
     benchmark::DoNotOptimize(picture->data());
   }
 }
@@ -40,13 +40,13 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
   constexpr int64_t kFrames = 3000;
   const bool dump = state.range(0) != 0;
   for (auto _ : state) {
-    CommandLine options;
+    settings::CommandLine options;
     options.Headless = true;
     options.Autoplay = true;
     options.Frames = kFrames;
     if (dump) options.DumpPath = "/dev/null";
-    HeadlessPlatform platform;
-    Session session(options, 1, nullptr, false);
+    loop::HeadlessPlatform platform;
+    app::Session session(options, 1, nullptr, false);
     std::string error;
     if (!session.Prepare(error)) state.SkipWithError(error.c_str());
     session.CreateRun(platform, nullptr);
@@ -58,4 +58,4 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
 BENCHMARK(BM_HeadlessAutoplay)->Arg(0)->Arg(1)->ArgNames({"dump"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace voq::shell
+}  // namespace voq::bench

@@ -12,43 +12,44 @@
 #include <vector>
 
 #include "frame_replay.h"
+#include "loop/input_handlers.h"
+#include "loop/main_loop.h"
 #include "render/render_state.h"
 #include "run.h"
-#include "shell/frame_changes.h"
-#include "shell/input_handlers.h"
-#include "shell/main_loop.h"
-#include "shell/window_scaler.h"
+#include "window/client_area.h"
+#include "window/frame_changes.h"
+#include "window/window_scaler.h"
 
-namespace voq::shell {
+namespace voq::bench {
 namespace {
 
 struct BenchWindow {
   explicit BenchWindow(int32_t scale)
-      : pixels(static_cast<size_t>(kClientWidth * scale) * (kClientHeight * scale)),
+      : pixels(static_cast<size_t>(window::kClientWidth * scale) * (window::kClientHeight * scale)),
         frame(render::kBackBufferBytes) {
-    window = {pixels.data(), kClientWidth * scale, kClientWidth * scale, kClientHeight * scale,
-              PixelFormat32{}};
-    layout = ComputeWindowLayout(window.Width, window.Height);
+    window = {pixels.data(), window::kClientWidth * scale, window::kClientWidth * scale,
+              window::kClientHeight * scale, window::PixelFormat32{}};
+    layout = window::ComputeWindowLayout(window.Width, window.Height);
     std::mt19937 random(1);
     for (uint8_t& byte : frame)
       byte = static_cast<uint8_t>(random());
-    DrawWholeWindow(window, layout, frame.data());
+    window::DrawWholeWindow(window, layout, frame.data());
   }
 
   std::vector<uint32_t> pixels;
   std::vector<uint8_t> frame;
-  WindowPixels window;
-  WindowLayout layout;
+  window::WindowPixels window;
+  window::WindowLayout layout;
 };
 
 // One frame's presentation at its most: every playfield pixel changed,
 // 320x320 frame pixels each a scale x scale block. Bytes: what is written to the window.
 void PresentScale(benchmark::State& state, int32_t scale) {
   BenchWindow bench(scale);
-  FrameChanges all;
-  MarkWholeFrameChanged(all);
+  window::FrameChanges all;
+  window::MarkWholeFrameChanged(all);
   for (auto _ : state) {
-    DrawFrameChanges(bench.window, bench.layout, bench.frame.data(), all);
+    window::DrawFrameChanges(bench.window, bench.layout, bench.frame.data(), all);
     benchmark::DoNotOptimize(bench.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -67,7 +68,7 @@ void BM_PresentScale3(benchmark::State& state) {
 void BM_PresentWholeWindow(benchmark::State& state) {
   BenchWindow bench(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
-    DrawWholeWindow(bench.window, bench.layout, bench.frame.data());
+    window::DrawWholeWindow(bench.window, bench.layout, bench.frame.data());
     benchmark::DoNotOptimize(bench.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -97,7 +98,7 @@ void BM_PresentPlayedFrame(benchmark::State& state) {
   }
   BenchWindow bench(1);
   auto shown = std::make_unique<Frame>(*frames[1]);
-  FrameChanges changes;
+  window::FrameChanges changes;
   std::vector<uint8_t> flush(size_t{48} << 20);
   auto drawn = std::make_unique<Frame>();
   size_t turn = 0;
@@ -112,8 +113,8 @@ void BM_PresentPlayedFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     const uint8_t* frame = cold ? drawn->data() : frames[turn]->data();
-    FindFrameChanges(frame, shown->data(), changes);
-    DrawFrameChanges(bench.window, bench.layout, frame, changes);
+    window::FindFrameChanges(frame, shown->data(), changes);
+    window::DrawFrameChanges(bench.window, bench.layout, frame, changes);
     benchmark::DoNotOptimize(bench.pixels.data());
     benchmark::ClobberMemory();
     turn ^= 1;
@@ -131,4 +132,4 @@ BENCHMARK(BM_PresentPlayedFrame)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace voq::shell
+}  // namespace voq::bench

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <memory>
 
+#include "assets/assets.h"
 #include "base/random.h"
 #include "render/blit.h"
 #include "render/screen_filter.h"
 #include "render/sprite_rects.h"
 #include "render/sprite_sheet.h"
 #include "render/text.h"
-#include "shell/assets.h"
 
 namespace voq::render {
 namespace {

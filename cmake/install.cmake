@@ -36,7 +36,7 @@ add_custom_command(
 add_custom_target(voq_icons ALL DEPENDS ${VOQ_ICON_DIR}.stamp)
 
 install(TARGETS voq RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS voq_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/voq)
+install(TARGETS voq_window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/voq)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VOQ_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VOQ_PACKAGING_DIR}/${VOQ_APP_ID}.metainfo.xml

@@ -15,62 +15,62 @@
 #include <string_view>
 #include <vector>
 
+#include "replay/input_log.h"
+#include "replay/replay_header.h"
 #include "run.h"
-#include "shell/input_log.h"
-#include "shell/replay_header.h"
 
 namespace {
 
-using namespace voq::shell;
+using namespace voq;
 
 void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-void CheckEntries(const std::vector<InputLogEntry>& entries) {
+void CheckEntries(const std::vector<replay::InputLogEntry>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) {
-    const InputLogEntry& e = entries[i];
+    const replay::InputLogEntry& e = entries[i];
     Check(e.Frame >= 1 && (i == 0 || e.Frame > entries[i - 1].Frame));
-    Check(e.State.X >= kLogCoordinateMin && e.State.X <= kLogCoordinateMax);
-    Check(e.State.Y >= kLogCoordinateMin && e.State.Y <= kLogCoordinateMax);
-    Check(e.State.Buttons <= kLogButtonsMax && e.State.Keys <= kLogKeysMax);
+    Check(e.State.X >= replay::kLogCoordinateMin && e.State.X <= replay::kLogCoordinateMax);
+    Check(e.State.Y >= replay::kLogCoordinateMin && e.State.Y <= replay::kLogCoordinateMax);
+    Check(e.State.Buttons <= replay::kLogButtonsMax && e.State.Keys <= replay::kLogKeysMax);
   }
 }
 
-void CheckRewrite(const std::vector<InputLogEntry>& entries) {
+void CheckRewrite(const std::vector<replay::InputLogEntry>& entries) {
   std::string text;
-  std::array<char, kLogLineCapacity> line;
-  for (const InputLogEntry& e : entries)
-    text.append(line.data(), FormatInputLogLine(e, line));
-  std::vector<InputLogEntry> again;
+  std::array<char, replay::kLogLineCapacity> line;
+  for (const replay::InputLogEntry& e : entries)
+    text.append(line.data(), replay::FormatInputLogLine(e, line));
+  std::vector<replay::InputLogEntry> again;
   std::string error;
-  Check(ParseInputLog(text, "rewritten", again, error));
+  Check(replay::ParseInputLog(text, "rewritten", again, error));
   Check(again.size() == entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     Check(again[i].Frame == entries[i].Frame && again[i].State == entries[i].State);
   }
 }
 
-void CheckReplay(const std::vector<InputLogEntry>& entries) {
+void CheckReplay(const std::vector<replay::InputLogEntry>& entries) {
   if (entries.empty()) return;
   auto run = voq::MakeRun();
-  InputReplay replay{entries, 0};
-  ApplyReplayFrame(*run, replay, entries.back().Frame);
+  replay::InputReplay replay{entries, 0};
+  replay::ApplyReplayFrame(*run, replay, entries.back().Frame);
   Check(replay.Next == entries.size());
-  Check(SampleInput(run->shell.Input) == entries.back().State);
+  Check(replay::SampleInput(run->loop.Input) == entries.back().State);
 }
 
 void CheckHeader(std::string_view text) {
-  ReplayHeader header;
+  replay::ReplayHeader header;
   std::string error;
-  if (!ParseReplayHeader(text, "fuzz.log", header, error)) {
+  if (!replay::ParseReplayHeader(text, "fuzz.log", header, error)) {
     Check(error.rfind("voq: fuzz.log:", 0) == 0);
     return;
   }
-  const std::string written = FormatReplayHeader(header);
-  ReplayHeader again;
-  Check(ParseReplayHeader(written, "rewritten", again, error));
-  Check(FormatReplayHeader(again) == written);
+  const std::string written = replay::FormatReplayHeader(header);
+  replay::ReplayHeader again;
+  Check(replay::ParseReplayHeader(written, "rewritten", again, error));
+  Check(replay::FormatReplayHeader(again) == written);
 }
 
 // The bytes go to a file and come back through the game's own file reader,
@@ -94,7 +94,7 @@ std::string ReadBackThroughAFile(std::string_view bytes) {
   Check(std::fclose(file) == 0);
   std::string text;
   std::string error;
-  Check(ReadInputLogText(path, text, error));
+  Check(replay::ReadInputLogText(path, text, error));
   Check(text == bytes);
   return text;
 }
@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string read = ReadBackThroughAFile({reinterpret_cast<const char*>(data), size});
   const std::string_view text(read);
   CheckHeader(text);
-  std::vector<InputLogEntry> entries;
+  std::vector<replay::InputLogEntry> entries;
   std::string error;
-  if (!ParseInputLog(text, "fuzz.log", entries, error)) {
+  if (!replay::ParseInputLog(text, "fuzz.log", entries, error)) {
     Check(error.rfind("voq: fuzz.log:", 0) == 0);
     return 0;
   }

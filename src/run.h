@@ -13,13 +13,13 @@
 #include "front/front_state.h"
 #include "front/ranking_state.h"
 #include "game/game_state.h"
+#include "loop/loop_state.h"
 #include "present/report_state.h"
 #include "render/render_state.h"
-#include "shell/shell_state.h"
 
 namespace voq {
 
-namespace shell {
+namespace loop {
 class Platform;
 }
 namespace front {
@@ -27,7 +27,7 @@ class RankingStore;
 }
 
 struct Run {
-  shell::ShellState shell;
+  loop::LoopState loop;
   render::RenderState render;
   game::GameState game;
   effects::EffectsState fx;
@@ -41,10 +41,10 @@ struct Run {
   base::MusicFiles musicFiles;
   base::Language language = base::Language::English;  // of the ranking file's messages
 
-  // The outside world, none of it owned. shell::AttachPlatform sets the first
+  // The outside world, none of it owned. loop::AttachPlatform sets the first
   // three: the game reaches the platform only through its sound requests and
   // messages. The ranking file is the front end's.
-  shell::Platform* platform = nullptr;
+  loop::Platform* platform = nullptr;
   base::SoundRequests* sound = nullptr;
   base::MessageRequests* messages = nullptr;
   front::RankingStore* rankingStore = nullptr;

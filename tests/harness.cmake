@@ -29,8 +29,8 @@ if(VOQ_CLANGXX)
   add_test(NAME fuzz.input_log
            COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/fuzz-input-log 20 input_log_fuzz ${VOQ_INPUT_LOG_SEEDS}
-                   -- src/shell/input_log.cpp src/shell/replay_header.cpp src/shell/quoted_field.cpp
-                   src/shell/command_line.cpp src/shell/output_file.cpp
-                   src/shell/input_handlers.cpp src/shell/sound.cpp)
+                   -- src/replay/input_log.cpp src/replay/replay_header.cpp src/files/quoted_field.cpp
+                   src/settings/command_line.cpp src/files/output_file.cpp src/loop/start_point.cpp
+                   src/loop/input_handlers.cpp src/loop/sound_requests.cpp)
   set_tests_properties(fuzz.input_log PROPERTIES TIMEOUT 240)
 endif()

@@ -4,10 +4,12 @@
 Reads the stack (the numbered list under "## Layers", lowest first) from
 src/README.md, then every file under src/, and fails, naming file and line:
 
-- when a file includes one of a higher layer than its own;
+- when a file includes one of a higher layer than its own, or of a peer:
+  folders named in one item (the platforms) never include each other;
 - when a file includes one under src/ that no layer of the stack holds;
 - when a file includes a header of an outside library (SDL2, libpng, inih)
-  that its layer's item does not name;
+  that its layer's item does not name (in an item of peers, the part of the
+  item that speaks of the file's own folder);
 - when a constant at namespace scope (constexpr or const, named kSomething)
   is defined in two source files: every named number has one home.
 
@@ -42,16 +44,40 @@ class Stack:
         self.layers = layers  # [(number, [pattern, ...], the item's whole text)]
 
     def layer_of(self, relative):
-        """The index of the layer holding src/relative, or None. The most
-        specific pattern wins: `shell/sdl_*` over `shell/`."""
-        best, best_weight = None, -1
+        """The index of the layer holding src/relative, or None."""
+        return self.place_of(relative)[0]
+
+    def place_of(self, relative):
+        """(layer index, pattern) holding src/relative, or (None, None). The
+        most specific pattern wins: `run.h` over `*.h`."""
+        best, best_pattern, best_weight = None, None, -1
         for index, (_, patterns, _) in enumerate(self.layers):
             for pattern in patterns:
                 if Matches(pattern, relative):
                     weight = len(pattern.replace("*", ""))
                     if weight > best_weight:
-                        best, best_weight = index, weight
-        return best
+                        best, best_pattern, best_weight = index, pattern, weight
+        return best, best_pattern
+
+    def folders(self, index):
+        return [p for p in self.layers[index][1] if p.endswith("/")]
+
+    def text_for(self, index, pattern):
+        """What the item says of pattern's files: the whole item, or in an
+        item of peer folders the parts after each mention of that folder
+        up to the mention of another."""
+        text = self.layers[index][2]
+        peers = self.folders(index)
+        if len(peers) < 2 or pattern not in peers:
+            return text
+        body = re.split(r"\s+[—-]\s+", text, maxsplit=1)[-1]
+        said, current = [], None
+        for i, part in enumerate(re.split(r"`([^`]+)`", body)):
+            if i % 2 == 1 and part in peers:
+                current = part
+            elif current == pattern:
+                said.append(part)
+        return " ".join(said)
 
     def name(self, index):
         return ", ".join(self.layers[index][1])
@@ -203,7 +229,7 @@ def CheckIncludes(root, stack, files):
     src = root / "src"
     for path in files:
         relative = path.relative_to(src).as_posix()
-        own = stack.layer_of(relative)
+        own, own_pattern = stack.place_of(relative)
         if own is None:
             problems.append(f"src/{relative}:1: no layer of src/README.md holds this file")
             continue
@@ -212,7 +238,8 @@ def CheckIncludes(root, stack, files):
             outside = SYSTEM_INCLUDE.match(line)
             if outside:
                 for library, header in OUTSIDE_LIBRARIES.items():
-                    if header.search(outside.group(1)) and library not in stack.layers[own][2]:
+                    if header.search(outside.group(1)) and library not in stack.text_for(
+                            own, own_pattern):
                         problems.append(
                             f"src/{relative}:{number}: includes <{outside.group(1)}> of {library}, "
                             f"which layer {stack.layers[own][0]} ({stack.name(own)}) does not name"
@@ -224,9 +251,14 @@ def CheckIncludes(root, stack, files):
             target = m.group(1)
             if not (src / target).exists():
                 continue  # a generated or outside header
-            theirs = stack.layer_of(target)
+            theirs, their_pattern = stack.place_of(target)
             if theirs is None:
                 problems.append(f"src/{relative}:{number}: includes {target}, which no layer holds")
+            elif theirs == own and their_pattern != own_pattern and their_pattern in stack.folders(own):
+                problems.append(
+                    f"src/{relative}:{number}: includes {target} of {their_pattern}, a peer of "
+                    f"{own_pattern} in layer {stack.layers[own][0]}"
+                )
             elif theirs > own:
                 problems.append(
                     f"src/{relative}:{number}: includes {target} of layer "

@@ -45,6 +45,10 @@ enum class Music : int32_t {
   Ranking = 10,
 };
 
+// The three music waves built into the program, played when no music file
+// stands in for them.
+enum class BuiltinMusic { BossDefault, Title, Ranking };
+
 // Slot 0 "DUMMY", 1..7 the boss stages' files, 8 the ending's: full paths, or
 // empty where no file exists.
 inline constexpr int32_t kMusicSlots = 9;

@@ -60,7 +60,7 @@ void UpdateEffectSlot(Run& run, EffectSlot& e) {
     return;
   }
   // Each image of an animation stays up for two frames.
-  if ((run.shell.FrameCounter & 1) == 0) ++e.Frame;
+  if ((run.loop.FrameCounter & 1) == 0) ++e.Frame;
   const int32_t endFrame = EndFrameOf(e.Kind);
   if (endFrame > 0 && e.Frame >= endFrame) e.Kind = kFree;
 }

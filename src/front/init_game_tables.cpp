@@ -37,7 +37,7 @@ void InitGameTables(Run& run) {
   PlaceStars(run);
   LoadRanking(run);
   run.game.HighScore = run.ranking.RankingTable[0].Score;
-  run.shell.FrameCounter = 0;
+  run.loop.FrameCounter = 0;
   run.render.Display = kStartDisplay;
   run.report.ReportRank = -1;  // no result report yet
 }

@@ -92,9 +92,9 @@ void DarkenBand(Run& run, int32_t v) {
 }  // namespace
 
 void IntroStep(Run& run) {
-  const int32_t tick = run.shell.SceneTick;
-  if (tick > kLastIntroTick || run.shell.Input.MouseRight) {
-    shell::ChangeScene(run.shell, shell::kSceneTitle);
+  const int32_t tick = run.loop.SceneTick;
+  if (tick > kLastIntroTick || run.loop.Input.MouseRight) {
+    loop::ChangeScene(run.loop, loop::kSceneTitle);
     return;
   }
   render::ApplyScreenFilter(run.render, kFilterClearRows, kBandTop, kBandRows);

@@ -211,14 +211,14 @@ void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
 // Glows at the cursor, a grey stream from a point circling the centre, and
 // sparks thrown from the cursor away from that point.
 void SpawnCursorEffects(Run& run) {
-  const int32_t cx = run.shell.Input.MouseX + kCursorOffset;
-  const int32_t cy = run.shell.Input.MouseY + kCursorOffset;
+  const int32_t cx = run.loop.Input.MouseX + kCursorOffset;
+  const int32_t cy = run.loop.Input.MouseY + kCursorOffset;
   SpawnGlow(run, kEffectGlowA, cx, cy, true);
   SpawnGlow(run, kEffectGlowB, cx, cy, true);
   SpawnGlow(run, kEffectGlowA, cx, cy, false);
   SpawnGlow(run, kEffectGlowB, cx, cy, false);
 
-  const base::Step orbit = base::AngleStep(run.shell.SceneTick, kOrbitRadius);
+  const base::Step orbit = base::AngleStep(run.loop.SceneTick, kOrbitRadius);
   const int32_t ox = kOrbitCentre + orbit.Dx;
   const int32_t oy = kOrbitCentre + orbit.Dy;
   const int32_t away = base::DirectionTo(cx, cy, ox, oy);
@@ -242,7 +242,7 @@ void DrawTable(Run& run) {
   render::TextBuffer line;
   for (int32_t slot = 0; slot < kRankedSlots; ++slot) {
     const Place& place = kPlaces[slot];
-    if (run.shell.SceneTick <= place.ShownAfterTick) continue;
+    if (run.loop.SceneTick <= place.ShownAfterTick) continue;
     render::ClearText(line);
     render::AppendText(line, place.Label);
     render::PadNumber(line, "000000000", run.ranking.RankingTable[slot].Score);
@@ -252,7 +252,7 @@ void DrawTable(Run& run) {
 }
 
 bool BottomRowSelected(const Run& run) {
-  return run.shell.Input.MouseY / 8 >= kBottomRowCell;
+  return run.loop.Input.MouseY / 8 >= kBottomRowCell;
 }
 
 void DrawBottomRow(Run& run, bool selected) {
@@ -275,8 +275,8 @@ void DrawBottomRow(Run& run, bool selected) {
 
 void RankingViewStep(Run& run) {
   render::ApplyScreenFilter(run.render, render::kFilterClear, 0, 0);
-  if (run.shell.SceneTick == 1) SetUpStage(run);
-  if (run.shell.SceneTick % kBurstPeriod == 0) SpawnBurst(run);
+  if (run.loop.SceneTick == 1) SetUpStage(run);
+  if (run.loop.SceneTick % kBurstPeriod == 0) SpawnBurst(run);
 
   run.render.Display.ParticleMode = kViewParticleMode;
   run.render.Display.TrailSetting = kViewTrailSetting;
@@ -290,7 +290,7 @@ void RankingViewStep(Run& run) {
 
   const bool selected = BottomRowSelected(run);
   DrawBottomRow(run, selected);
-  if (selected && run.shell.Input.MouseLeft) shell::ChangeScene(run.shell, shell::kSceneTitle);
+  if (selected && run.loop.Input.MouseLeft) loop::ChangeScene(run.loop, loop::kSceneTitle);
 }
 
 }  // namespace voq::front

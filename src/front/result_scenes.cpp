@@ -13,7 +13,7 @@ namespace {
 // Before anything else of the report's first tick, so that the ranking file's
 // random digits are drawn ahead of the report's own draws.
 void EnterRankingOnFirstTick(Run& run) {
-  if (run.shell.SceneTick != 1) return;
+  if (run.loop.SceneTick != 1) return;
   run.ranking.RankingTable[kCandidateSlot].Score = run.game.GameScore;
   run.report.ReportRank = InsertRanking(run);
 }
@@ -35,15 +35,15 @@ void WithdrawGameOverEntry(RankingState& ranking) {
 }  // namespace
 
 void GameOverReportScene(Run& run) {
-  if (run.shell.SceneTick == 1) KeepTableBeforeGameOver(run.ranking);
+  if (run.loop.SceneTick == 1) KeepTableBeforeGameOver(run.ranking);
   EnterRankingOnFirstTick(run);
   present::GameOverReportStep(run);
   // Back at the title the loss stands; only the boss's final step leaves otherwise.
-  if (run.shell.SceneId == shell::kSceneTitle) run.ranking.GameOverRanked = false;
+  if (run.loop.SceneId == loop::kSceneTitle) run.ranking.GameOverRanked = false;
 }
 
 void AllClearReportScene(Run& run) {
-  if (run.shell.SceneTick == 1) WithdrawGameOverEntry(run.ranking);
+  if (run.loop.SceneTick == 1) WithdrawGameOverEntry(run.ranking);
   EnterRankingOnFirstTick(run);
   present::AllClearReportStep(run);
 }

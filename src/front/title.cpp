@@ -70,9 +70,9 @@ constexpr std::array<int32_t, 6> kPatternTicks = {50, 50, 50, 100, 60, 100};
 
 // The arrow keys in the order they are checked: a later held key wins.
 // Key i selects filter style 65 + i and display preset i + 1.
-constexpr std::array<bool shell::InputState::*, 4> kArrowKeys = {
-    &shell::InputState::KeyLeft, &shell::InputState::KeyRight, &shell::InputState::KeyUp,
-    &shell::InputState::KeyDown};
+constexpr std::array<bool loop::InputState::*, 4> kArrowKeys = {
+    &loop::InputState::KeyLeft, &loop::InputState::KeyRight, &loop::InputState::KeyUp,
+    &loop::InputState::KeyDown};
 
 constexpr std::array<int32_t GlowCell::*, 3> kChannels = {&GlowCell::R, &GlowCell::G, &GlowCell::B};
 
@@ -177,7 +177,7 @@ void ResetGlowGrid(TitleState& title) {
   }
 }
 
-void AddPointerTrail(TitleState& title, const shell::InputState& input) {
+void AddPointerTrail(TitleState& title, const loop::InputState& input) {
   int32_t column = input.MouseX / kCellPitch + 2;
   int32_t row = input.MouseY / kCellPitch - 6;
   if (column > kSinkColumn || column < 0) column = kSinkColumn;
@@ -282,7 +282,7 @@ void DrawGlowCells(render::RenderState& r, const TitleState& title) {
   }
 }
 
-void SwitchStyleByKeys(TitleState& title, const shell::InputState& input) {
+void SwitchStyleByKeys(TitleState& title, const loop::InputState& input) {
   for (size_t i = 0; i < kArrowKeys.size(); ++i) {
     if (!(input.*kArrowKeys[i])) continue;
     title.TitleFilterMode = kFilterFirstStyle + static_cast<int32_t>(i);
@@ -380,7 +380,7 @@ void HighlightSelection(Run& run) {
 void EnterTitle(Run& run) {
   TitleState& title = run.front.Title;
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
-  run.shell.SceneStep = kStepFadeIn;
+  run.loop.SceneStep = kStepFadeIn;
   title.MenuSelection = kSelectScoreAttack;
   effects::ClearParticles(run);
   ResetGlowGrid(title);
@@ -396,19 +396,19 @@ void EnterTitle(Run& run) {
 void FadeInTitle(Run& run) {
   render::ApplyScreenFilter(run.render, kFilterClear, kTitleBandTop, kTitleBandRows);
   for (int32_t i = 0; i < 32; ++i) {
-    const int32_t grey = base::Random(run.rng, 32) + 2 * run.shell.SceneTick;
+    const int32_t grey = base::Random(run.rng, 32) + 2 * run.loop.SceneTick;
     render::DrawGradientLine(run.render, 0, kTitleBandTop + i, 320, kTitleBandTop + i, grey, grey,
                              grey, 0, 0, 0, false);
   }
-  if (run.shell.SceneTick > kBandFadeInTicks) {
-    run.shell.SceneTick = 0;
-    run.shell.SceneStep = kStepMenu;
+  if (run.loop.SceneTick > kBandFadeInTicks) {
+    run.loop.SceneTick = 0;
+    run.loop.SceneStep = kStepMenu;
   }
 }
 
 void RunMenu(Run& run) {
   TitleState& title = run.front.Title;
-  const shell::InputState& input = run.shell.Input;
+  const loop::InputState& input = run.loop.Input;
   title.MenuSelection = SelectionForPointerRow(input.MouseY);
   AddPointerTrail(title, input);
   RunGlowPattern(run);
@@ -423,24 +423,24 @@ void RunMenu(Run& run) {
   DrawMenuRows(run.render);
   HighlightSelection(run);
   if (input.MouseLeft && title.MenuSelection != kSelectNone) {
-    run.shell.SceneTick = 0;
-    run.shell.SceneStep = kStepLeaving;
+    run.loop.SceneTick = 0;
+    run.loop.SceneStep = kStepLeaving;
   }
 }
 
 void DissolveTitle(Run& run) {
-  if (run.shell.SceneTick <= kDissolveTicks) {
+  if (run.loop.SceneTick <= kDissolveTicks) {
     render::ApplyScreenFilter(run.render, kFilterSmear, 0, 319);
     return;
   }
-  run.shell.SceneTick = 0;
-  run.shell.SceneStep = kStepAct;
+  run.loop.SceneTick = 0;
+  run.loop.SceneStep = kStepAct;
 }
 
 void ApplyHeldPreset(Run& run) {
   ApplyDisplayPreset(run, DisplayPreset::None);
   for (size_t i = 0; i < kArrowKeys.size(); ++i) {
-    if (run.shell.Input.*kArrowKeys[i]) {
+    if (run.loop.Input.*kArrowKeys[i]) {
       ApplyDisplayPreset(run, static_cast<DisplayPreset>(static_cast<int32_t>(i) + 1));
     }
   }
@@ -450,17 +450,17 @@ void ActOnSelection(Run& run) {
   switch (run.front.Title.MenuSelection) {
     case kSelectScoreAttack:
       // The scene stays 3 with this step; the loop runs the game from the next frame.
-      run.shell.Playing = true;
+      run.loop.Playing = true;
       game::NewGame(run);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
     case kSelectRanking:
-      shell::ChangeScene(run.shell, shell::kSceneRankingView);
+      loop::ChangeScene(run.loop, loop::kSceneRankingView);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
     case kSelectExitGame:
       // The loop stops the music and ends; the ranking was saved when it last changed.
-      run.shell.QuitRequested = true;
+      run.loop.QuitRequested = true;
       break;
     default:
       break;
@@ -471,7 +471,7 @@ void ActOnSelection(Run& run) {
 }  // namespace
 
 void TitleStep(Run& run) {
-  switch (run.shell.SceneStep) {
+  switch (run.loop.SceneStep) {
     case kStepEnter:
       EnterTitle(run);
       break;

@@ -242,7 +242,7 @@ bool RunRetreat(Run& run) {
 }
 
 void WriteEngineFlame(Run& run) {
-  const int32_t frame = run.shell.FrameCounter;
+  const int32_t frame = run.loop.FrameCounter;
   effects::EffectSlot& flame =
       run.fx.EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
   const ObjectRecord& boss = BossOf(run);
@@ -538,8 +538,8 @@ void FinishFight(Run& run) {
   game.GameScore += kFinalBonus + game.Shield * kShieldBonus + game.HebPower * kHebBonus +
                     game.Kills * kKillBonus;
   // The boss stays in its slot for the destruction scene.
-  run.shell.Playing = false;
-  shell::ChangeScene(run.shell, shell::kSceneBossDestruction);
+  run.loop.Playing = false;
+  loop::ChangeScene(run.loop, loop::kSceneBossDestruction);
   base::PlayMusic(run.sound, base::Music::Stop);
 }
 

@@ -75,8 +75,8 @@ void ExplodeGun(Run& run) {
 
 void EndGame(Run& run) {
   ExplodeGun(run);
-  run.shell.Playing = false;
-  shell::ChangeScene(run.shell, shell::kSceneGameOverReport);
+  run.loop.Playing = false;
+  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
   for (ObjectRecord& shot : run.game.Shots)
     shot.Kind = kFreeKind;
   base::PlayMusic(run.sound, base::Music::Stop);
@@ -89,7 +89,7 @@ void UpdateImpacts(Run& run) {
   TurnEnemiesIntoImpacts(game);
   DropImpacts(run);
   // A game already won earlier in this frame is not lost by a late strike.
-  if (run.shell.Playing && game.Shield <= 0) EndGame(run);
+  if (run.loop.Playing && game.Shield <= 0) EndGame(run);
   if (game.Shield < 0) game.Shield = 0;
   game.ShieldFlash = std::max(game.ShieldFlash - kShieldFlashFade, 0);
 }

@@ -31,7 +31,7 @@ void CountDownCombo(GameState& game) {
 }
 
 int32_t AimAngle(const Run& run) {
-  const shell::InputState& input = run.shell.Input;
+  const loop::InputState& input = run.loop.Input;
   return base::DirectionTo(input.MouseX * kSubPixels, input.MouseY * kSubPixels, kGunX, kGunY);
 }
 
@@ -61,7 +61,7 @@ void FireShot(Run& run) {
 
 void UpdateLeftButton(Run& run) {
   GameState& game = run.game;
-  if (run.shell.Input.MouseLeft) {
+  if (run.loop.Input.MouseLeft) {
     game.ShotCooldown += 1;
     if (game.ShotCooldown >= kShotInterval) {
       game.ShotCooldown = 0;
@@ -77,7 +77,7 @@ void UpdateLeftButton(Run& run) {
 void UpdateRightButton(Run& run) {
   GameState& game = run.game;
   // No edge detection: a held button fires again as soon as the charge allows.
-  if (!run.shell.Input.MouseRight || game.HebPower <= kHebCost) return;
+  if (!run.loop.Input.MouseRight || game.HebPower <= kHebCost) return;
   game.HebPower -= kHebCost;
   Launch(game.Shots[kHebSlot], kHebKind, kHebX, AimAngle(run), kHebSpeed);
   game.HebFired += 1;

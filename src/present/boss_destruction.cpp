@@ -151,9 +151,9 @@ void DrawAfterglow(Run& run, int32_t t) {
 }  // namespace
 
 void BossDestructionStep(Run& run) {
-  const int32_t t = run.shell.SceneTick;
+  const int32_t t = run.loop.SceneTick;
   if (t > kDestructionTicks) {
-    shell::ChangeScene(run.shell, shell::kSceneEnding);
+    loop::ChangeScene(run.loop, loop::kSceneEnding);
     return;
   }
   if (t == 1) SetTheStage(run);

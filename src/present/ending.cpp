@@ -89,9 +89,9 @@ void RedrawField(Run& run) {
 }
 
 void PaintGlow(Run& run) {
-  const shell::InputState& in = run.shell.Input;
+  const loop::InputState& in = run.loop.Input;
   if (!in.MouseLeft) return;
-  const int32_t kind = run.shell.FrameCounter % 2 == 0 ? kGlowEven : kGlowOdd;
+  const int32_t kind = run.loop.FrameCounter % 2 == 0 ? kGlowEven : kGlowOdd;
   const int32_t x = (in.MouseX + kPointerCentre) * 64;
   const int32_t y = (in.MouseY + kPointerCentre) * 64;
   effects::SpawnEffect(run, kind, x, y, 0, 0, 0);
@@ -175,9 +175,9 @@ void ShakeClosingLine(Run& run) {
 }  // namespace
 
 void EndingStep(Run& run) {
-  const int32_t t = run.shell.SceneTick;
-  if (t > kEndingTicks || run.shell.Input.MouseRight) {
-    shell::ChangeScene(run.shell, shell::kSceneAllClearReport);
+  const int32_t t = run.loop.SceneTick;
+  if (t > kEndingTicks || run.loop.Input.MouseRight) {
+    loop::ChangeScene(run.loop, loop::kSceneAllClearReport);
     return;
   }
   if (t == 1) {

@@ -103,7 +103,7 @@ void DrawHebBlastBands(Run& run) {
 // cyan and magenta to blue while the guide timer runs down from 3072.
 void DrawAimingGuide(Run& run) {
   const int32_t timer = run.game.CursorGuideTimer;
-  if (timer <= 0 || !run.shell.Playing) return;
+  if (timer <= 0 || !run.loop.Playing) return;
   const int32_t v = timer / 4;
   const int32_t e = v % 256;
   int32_t red = 0, green = 0, blue = 255;
@@ -122,7 +122,7 @@ void DrawAimingGuide(Run& run) {
     default:
       return;
   }
-  const shell::InputState& in = run.shell.Input;
+  const loop::InputState& in = run.loop.Input;
   render::DrawGradientLine(run.render, in.MouseX + kGuideFromPointer, in.MouseY + kGuideFromPointer,
                            kGuideGunX, kGuideGunY, 0, 0, 64, red, green, blue, true);
 }
@@ -162,7 +162,7 @@ void DrawShieldGlow(Run& run) {
 }  // namespace
 
 void DrawPlayfield(Run& run) {
-  const bool playing = run.shell.Playing;
+  const bool playing = run.loop.Playing;
   if (playing) {
     DrawBackground(run);
     DrawStarField(run);

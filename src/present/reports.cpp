@@ -184,8 +184,8 @@ void DrawReportTexts(Run& run, int32_t t, bool allClear) {
 }
 
 bool LeaveOnRequest(Run& run) {
-  if (run.shell.SceneTick <= kLastTick && !run.shell.Input.MouseRight) return false;
-  shell::ChangeScene(run.shell, shell::kSceneTitle);
+  if (run.loop.SceneTick <= kLastTick && !run.loop.Input.MouseRight) return false;
+  loop::ChangeScene(run.loop, loop::kSceneTitle);
   return true;
 }
 
@@ -264,7 +264,7 @@ void MoveAndDrawLightBars(Run& run) {
 }  // namespace
 
 void GameOverReportStep(Run& run) {
-  const int32_t tick = run.shell.SceneTick;
+  const int32_t tick = run.loop.SceneTick;
   if (LeaveOnRequest(run)) return;
   if (tick >= kBurnFirstTick && tick <= kBurnLastTick) {
     BurnBase(run, tick);
@@ -276,13 +276,13 @@ void GameOverReportStep(Run& run) {
 }
 
 void AllClearReportStep(Run& run) {
-  const int32_t tick = run.shell.SceneTick;
+  const int32_t tick = run.loop.SceneTick;
   if (tick == 1) {
     StartLightBars(run);
     base::PlayMusic(run.sound, base::Music::Stop);
   }
   // A button still held from the boss fight must not skip the report.
-  if (tick < kSkipGuardTicks) run.shell.Input.MouseRight = false;
+  if (tick < kSkipGuardTicks) run.loop.Input.MouseRight = false;
   if (LeaveOnRequest(run)) return;
   if (tick < 2) return;
   render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);

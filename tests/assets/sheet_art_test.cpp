@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "assets/assets.h"
 #include "render/render_state.h"
 #include "render/sprite_rects.h"
-#include "shell/assets.h"
 
 namespace voq::assets {
 namespace {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <iterator>
 
-#include "shell/assets.h"
-#include "shell/wave_format.h"
+#include "assets/assets.h"
+#include "audio/wave_format.h"
 
 namespace voq::assets {
 namespace {
 
-using shell::WaveFormat;
+using audio::WaveFormat;
 
 struct WaveSpec {
   const char* Name;
@@ -30,16 +30,16 @@ constexpr WaveSpec kEffects[] = {
 
 struct MusicSpec {
   const char* Name;
-  shell::BuiltinMusic Music;
+  base::BuiltinMusic Music;
   int Channels;
   uint32_t ApproximateBytes;
   bool Loops;
 };
 
 constexpr MusicSpec kMusic[] = {
-    {"MUSICBOSSDEF", shell::BuiltinMusic::BossDefault, 1, 319181, true},
-    {"MUSICTITLE", shell::BuiltinMusic::Title, 2, 97230, false},
-    {"MUSICRANKING", shell::BuiltinMusic::Ranking, 1, 13700, true},
+    {"MUSICBOSSDEF", base::BuiltinMusic::BossDefault, 1, 319181, true},
+    {"MUSICTITLE", base::BuiltinMusic::Title, 2, 97230, false},
+    {"MUSICRANKING", base::BuiltinMusic::Ranking, 1, 13700, true},
 };
 
 struct Samples {
@@ -73,8 +73,8 @@ struct Samples {
   }
 };
 
-Samples Parse(const Blob& blob, WaveFormat& format) {
-  EXPECT_TRUE(shell::ParseWave(blob.Data, blob.Size, format));
+Samples Parse(const Blob& blob, audio::WaveFormat& format) {
+  EXPECT_TRUE(audio::ParseWave(blob.Data, blob.Size, format));
   return {blob.Data + format.DataOffset, static_cast<size_t>(format.DataBytes), format.Channels};
 }
 
@@ -89,9 +89,9 @@ TEST_P(EffectWave, HasTheFormatAndLengthOfItsWaveListItem) {
   const WaveSpec& layout = kEffects[GetParam()];
   const Blob blob = SoundEffectWave(GetParam());
   ASSERT_NE(blob.Data, nullptr) << layout.Name;
-  WaveFormat f;
+  audio::WaveFormat f;
   Parse(blob, f);
-  EXPECT_EQ(f.FormatTag, shell::kWaveFormatPcm) << layout.Name;
+  EXPECT_EQ(f.FormatTag, audio::kWaveFormatPcm) << layout.Name;
   EXPECT_EQ(f.BitsPerSample, 8) << layout.Name;
   EXPECT_EQ(f.Channels, layout.Channels) << layout.Name;
   EXPECT_EQ(f.BlockAlign, layout.Channels) << layout.Name;
@@ -103,7 +103,7 @@ TEST_P(EffectWave, HasTheFormatAndLengthOfItsWaveListItem) {
 
 TEST_P(EffectWave, IsAudibleUnclippedAndStartsAndEndsInSilence) {
   const WaveSpec& layout = kEffects[GetParam()];
-  WaveFormat f;
+  audio::WaveFormat f;
   const Samples s = Parse(SoundEffectWave(GetParam()), f);
   EXPECT_GE(s.Peak(), 40) << layout.Name;
   EXPECT_FALSE(s.Clips()) << layout.Name;
@@ -127,9 +127,9 @@ class MusicWave : public ::testing::TestWithParam<MusicSpec> {};
 
 TEST_P(MusicWave, IsEightBitEightKilohertzOfAboutTheListedLength) {
   const MusicSpec& layout = GetParam();
-  WaveFormat f;
+  audio::WaveFormat f;
   const Samples s = Parse(BuiltinMusicWave(layout.Music), f);
-  EXPECT_EQ(f.FormatTag, shell::kWaveFormatPcm);
+  EXPECT_EQ(f.FormatTag, audio::kWaveFormatPcm);
   EXPECT_EQ(f.BitsPerSample, 8);
   EXPECT_EQ(f.Rate, 8000u);
   EXPECT_EQ(f.Channels, layout.Channels);
@@ -141,7 +141,7 @@ TEST_P(MusicWave, IsEightBitEightKilohertzOfAboutTheListedLength) {
 
 TEST_P(MusicWave, StartsWithoutAClickAndLoopsWithoutAGap) {
   const MusicSpec& layout = GetParam();
-  WaveFormat f;
+  audio::WaveFormat f;
   const Samples s = Parse(BuiltinMusicWave(layout.Music), f);
   for (int c = 0; c < s.Channels; ++c)
     EXPECT_LE(std::abs(s.Frame(0, c)), 2);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltinMusic, MusicWave, ::testing::ValuesIn(kMusic),
 TEST(GeneratedSounds, NoneCarriesADcOffset) {
   static constexpr double kMaxOffset = 0.005;  // of full scale, about two thirds of an 8-bit step
   auto check = [](const Blob& blob, const char* name) {
-    WaveFormat f;
+    audio::WaveFormat f;
     const Samples s = Parse(blob, f);
     for (int c = 0; c < s.Channels; ++c)
       EXPECT_LT(std::abs(s.Mean(c)), kMaxOffset) << name << " channel " << c;

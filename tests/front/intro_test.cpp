@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "loop/main_loop.h"
 #include "render/sprite_sheet.h"
 #include "render/text.h"
 #include "run.h"
-#include "shell/main_loop.h"
 #include "support/fake_platform.h"
 
 namespace voq::front {
@@ -32,11 +32,11 @@ struct IntroRig {
     run->render.SpriteMask.fill(render::kMaskOpaque);
     render::IndexSpriteMask(run->render);
     run->render.BackBuffer.fill(kOutside);
-    shell::AttachPlatform(*run, platform);
-    run->shell.SceneId = shell::kSceneIntro;
+    loop::AttachPlatform(*run, platform);
+    run->loop.SceneId = loop::kSceneIntro;
   }
 
-  void Frame() { shell::SceneDispatch(*run); }
+  void Frame() { loop::SceneDispatch(*run); }
 
   uint8_t Byte(int32_t x, int32_t y, int32_t channel) const {
     return run->render.BackBuffer[static_cast<size_t>(y * render::kScreenWidth + x) * 3 + channel];
@@ -64,11 +64,11 @@ TEST(Intro, TheRightButtonSkipsItBeforeAnythingIsDrawn) {
     for (int32_t i = 0; i < framesBefore; ++i)
       rig.Frame();
     const auto picture = rig.run->render.BackBuffer;
-    rig.run->shell.Input.MouseRight = true;
+    rig.run->loop.Input.MouseRight = true;
     rig.Frame();
-    EXPECT_EQ(rig.run->shell.SceneId, shell::kSceneTitle) << framesBefore;
-    EXPECT_EQ(rig.run->shell.SceneTick, 0) << framesBefore;
-    EXPECT_EQ(rig.run->shell.SceneStep, 0) << framesBefore;
+    EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle) << framesBefore;
+    EXPECT_EQ(rig.run->loop.SceneTick, 0) << framesBefore;
+    EXPECT_EQ(rig.run->loop.SceneStep, 0) << framesBefore;
     EXPECT_TRUE(rig.run->render.BackBuffer == picture) << framesBefore;
   }
 }
@@ -77,8 +77,8 @@ TEST(Intro, RunsFourHundredTicksInTheBandAloneAndHandsOverOnTheNext) {
   IntroRig rig;
   for (int32_t tick = 1; tick <= 400; ++tick) {
     rig.Frame();
-    ASSERT_EQ(rig.run->shell.SceneId, shell::kSceneIntro) << tick;
-    ASSERT_EQ(rig.run->shell.SceneTick, tick);
+    ASSERT_EQ(rig.run->loop.SceneId, loop::kSceneIntro) << tick;
+    ASSERT_EQ(rig.run->loop.SceneTick, tick);
   }
   // The band ends black from tick 364 on; the rest keeps what it held, but for
   // the first pixel after the band, which the band blur reaches by its rule.
@@ -95,9 +95,9 @@ TEST(Intro, RunsFourHundredTicksInTheBandAloneAndHandsOverOnTheNext) {
         << "row " << y;
   }
   rig.Frame();
-  EXPECT_EQ(rig.run->shell.SceneId, shell::kSceneTitle);
-  EXPECT_EQ(rig.run->shell.SceneTick, 0);
-  EXPECT_EQ(rig.run->shell.SceneStep, 0);
+  EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(rig.run->loop.SceneTick, 0);
+  EXPECT_EQ(rig.run->loop.SceneStep, 0);
   EXPECT_TRUE(rig.platform.log.empty()) << "the intro is silent";
 }
 

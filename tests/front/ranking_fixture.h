@@ -103,7 +103,7 @@ class RankingRig {
 
  private:
   void Wire() {
-    shell::AttachPlatform(*run, platform);
+    loop::AttachPlatform(*run, platform);
     run->rankingStore = store.get();
     base::SeedRandom(run->rng, 4242);
   }

@@ -27,7 +27,7 @@ using namespace voq::testing;  // the ranking fixture
 // One instance of the game: its own run and its own store on the shared file.
 struct Instance {
   explicit Instance(const std::string& file, uint32_t seed = 4242) : store(file) {
-    shell::AttachPlatform(*run, platform);
+    loop::AttachPlatform(*run, platform);
     run->rankingStore = &store;
     base::SeedRandom(run->rng, seed);
     LoadRanking(*run);

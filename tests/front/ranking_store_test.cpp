@@ -123,7 +123,7 @@ TEST(RankingStore, AMissingDirectoryFailsTheSaveWithTheMessage) {
   RankingStore store(dir.Path() + "/no/such/place/voqropsc.dat");
   auto run = MakeRun();
   testing::FakePlatform platform;
-  shell::AttachPlatform(*run, platform);
+  loop::AttachPlatform(*run, platform);
   run->rankingStore = &store;
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kDefaultScores);
@@ -141,7 +141,7 @@ TEST(RankingStore, AnOldFileCarriesItsScoresOverOnceAndIsLeftAsItIs) {
     RankingStore store(file, old);
     auto run = MakeRun();
     testing::FakePlatform platform;
-    shell::AttachPlatform(*run, platform);
+    loop::AttachPlatform(*run, platform);
     run->rankingStore = &store;
     LoadRanking(*run);
     EXPECT_EQ(TableScores(*run), kStoredScores) << "start " << start;
@@ -209,7 +209,7 @@ TEST(RankingStore, ASymlinkIsWrittenThroughWithItsHelpersBesideTheTarget) {
   Rig::Store store(link);
   auto run = MakeRun();
   testing::FakePlatform platform;
-  shell::AttachPlatform(*run, platform);
+  loop::AttachPlatform(*run, platform);
   run->rankingStore = &store;
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kStoredScores);

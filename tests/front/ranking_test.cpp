@@ -168,7 +168,7 @@ TEST(LoadRanking, KeepsTheTableOnlyFromFilesWrittenExactlyAsTheGameWritesThem) {
 TEST(LoadRanking, WithoutAStoreKeepsTheDefaultsQuietlyAndDrawsAsIfItSaved) {
   auto run = MakeRun();
   testing::FakePlatform platform;
-  shell::AttachPlatform(*run, platform);
+  loop::AttachPlatform(*run, platform);
   base::SeedRandom(run->rng, 4242);
   LoadRanking(*run);
   EXPECT_EQ(TableScores(*run), kDefaultScores);
@@ -257,7 +257,7 @@ TEST(InitGameTables, TakesTheHighScoreFromSlotZeroOfAnUnsortedFile) {
 TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartValues) {
   Rig rig;
   rig.run->seed = 31337;
-  rig.run->shell.FrameCounter = 999;
+  rig.run->loop.FrameCounter = 999;
   rig.run->report.ReportRank = 3;
   InitGameTables(*rig.run);
 
@@ -275,7 +275,7 @@ TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartVal
   EXPECT_EQ(clamp[511], 255);
   EXPECT_EQ(clamp[767], 255);
   EXPECT_EQ(rig.run->game.HighScore, 10000);  // no file: the default table
-  EXPECT_EQ(rig.run->shell.FrameCounter, 0);
+  EXPECT_EQ(rig.run->loop.FrameCounter, 0);
   EXPECT_EQ(rig.run->report.ReportRank, -1);
   const render::DisplaySettings& d = rig.run->render.Display;
   EXPECT_EQ(d.BackgroundMode, 8);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "front/ranking.h"
+#include "loop/main_loop.h"
 #include "render/sprite_sheet.h"
 #include "render/text.h"
 #include "run.h"
-#include "shell/main_loop.h"
 #include "support/fake_platform.h"
 
 namespace voq::front {
@@ -42,12 +42,12 @@ struct ViewRig {
     }
     for (const char c : kFontChars)
       charOfCell[render::FontGlyphs[static_cast<uint8_t>(c)]] = c;
-    shell::AttachPlatform(*run, platform);
+    loop::AttachPlatform(*run, platform);
     LoadRanking(*run);  // no store: the default table
-    run->shell.SceneId = shell::kSceneRankingView;
+    run->loop.SceneId = loop::kSceneRankingView;
   }
 
-  void Frame() { shell::SceneDispatch(*run); }
+  void Frame() { loop::SceneDispatch(*run); }
 
   // The text in grid cells (col, row) onwards; '_' where no glyph was drawn.
   std::string ReadText(int32_t col, int32_t row, int32_t length) const {
@@ -108,13 +108,13 @@ TEST(RankingView, ALeftClickOnTheBottomRowGoesBackToTheTitle) {
   for (const Case c : {Case{271, true, false}, Case{272, false, false}, Case{272, true, true},
                        Case{319, true, true}, Case{0, true, false}}) {
     ViewRig rig;
-    rig.run->shell.Input.MouseY = c.mouseY;
-    rig.run->shell.Input.MouseLeft = c.left;
+    rig.run->loop.Input.MouseY = c.mouseY;
+    rig.run->loop.Input.MouseLeft = c.left;
     rig.Frame();  // tick 1: accepted before any place shows
-    EXPECT_EQ(rig.run->shell.SceneId, c.leaves ? shell::kSceneTitle : shell::kSceneRankingView)
+    EXPECT_EQ(rig.run->loop.SceneId, c.leaves ? loop::kSceneTitle : loop::kSceneRankingView)
         << c.mouseY;
-    EXPECT_EQ(rig.run->shell.SceneTick, c.leaves ? 0 : 1) << c.mouseY;
-    EXPECT_EQ(rig.run->shell.SceneStep, 0);
+    EXPECT_EQ(rig.run->loop.SceneTick, c.leaves ? 0 : 1) << c.mouseY;
+    EXPECT_EQ(rig.run->loop.SceneStep, 0);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "front/ranking_fixture.h"
 #include "game/game.h"
-#include "shell/main_loop.h"
+#include "loop/main_loop.h"
 
 namespace voq::front {
 namespace {
@@ -26,7 +26,7 @@ TEST(ResultScenes, AGameLostInTheBossesLastRetreatIsRankedOnceWithItsFinalScore)
   testing::RankingRig rig;
   WriteBytes(rig.file, EncodeScores(kDefaultScores));
   voq::Run& run = *rig.run;
-  shell::FormCreate(run);
+  loop::FormCreate(run);
   game::NewGame(run);
   game::GameState& g = run.game;
   g.GameScore = 15000;
@@ -39,19 +39,19 @@ TEST(ResultScenes, AGameLostInTheBossesLastRetreatIsRankedOnceWithItsFinalScore)
   boss.X = 7680;
   boss.Y = 768;
   boss.Hp = 9999;
-  run.shell.Playing = false;
-  shell::ChangeScene(run.shell, shell::kSceneGameOverReport);
+  run.loop.Playing = false;
+  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
 
-  shell::SceneDispatch(run);
+  loop::SceneDispatch(run);
   EXPECT_EQ(run.report.ReportRank, 0);
   EXPECT_EQ(FileScores(rig.file)[0], 15000) << "the game-over report ranks the game at once";
   int32_t frames = 0;
-  while (!(run.shell.SceneId == shell::kSceneAllClearReport && run.shell.SceneTick == 1) &&
+  while (!(run.loop.SceneId == loop::kSceneAllClearReport && run.loop.SceneTick == 1) &&
          frames < 100000) {
-    shell::SceneDispatch(run);
+    loop::SceneDispatch(run);
     ++frames;
   }
-  ASSERT_EQ(run.shell.SceneId, shell::kSceneAllClearReport) << "after " << frames << " frames";
+  ASSERT_EQ(run.loop.SceneId, loop::kSceneAllClearReport) << "after " << frames << " frames";
   const int32_t finalScore = g.GameScore;
   ASSERT_GT(finalScore, 15000) << "the bonus was paid";
 
@@ -65,20 +65,20 @@ TEST(ResultScenes, ALossThatStandsKeepsItsPlaceWhenALaterGameIsWon) {
   testing::RankingRig rig;
   WriteBytes(rig.file, EncodeScores(kDefaultScores));
   voq::Run& run = *rig.run;
-  shell::FormCreate(run);
+  loop::FormCreate(run);
   game::NewGame(run);
   run.game.GameScore = 15000;
-  shell::ChangeScene(run.shell, shell::kSceneGameOverReport);
-  shell::SceneDispatch(run);
-  run.shell.Input.MouseRight = true;  // skips the report: back to the title
-  shell::SceneDispatch(run);
-  ASSERT_EQ(run.shell.SceneId, shell::kSceneTitle);
+  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
+  loop::SceneDispatch(run);
+  run.loop.Input.MouseRight = true;  // skips the report: back to the title
+  loop::SceneDispatch(run);
+  ASSERT_EQ(run.loop.SceneId, loop::kSceneTitle);
 
-  run.shell.Input.MouseRight = false;
+  run.loop.Input.MouseRight = false;
   game::NewGame(run);
   run.game.GameScore = 12000;
-  shell::ChangeScene(run.shell, shell::kSceneAllClearReport);
-  shell::SceneDispatch(run);
+  loop::ChangeScene(run.loop, loop::kSceneAllClearReport);
+  loop::SceneDispatch(run);
   EXPECT_EQ(run.report.ReportRank, 1);
   EXPECT_EQ(FileScores(rig.file),
             (RankedScores{15000, 12000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000}));

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "front/ranking_store.h"
+#include "loop/main_loop.h"
 #include "present/frame_fixture.h"
-#include "shell/main_loop.h"
 #include "support/fake_platform.h"
 
 namespace voq::front {
@@ -36,20 +36,20 @@ class Title : public testing::MarkerFontSceneTest {
   void StartOver() {
     StartMarkerFontRun();
     run_->game.HighScore = 10000;
-    shell::ChangeScene(run_->shell, shell::kSceneTitle);
+    loop::ChangeScene(run_->loop, loop::kSceneTitle);
   }
 
-  shell::InputState& input() { return run_->shell.Input; }
+  loop::InputState& input() { return run_->loop.Input; }
 
   void RunFrames(int32_t frames) {
     for (int32_t i = 0; i < frames; ++i)
-      shell::SceneDispatch(*run_);
+      loop::SceneDispatch(*run_);
   }
 
   // Entry, then the eleven fade-in frames.
   void EnterMenu() {
     RunFrames(12);
-    ASSERT_EQ(run_->shell.SceneStep, kStepMenu);
+    ASSERT_EQ(run_->loop.SceneStep, kStepMenu);
   }
 
   // Clicks the row under the pointer and runs the dissolve up to the frame that acts.
@@ -58,9 +58,9 @@ class Title : public testing::MarkerFontSceneTest {
     input().MouseLeft = true;
     RunFrames(1);
     input().MouseLeft = false;
-    ASSERT_EQ(run_->shell.SceneStep, kStepLeaving);
+    ASSERT_EQ(run_->loop.SceneStep, kStepLeaving);
     RunFrames(33);
-    ASSERT_EQ(run_->shell.SceneStep, kStepAct);
+    ASSERT_EQ(run_->loop.SceneStep, kStepAct);
   }
 };
 
@@ -88,15 +88,15 @@ TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
 
 TEST_F(Title, FadesInForElevenFramesBeforeTheMenu) {
   RunFrames(11);
-  EXPECT_EQ(run().shell.SceneStep, 1);
+  EXPECT_EQ(run().loop.SceneStep, 1);
   // The grey band brightens with the tick and fades to black toward the right.
   const Colour left = PixelAt(run(), 1, 40);
   EXPECT_GE(left.R, 22);
   EXPECT_EQ(left.R, left.G);
   EXPECT_EQ(PixelAt(run(), 318, 40), (Colour{0, 0, 0}));
   RunFrames(1);
-  EXPECT_EQ(run().shell.SceneStep, kStepMenu);
-  EXPECT_EQ(run().shell.SceneTick, 0);
+  EXPECT_EQ(run().loop.SceneStep, kStepMenu);
+  EXPECT_EQ(run().loop.SceneTick, 0);
 }
 
 TEST_F(Title, PointerRowPicksTheEntryWithDeadZonesBetween) {
@@ -143,11 +143,11 @@ TEST_F(Title, ClickInADeadZoneDoesNothingAndMovingOntoARowStartsTheDissolve) {
   input().MouseLeft = true;
   input().MouseY = 180;
   RunFrames(5);
-  EXPECT_EQ(run().shell.SceneStep, kStepMenu);
+  EXPECT_EQ(run().loop.SceneStep, kStepMenu);
   input().MouseY = kRankingY;
   RunFrames(1);
-  EXPECT_EQ(run().shell.SceneStep, kStepLeaving);
-  EXPECT_EQ(run().shell.SceneTick, 0);
+  EXPECT_EQ(run().loop.SceneStep, kStepLeaving);
+  EXPECT_EQ(run().loop.SceneTick, 0);
   input().MouseY = kScoreAttackY;  // the selection is frozen from here on
   RunFrames(40);
   EXPECT_EQ(run().front.Title.MenuSelection, kSelectRanking);
@@ -162,16 +162,16 @@ TEST_F(Title, DissolvesForThirtyTwoFramesThenActsOnTheFrameAfterNext) {
   for (int32_t frame = 1; frame <= 32; ++frame) {
     testing::SetPixel(run(), 160, 160, white);
     RunFrames(1);
-    ASSERT_EQ(run().shell.SceneStep, kStepLeaving) << frame;
+    ASSERT_EQ(run().loop.SceneStep, kStepLeaving) << frame;
     EXPECT_NE(PixelAt(run(), 160, 160), white) << "dissolve frame " << frame;
   }
   testing::SetPixel(run(), 160, 160, white);
   RunFrames(1);
-  EXPECT_EQ(run().shell.SceneStep, kStepAct);
+  EXPECT_EQ(run().loop.SceneStep, kStepAct);
   EXPECT_EQ(PixelAt(run(), 160, 160), white);  // nothing is drawn on the turn
-  EXPECT_FALSE(run().shell.Playing);
+  EXPECT_FALSE(run().loop.Playing);
   RunFrames(1);
-  EXPECT_TRUE(run().shell.Playing);
+  EXPECT_TRUE(run().loop.Playing);
 }
 
 struct ActionCase {
@@ -195,10 +195,10 @@ TEST_P(TitleAction, RunsTheClickedEntry) {
   run().game.GameScore = 777;
   platform_.log.clear();
   RunFrames(1);
-  EXPECT_EQ(run().shell.Playing, c.playing);
-  EXPECT_EQ(run().shell.QuitRequested, c.quit);
-  EXPECT_EQ(run().shell.SceneId, c.scene);
-  EXPECT_EQ(run().shell.SceneStep, c.step);
+  EXPECT_EQ(run().loop.Playing, c.playing);
+  EXPECT_EQ(run().loop.QuitRequested, c.quit);
+  EXPECT_EQ(run().loop.SceneId, c.scene);
+  EXPECT_EQ(run().loop.SceneStep, c.step);
   EXPECT_EQ(run().game.GameScore, c.playing ? 0 : 777);  // only a new game resets the score
   const bool musicStopped =
       std::find(platform_.log.begin(), platform_.log.end(), "music stop") != platform_.log.end();
@@ -250,7 +250,7 @@ TEST_P(TitlePreset, TheKeyHeldWhenTheActionRunsPicksTheDisplaySettings) {
   RunFrames(1);
   HoldKeys(c.heldWhileDissolving);
   RunFrames(33);
-  ASSERT_EQ(run().shell.SceneStep, kStepAct);
+  ASSERT_EQ(run().loop.SceneStep, kStepAct);
   EXPECT_EQ(run().render.Display.TrailSetting, 16);  // nothing changes before the action
   HoldKeys(c.heldOnTheActingFrame);
   RunFrames(1);
@@ -270,15 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PresetCase>& info) { return info.param.name; });
 
 // Ends the loop after a frame limit, should the program not end by itself.
-class ClickExitGame : public shell::LoopHooks {
+class ClickExitGame : public loop::LoopHooks {
  public:
   void BeforeFrame(Run& run, int64_t frame) override {
-    run.shell.Input.MouseY = kExitGameY;
-    run.shell.Input.MouseLeft = frame > 20;
+    run.loop.Input.MouseY = kExitGameY;
+    run.loop.Input.MouseLeft = frame > 20;
   }
   void AfterFrame(Run& run, int64_t frame) override {
     frames = frame;
-    if (frame >= 1000) run.shell.QuitRequested = true;
+    if (frame >= 1000) run.loop.QuitRequested = true;
   }
   int64_t frames = 0;
 };
@@ -290,9 +290,9 @@ TEST_F(Title, ExitGameEndsTheLoopWithoutWritingTheRanking) {
   RankingStore store(file.string());
   run().rankingStore = &store;
   ClickExitGame hooks;
-  shell::RunMainLoop(run(), platform_, hooks);
+  loop::RunMainLoop(run(), platform_, hooks);
   EXPECT_LT(hooks.frames, 1000);
-  EXPECT_TRUE(run().shell.QuitRequested);
+  EXPECT_TRUE(run().loop.QuitRequested);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(platform_.log.back(), "music stop");
 }

@@ -12,9 +12,9 @@
 #include "game/enemies.h"
 #include "game/hits.h"
 #include "game_fixture.h"
+#include "loop/scene_table.h"
 #include "present/reports.h"
 #include "render/sprite_rects.h"
-#include "shell/scene_table.h"
 
 namespace voq::game {
 namespace {
@@ -33,7 +33,7 @@ class BossTest : public GameFixture {
 
   // One frame of the fight as the playing loop runs it, with nobody at the gun.
   void Frame() {
-    run->shell.FrameCounter = (run->shell.FrameCounter + 1) & 0xFFFF;
+    run->loop.FrameCounter = (run->loop.FrameCounter + 1) & 0xFFFF;
     AdvanceGameClock(*run);
     UpdateEnemies(*run);
   }
@@ -94,7 +94,7 @@ TEST_F(BossTest, UnhurtBossRunsEveryStageOnItsClockWithItsMusic) {
       if (sounds()[i].rfind("file /m/musivoq", 0) == 0)
         music.emplace_back(frame, sounds()[i][15] - '0');
     }
-    if (!run->shell.Playing) wonAt = frame;
+    if (!run->loop.Playing) wonAt = frame;
   }
   // Set-up and warning at once, 321 frames of warning, 104 of entry; then each stage
   // runs out its 4000 frames (2000 for the pause) and a 60-frame retreat. Stage 3's
@@ -105,7 +105,7 @@ TEST_F(BossTest, UnhurtBossRunsEveryStageOnItsClockWithItsMusic) {
   };
   EXPECT_EQ(stageStarts, expected);
   EXPECT_EQ(wonAt, 26428);
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
   const std::vector<std::pair<int32_t, int32_t>> expectedMusic = {
       {1, 1}, {4061, 2}, {8122, 3}, {10183, 4}, {14244, 5}, {18305, 6}, {22366, 7}};
   EXPECT_EQ(music, expectedMusic);
@@ -196,9 +196,9 @@ TEST_F(BossTest, ALongPauseUnlocksTheRocketRainAndTheBarrage) {
     std::vector<int32_t> stages;
     int32_t stage = 5;
     bool wonOnTheFrameAfterTheRetreat = false;
-    while (run->shell.Playing) {
+    while (run->loop.Playing) {
       Frame();
-      if (game().BossStage != stage && run->shell.Playing) {
+      if (game().BossStage != stage && run->loop.Playing) {
         stage = game().BossStage;
         stages.push_back(stage);
         const bool rain = c.pauseFrames > 800;
@@ -208,7 +208,7 @@ TEST_F(BossTest, ALongPauseUnlocksTheRocketRainAndTheBarrage) {
         if (stage != 10) game().BossRetreat = 60;  // each later stage is cut short at once
         if (stage == 10) {
           Frame();
-          wonOnTheFrameAfterTheRetreat = !run->shell.Playing;
+          wonOnTheFrameAfterTheRetreat = !run->loop.Playing;
         }
       }
     }
@@ -221,7 +221,7 @@ TEST_F(BossTest, ALongPauseUnlocksTheRocketRainAndTheBarrage) {
     if (rain) music.push_back(6);
     music.push_back(7);
     EXPECT_EQ(MusicFilesPlayed(), music) << "pause of " << c.pauseFrames;
-    run->shell.Playing = true;
+    run->loop.Playing = true;
   }
 }
 
@@ -540,7 +540,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
     EnterStage(3);
     effects::EffectSlot& flame = run->fx.EffectTable[static_cast<size_t>(c.slot)];
     flame.ScaleW = flame.ScaleH = 777;
-    run->shell.FrameCounter = c.frameCounter;
+    run->loop.FrameCounter = c.frameCounter;
     UpdateBoss(*run);
     EXPECT_EQ(flame.Kind, 11) << "frame " << c.frameCounter;  // always a ring up to stage 3
     EXPECT_EQ(flame.X, boss().X + c.dx);
@@ -553,7 +553,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
   EnterStage(9);
   int32_t fire = 0, rings = 0;
   for (int32_t frame = 0; frame < 160; ++frame) {
-    run->shell.FrameCounter = frame;
+    run->loop.FrameCounter = frame;
     UpdateBoss(*run);
     const int32_t kind = run->fx.EffectTable[static_cast<size_t>(255 - (frame & 15))].Kind;
     fire += kind == 10;
@@ -574,10 +574,10 @@ TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
   game().GameScore = 777;
   UpdateBoss(*run);
   EXPECT_EQ(game().GameScore, 777 + 100000 + 50 * 1000 + 1000 * 5 + 123 * 10);
-  EXPECT_FALSE(run->shell.Playing);
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneBossDestruction);
-  EXPECT_EQ(run->shell.SceneTick, 0);
-  EXPECT_EQ(run->shell.SceneStep, 0);
+  EXPECT_FALSE(run->loop.Playing);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneTick, 0);
+  EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(sounds(), std::vector<std::string>{"music stop"});
   EXPECT_EQ(boss().Kind, kBossKind);
   EXPECT_EQ(boss().Hp, 9999);
@@ -591,20 +591,20 @@ TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
     int32_t stageAfter, sceneAfter;
   };
   const Case cases[] = {
-      {3, 1, 4, shell::kSceneGameOverReport},     // a retreat completes: the next stage begins
-      {10, 0, 10, shell::kSceneBossDestruction},  // the final step still wins the game
+      {3, 1, 4, loop::kSceneGameOverReport},     // a retreat completes: the next stage begins
+      {10, 0, 10, loop::kSceneBossDestruction},  // the final step still wins the game
   };
   for (const Case& c : cases) {
     game().BossPhase = true;
     game().BossStage = c.stage;
     game().BossRetreat = c.retreat;
     boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 9999};
-    run->shell.Playing = false;
-    shell::ChangeScene(run->shell, shell::kSceneGameOverReport);
-    run->shell.SceneTick = 31;  // the base burns and the enemies move on
+    run->loop.Playing = false;
+    loop::ChangeScene(run->loop, loop::kSceneGameOverReport);
+    run->loop.SceneTick = 31;  // the base burns and the enemies move on
     present::GameOverReportStep(*run);
     EXPECT_EQ(game().BossStage, c.stageAfter);
-    EXPECT_EQ(run->shell.SceneId, c.sceneAfter);
+    EXPECT_EQ(run->loop.SceneId, c.sceneAfter);
   }
 }
 
@@ -615,11 +615,11 @@ TEST_F(BossTest, AFatalStrikeInTheFrameOfTheWinIsNoGameOver) {
   game().Shield = 10;
   game().Impacts[0] = {6000, 5100, 64, 100, 12};  // strikes this frame
   int32_t hebPowerAtTheWin = 0;
-  for (const shell::StepFn step : shell::GameplaySteps) {
+  for (const loop::StepFn step : loop::GameplaySteps) {
     if (step == &UpdateEnemies) hebPowerAtTheWin = game().HebPower;
     step(*run);
   }
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
   EXPECT_EQ(game().Shield, 0);
   EXPECT_EQ(game().GameScore, 100000 + 10 * 1000 + hebPowerAtTheWin * 5);  // paid before the strike
   int32_t stops = 0;

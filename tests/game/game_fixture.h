@@ -21,12 +21,12 @@ namespace voq::game {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    shell::AttachPlatform(*run, platform);
+    loop::AttachPlatform(*run, platform);
     run->musicFiles[0] = "DUMMY";
     base::SeedRandom(run->rng, 20240601u);
     run->render.Display = {0, 1, 1, 16, 2};  // particles on, amount 2
     NewGame(*run);
-    run->shell.Playing = true;
+    run->loop.Playing = true;
     ClearField();
     platform.log.clear();
   }

@@ -67,8 +67,8 @@ TEST_F(NewGameTest, OpensWithTheFourScriptedEnemiesInSlotsEightToEleven) {
 }
 
 TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
-  run->shell.Playing = false;
-  run->shell.SceneId = 4;
+  run->loop.Playing = false;
+  run->loop.SceneId = 4;
   Scribble(*run);
   platform.log.clear();
   NewGame(*run);
@@ -105,8 +105,8 @@ TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
   EXPECT_EQ(g.HighScore, 77);
   EXPECT_EQ(g.BossLevel, 77);
   EXPECT_EQ(g.BossStageTimer, 77);
-  EXPECT_FALSE(run->shell.Playing);
-  EXPECT_EQ(run->shell.SceneId, 4);
+  EXPECT_FALSE(run->loop.Playing);
+  EXPECT_EQ(run->loop.SceneId, 4);
   EXPECT_EQ(platform.log, std::vector<std::string>{"sfx stop"});
 }
 
@@ -170,13 +170,13 @@ TEST_F(GameClockTest, CursorGuideCountsDownToZero) {
 TEST_F(GameClockTest, NormalPhasePlaysThroughToTheBossPhase) {
   NewGame(*run);
   game().Shield = 1 << 20;
-  run->shell.Input.MouseLeft = true;
-  run->shell.Input.MouseX = 152;
-  run->shell.Input.MouseY = 0;
+  run->loop.Input.MouseLeft = true;
+  run->loop.Input.MouseX = 152;
+  run->loop.Input.MouseY = 0;
   int32_t frame = 0;
   while (!game().BossPhase && frame < 7000) {
     ++frame;
-    run->shell.FrameCounter = (run->shell.FrameCounter + 1) & 0xFFFF;
+    run->loop.FrameCounter = (run->loop.FrameCounter + 1) & 0xFFFF;
     AdvanceGameClock(*run);
     UpdatePlayerWeapons(*run);
     UpdateEnemies(*run);
@@ -186,7 +186,7 @@ TEST_F(GameClockTest, NormalPhasePlaysThroughToTheBossPhase) {
     ASSERT_LE(game().EnemyCount, 20);
   }
   EXPECT_EQ(frame, 6001);
-  EXPECT_TRUE(run->shell.Playing);
+  EXPECT_TRUE(run->loop.Playing);
   EXPECT_GT(game().Kills, 0);
   EXPECT_GT(game().GameScore, 0);
   EXPECT_LT(game().ShotsMissed, game().ShotsFired);
@@ -197,7 +197,7 @@ TEST_F(GameClockTest, NormalPhasePlaysThroughToTheBossPhase) {
 TEST_F(GameClockTest, UndefendedBaseFallsBeforeTheBossArrives) {
   NewGame(*run);
   int32_t frame = 0;
-  while (run->shell.Playing && frame < 6001) {
+  while (run->loop.Playing && frame < 6001) {
     ++frame;
     AdvanceGameClock(*run);
     UpdatePlayerWeapons(*run);
@@ -207,8 +207,8 @@ TEST_F(GameClockTest, UndefendedBaseFallsBeforeTheBossArrives) {
     ASSERT_GE(game().Shield, 0);
   }
   EXPECT_LT(frame, 6001);
-  EXPECT_FALSE(run->shell.Playing);
-  EXPECT_EQ(run->shell.SceneId, 5);
+  EXPECT_FALSE(run->loop.Playing);
+  EXPECT_EQ(run->loop.SceneId, 5);
   EXPECT_EQ(game().Shield, 0);
   EXPECT_EQ(game().Kills, 0);
   EXPECT_FALSE(game().BossPhase);

@@ -74,7 +74,7 @@ TEST_P(ImpactFallTest, ImpactStrikesAfterFallingMoreThan80Pixels) {
   EXPECT_EQ(game().HebPower, 100 + damage);
   EXPECT_EQ(game().Impacts[0].Kind, kFreeKind);
   EXPECT_EQ(sounds(), std::vector<std::string>{"sfx 4"});
-  EXPECT_TRUE(run->shell.Playing);
+  EXPECT_TRUE(run->loop.Playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateImpacts, ImpactFallTest,
@@ -107,14 +107,14 @@ TEST_F(ImpactsTest, SixtyFourthImpactOverwritesTheOldest) {
 TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
   PlaceShot(0, 100, 100);
   PlaceShot(kHebSlot, 100, 50);
-  run->shell.SceneTick = 9;
-  run->shell.SceneStep = 3;
+  run->loop.SceneTick = 9;
+  run->loop.SceneStep = 3;
   game().Impacts[10] = {6000, 5100, 32, 100, 12};
   UpdateImpacts(*run);
-  EXPECT_FALSE(run->shell.Playing);
-  EXPECT_EQ(run->shell.SceneId, 5);
-  EXPECT_EQ(run->shell.SceneTick, 0);
-  EXPECT_EQ(run->shell.SceneStep, 0);
+  EXPECT_FALSE(run->loop.Playing);
+  EXPECT_EQ(run->loop.SceneId, 5);
+  EXPECT_EQ(run->loop.SceneTick, 0);
+  EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(game().Shield, 0);  // 80 - 100, never shown below 0
   for (const ObjectRecord& shot : game().Shots)
     EXPECT_EQ(shot.Kind, kFreeKind);
@@ -132,11 +132,11 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
 }
 
 TEST_F(ImpactsTest, ShieldHitAfterTheGameWasWonInTheSameFrameDoesNotLoseIt) {
-  run->shell.Playing = false;
-  run->shell.SceneId = 7;
+  run->loop.Playing = false;
+  run->loop.SceneId = 7;
   game().Impacts[10] = {6000, 5100, 32, 100, 12};
   UpdateImpacts(*run);
-  EXPECT_EQ(run->shell.SceneId, 7);
+  EXPECT_EQ(run->loop.SceneId, 7);
   EXPECT_EQ(CountEffects(), 0);
   EXPECT_EQ(game().Shield, 0);
 }

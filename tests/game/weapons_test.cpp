@@ -13,8 +13,8 @@ namespace {
 class WeaponsTest : public GameFixture {
  protected:
   void Hold(bool left, bool right) {
-    run->shell.Input.MouseLeft = left;
-    run->shell.Input.MouseRight = right;
+    run->loop.Input.MouseLeft = left;
+    run->loop.Input.MouseRight = right;
   }
   // A press after a frame with the button up, as in play.
   void PressLeft() {
@@ -23,8 +23,8 @@ class WeaponsTest : public GameFixture {
     Hold(true, false);
   }
   void AimAt(int32_t cellX, int32_t cellY) {
-    run->shell.Input.MouseX = cellX;
-    run->shell.Input.MouseY = cellY;
+    run->loop.Input.MouseX = cellX;
+    run->loop.Input.MouseY = cellY;
   }
   int32_t CountSounds(const std::string& sound) {
     return static_cast<int32_t>(std::count(sounds().begin(), sounds().end(), sound));

@@ -21,9 +21,9 @@ README = """\
 1. `base/` — the lowest.
 2. `run.h`, `*_state.h` — the state.
 3. `game/` — above both.
-4. `shell/` — the shell.
-5. `shell/sdl_*` — the window,
-   drawn with SDL2.
+4. `loop/` — the loop.
+5. `sdl/`, `web/` — the platforms: `sdl/` the window,
+   drawn with SDL2; `web/` the page, on the browser's own calls.
 
 ## Elsewhere
 
@@ -84,16 +84,16 @@ CLEAN = {
         };
         }  // namespace voq::game
         """,
-    "shell/main_loop.cpp": """\
+    "loop/main_loop.cpp": """\
         #include "game/game_state.h"
         #include "base/units.h"
         #include <vector>
         """,
-    "shell/sdl_window.cpp": """\
+    "sdl/window.cpp": """\
         #include <SDL.h>
-        #include "shell/main_loop.h"
+        #include "loop/main_loop.h"
         """,
-    "shell/main_loop.h": "#pragma once\n",
+    "loop/main_loop.h": "#pragma once\n",
 }
 
 
@@ -132,26 +132,33 @@ class CheckLayers(unittest.TestCase):
                       errors)
         self.assertEqual(errors.count("\n"), 3, errors)  # the two, and the count
 
-    def test_the_most_specific_layer_holds_a_file(self):
+    def test_an_include_of_a_layer_above_or_of_a_peer_is_named(self):
         cases = [
-            ("shell/main_loop.cpp", '#include "shell/sdl_window.h"\n', "includes shell/sdl_window.h"),
-            ("game/weapons.cpp", '#include "shell/main_loop.h"\n', "of layer 4 (shell/)"),
+            ("loop/main_loop.cpp", '#include "sdl/window.h"\n', "includes sdl/window.h of layer 5"),
+            ("game/weapons.cpp", '#include "loop/main_loop.h"\n', "of layer 4 (loop/)"),
             ("game/enemies_state.h", '#include "game/weapons.h"\n', "from layer 2 (run.h, *_state.h)"),
+            ("sdl/window.cpp", '#include "web/page.h"\n', "of web/, a peer of sdl/ in layer 5"),
+            ("web/page.cpp", '#include "sdl/window.h"\n', "of sdl/, a peer of web/ in layer 5"),
         ]
         for name, text, expected in cases:
             with self.subTest(name):
-                files = dict(CLEAN, **{name: text, "shell/sdl_window.h": "", "game/weapons.h": ""})
+                files = dict(CLEAN, **{name: text, "sdl/window.h": "", "web/page.h": "",
+                                       "loop/main_loop.h": "", "game/weapons.h": ""})
                 status, errors = RunCheck(files)
                 self.assertEqual(status, 1)
                 self.assertIn(f"src/{name}:1: ", errors)
                 self.assertIn(expected, errors)
 
     def test_an_outside_library_only_where_the_layer_names_it(self):
-        files = dict(CLEAN, **{"shell/main_loop.cpp": "#include <cstdint>\n#include <SDL_mixer.h>\n"})
-        status, errors = RunCheck(files)
+        sdl = "#include <cstdint>\n#include <SDL_mixer.h>\n"
+        status, errors = RunCheck(dict(CLEAN, **{"sdl/audio.cpp": sdl}))
+        self.assertEqual((status, errors), (0, ""))
+        status, errors = RunCheck(dict(CLEAN, **{"loop/main_loop.cpp": sdl, "web/audio.cpp": sdl}))
         self.assertEqual(status, 1)
-        self.assertIn("src/shell/main_loop.cpp:2: includes <SDL_mixer.h> of SDL2, which layer 4 "
-                      "(shell/) does not name", errors)
+        self.assertIn("src/loop/main_loop.cpp:2: includes <SDL_mixer.h> of SDL2, which layer 4 "
+                      "(loop/) does not name", errors)
+        # A peer's item names SDL2, but not where it speaks of web/.
+        self.assertIn("src/web/audio.cpp:2: includes <SDL_mixer.h> of SDL2, which layer 5", errors)
 
     def test_a_file_no_layer_holds_is_named(self):
         status, errors = RunCheck(dict(CLEAN, **{"extra/loose.h": "#pragma once\n"}))

@@ -24,13 +24,13 @@ constexpr int32_t kBoss = game::kBossSlot;
 class BossDestructionTest : public ::testing::Test {
  protected:
   BossDestructionTest() {
-    shell::AttachPlatform(*run, platform);
-    run->shell.SceneId = shell::kSceneBossDestruction;
+    loop::AttachPlatform(*run, platform);
+    run->loop.SceneId = loop::kSceneBossDestruction;
   }
 
   // The scene step of tick t, as the dispatcher calls it.
   void Tick(int32_t t) {
-    run->shell.SceneTick = t;
+    run->loop.SceneTick = t;
     BossDestructionStep(*run);
   }
 
@@ -134,17 +134,17 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
     EXPECT_EQ(platform.log, expected) << "tick " << t;
     EXPECT_EQ(run->game.Enemies[kBoss].Kind, t < 208 ? 12 : -1) << "tick " << t;
   }
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
   Tick(351);
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneEnding);
-  EXPECT_EQ(run->shell.SceneTick, 0);
-  EXPECT_EQ(run->shell.SceneStep, 0);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneEnding);
+  EXPECT_EQ(run->loop.SceneTick, 0);
+  EXPECT_EQ(run->loop.SceneStep, 0);
 }
 
 TEST_F(BossDestructionTest, BurstOfTick200FillsTheTablesWithDoubleSizeFireAndSparks) {
   for (const int32_t mode : {0, 1}) {
     run = testing::MakeFrameRun();
-    shell::AttachPlatform(*run, platform);
+    loop::AttachPlatform(*run, platform);
     run->render.Display.ParticleMode = mode;
     RunTicks(0, 199);
     const int32_t freeSlots = static_cast<int32_t>(
@@ -253,7 +253,7 @@ TEST_F(BossDestructionTest, AfterTick350TheEndingTakesOverWithoutAFrame) {
   testing::FillFrame(*run, {1, 2, 3});
   run->game.GameTime = 77;
   Tick(351);
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneEnding);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneEnding);
   EXPECT_EQ(PixelAt(*run, 160, 64), (Colour{1, 2, 3}));
   EXPECT_EQ(run->game.GameTime, 77);
   EXPECT_TRUE(platform.log.empty());

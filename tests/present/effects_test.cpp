@@ -24,7 +24,7 @@ using testing::PixelAt;
 // One loop pass as far as the effects see it: the counter moves, then the tables age.
 void RunFrames(Run& run, int32_t frames) {
   for (int32_t i = 0; i < frames; ++i) {
-    run.shell.FrameCounter = (run.shell.FrameCounter + 1) & 0xFFFF;
+    run.loop.FrameCounter = (run.loop.FrameCounter + 1) & 0xFFFF;
     UpdateEffects(run);
   }
 }
@@ -78,7 +78,7 @@ TEST(SpawnEffect, TakesTheLowestFreeSlotAfterTheTableFilled) {
   SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);    // dropped
   run->fx.EffectTable[200] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};  // ends this frame
   run->fx.EffectTable[100] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};
-  run->shell.FrameCounter = 1;  // the next is even: every image moves on
+  run->loop.FrameCounter = 1;  // the next is even: every image moves on
   RunFrames(*run, 1);
   ASSERT_EQ(run->fx.EffectTable[100].Kind, -1);
   SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);
@@ -213,7 +213,7 @@ TEST(ParticleModeOff, SpawnsNothingAndFreezesWhatIsAlive) {
 // Frame numbers visible after each update until the slot is freed.
 std::vector<int32_t> AgeEffect(int32_t kind, int32_t startFrame, int32_t firstCounter) {
   auto run = MakeFrameRun();
-  run->shell.FrameCounter = firstCounter - 1;
+  run->loop.FrameCounter = firstCounter - 1;
   SpawnEffect(*run, kind, 10240, 10240, 0, 0, startFrame);
   std::vector<int32_t> shown;
   for (int32_t i = 0; i < 100 && run->fx.EffectTable[0].Kind != -1; ++i) {

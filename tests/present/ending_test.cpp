@@ -31,8 +31,8 @@ class EndingTest : public ::testing::Test {
   // character covers its 8x8 box (the blank stays empty).
   void Reset() {
     run = testing::MakeFrameRun();
-    shell::AttachPlatform(*run, platform);
-    run->shell.SceneId = shell::kSceneEnding;
+    loop::AttachPlatform(*run, platform);
+    run->loop.SceneId = loop::kSceneEnding;
     for (int32_t g = 1; g < 63; ++g) {
       for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 8; ++x)
@@ -42,7 +42,7 @@ class EndingTest : public ::testing::Test {
   }
 
   void Tick(int32_t t) {
-    run->shell.SceneTick = t;
+    run->loop.SceneTick = t;
     EndingStep(*run);
   }
 
@@ -168,10 +168,10 @@ TEST_F(EndingTest, LeftButtonPaintsGlowsDuringTheRollOnly) {
   };
   for (const Case& c : cases) {
     ClearEffects(*run);
-    run->shell.FrameCounter = c.frameCounter;
-    run->shell.Input.MouseLeft = c.held;
-    run->shell.Input.MouseX = 100;
-    run->shell.Input.MouseY = 50;
+    run->loop.FrameCounter = c.frameCounter;
+    run->loop.Input.MouseLeft = c.held;
+    run->loop.Input.MouseX = 100;
+    run->loop.Input.MouseY = 50;
     Tick(c.tick);
     const EffectSlot& glow = run->fx.EffectTable[0];
     EXPECT_EQ(glow.Kind, c.kind) << "tick " << c.tick;
@@ -187,11 +187,11 @@ TEST_F(EndingTest, RightButtonGoesStraightToTheReportAtAnyTick) {
   run->musicFiles[8] = "/game/musivoqE.wav";
   for (const int32_t tick : {1, 700, 2100}) {
     testing::FillFrame(*run, {1, 2, 3});
-    run->shell.Input.MouseRight = true;
-    run->shell.SceneId = shell::kSceneEnding;
+    run->loop.Input.MouseRight = true;
+    run->loop.SceneId = loop::kSceneEnding;
     Tick(tick);
-    EXPECT_EQ(run->shell.SceneId, shell::kSceneAllClearReport) << "tick " << tick;
-    EXPECT_EQ(run->shell.SceneTick, 0);
+    EXPECT_EQ(run->loop.SceneId, loop::kSceneAllClearReport) << "tick " << tick;
+    EXPECT_EQ(run->loop.SceneTick, 0);
     EXPECT_EQ(PixelAt(*run, 80, 160), (Colour{1, 2, 3})) << "tick " << tick;
     EXPECT_TRUE(platform.log.empty()) << "tick " << tick;  // not even the music
   }
@@ -247,11 +247,11 @@ TEST_F(EndingTest, ClosingLineShakesInFireThenMeltsAway) {
 TEST_F(EndingTest, WholeSceneEndsAfterTick2200AndLeavesShortTrails) {
   run->render.Display.TrailSetting = 64;
   int32_t t = 0;
-  while (run->shell.SceneId == shell::kSceneEnding && t < 3000)
+  while (run->loop.SceneId == loop::kSceneEnding && t < 3000)
     Tick(++t);
   EXPECT_EQ(t, 2201);
-  EXPECT_EQ(run->shell.SceneId, shell::kSceneAllClearReport);
-  EXPECT_EQ(run->shell.SceneTick, 0);
+  EXPECT_EQ(run->loop.SceneId, loop::kSceneAllClearReport);
+  EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->render.Display.TrailSetting, 4);
 }
 

@@ -158,7 +158,7 @@ class MarkerFontSceneTest : public ::testing::Test {
   void StartMarkerFontRun() {
     run_ = MakeFrameRun();
     InstallMarkerFont(*run_);
-    shell::AttachPlatform(*run_, platform_);
+    loop::AttachPlatform(*run_, platform_);
   }
 
   voq::Run& run() { return *run_; }  // spelled out: Test has a Run() of its own

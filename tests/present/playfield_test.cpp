@@ -52,7 +52,7 @@ class Background : public ::testing::TestWithParam<BackgroundCase> {};
 
 TEST_P(Background, IsClearedOrHalvedWhilePlaying) {
   auto run = MakeQuietRun();
-  run->shell.Playing = true;
+  run->loop.Playing = true;
   run->render.Display.BackgroundMode = GetParam().mode;
   testing::FillFrame(*run, kGrey);
   DrawPlayfield(*run);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(DrawPlayfield, Background,
 
 TEST(DrawPlayfield, StarsFallAndTwinkleInTheirColumns) {
   auto run = MakeQuietRun();
-  run->shell.Playing = true;
+  run->loop.Playing = true;
   run->fx.StarY[39] = 318;  // speed 4: wraps to row 2
   base::Rng expected = run->rng;
   DrawPlayfield(*run);
@@ -202,11 +202,11 @@ class AimingGuide : public ::testing::TestWithParam<GuideCase> {};
 TEST_P(AimingGuide, FadesTheGunEndThroughItsPhases) {
   const GuideCase& c = GetParam();
   auto run = MakeQuietRun();
-  run->shell.Playing = c.playing;
+  run->loop.Playing = c.playing;
   run->render.Display.BackgroundMode = 0;
   run->game.CursorGuideTimer = c.timer;
-  run->shell.Input.MouseX = 160;  // the pointer's centre is (168, 8): a vertical line
-  run->shell.Input.MouseY = 0;
+  run->loop.Input.MouseX = 160;  // the pointer's centre is (168, 8): a vertical line
+  run->loop.Input.MouseY = 0;
   DrawPlayfield(*run);
   EXPECT_EQ(PixelAt(*run, 168, 319), c.lastVisible);
 }
@@ -223,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(DrawPlayfield, AimingGuide,
 
 TEST(DrawPlayfield, AimingGuideStartsDarkBlueAtThePointer) {
   auto run = MakeQuietRun();
-  run->shell.Playing = true;
+  run->loop.Playing = true;
   run->game.CursorGuideTimer = 3071;
-  run->shell.Input.MouseX = 160;
-  run->shell.Input.MouseY = 0;
+  run->loop.Input.MouseX = 160;
+  run->loop.Input.MouseY = 0;
   DrawPlayfield(*run);
   EXPECT_EQ(PixelAt(*run, 168, 8), kBlack);
   EXPECT_EQ(PixelAt(*run, 168, 9), (Colour{0, 0, 64}));

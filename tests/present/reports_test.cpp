@@ -10,8 +10,8 @@
 
 #include "front/ranking_store.h"
 #include "game/game.h"
+#include "loop/main_loop.h"
 #include "present/frame_fixture.h"
-#include "shell/main_loop.h"
 #include "support/fake_platform.h"
 
 namespace voq::present {
@@ -23,8 +23,8 @@ using testing::Colour;
 using testing::PixelAt;
 using testing::ReadText;
 
-constexpr int32_t kGameOver = shell::kSceneGameOverReport;
-constexpr int32_t kAllClear = shell::kSceneAllClearReport;
+constexpr int32_t kGameOver = loop::kSceneGameOverReport;
+constexpr int32_t kAllClear = loop::kSceneAllClearReport;
 
 // A finished game with known statistics, about to enter one of the reports.
 class Report : public testing::MarkerFontSceneTest {
@@ -50,14 +50,14 @@ class Report : public testing::MarkerFontSceneTest {
     platform_.log.clear();
   }
 
-  void Enter(int32_t scene) { shell::ChangeScene(run_->shell, scene); }
+  void Enter(int32_t scene) { loop::ChangeScene(run_->loop, scene); }
 
   // Runs frames until the scene's tick reaches `tick`. Scene 8's light bars
   // are parked below the screen so that they leave the texts alone.
   void RunTo(int32_t tick) {
-    while (run_->shell.SceneTick < tick) {
-      shell::SceneDispatch(*run_);
-      if (run_->shell.SceneId == kAllClear && run_->shell.SceneTick == 1) ParkLightBars();
+    while (run_->loop.SceneTick < tick) {
+      loop::SceneDispatch(*run_);
+      if (run_->loop.SceneId == kAllClear && run_->loop.SceneTick == 1) ParkLightBars();
     }
   }
 
@@ -170,15 +170,15 @@ TEST_F(Report, RightButtonHeldAtTheStartStillEntersTheRankingAndLeavesAtOnce) {
   front::RankingStore store(file.string());
   run().rankingStore = &store;
   testing::FillFrame(run(), {1, 2, 3});
-  run().shell.Input.MouseRight = true;
+  run().loop.Input.MouseRight = true;
   Enter(kGameOver);
-  shell::SceneDispatch(run());
+  loop::SceneDispatch(run());
   EXPECT_EQ(run().ranking.RankingTable[0].Score, 1234567);
   EXPECT_EQ(run().report.ReportRank, 0);
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(run().shell.SceneId, shell::kSceneTitle);
-  EXPECT_EQ(run().shell.SceneTick, 0);
-  EXPECT_EQ(run().shell.SceneStep, 0);
+  EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run().loop.SceneTick, 0);
+  EXPECT_EQ(run().loop.SceneStep, 0);
   EXPECT_EQ(PixelAt(run(), 160, 160), (Colour{1, 2, 3}));
   std::filesystem::remove(file);
 }
@@ -186,16 +186,16 @@ TEST_F(Report, RightButtonHeldAtTheStartStillEntersTheRankingAndLeavesAtOnce) {
 TEST_F(Report, AllClearIgnoresTheRightButtonForItsFirstFortyNineTicks) {
   Enter(kAllClear);
   for (int32_t tick = 1; tick < 50; ++tick) {
-    run().shell.Input.MouseRight = true;
-    shell::SceneDispatch(run());
-    ASSERT_EQ(run().shell.SceneId, kAllClear) << tick;
-    EXPECT_FALSE(run().shell.Input.MouseRight) << tick;
+    run().loop.Input.MouseRight = true;
+    loop::SceneDispatch(run());
+    ASSERT_EQ(run().loop.SceneId, kAllClear) << tick;
+    EXPECT_FALSE(run().loop.Input.MouseRight) << tick;
   }
   EXPECT_EQ(run().report.ReportRank, 0);  // the ranking was entered all the same
-  run().shell.Input.MouseRight = true;
-  shell::SceneDispatch(run());
-  EXPECT_EQ(run().shell.SceneTick, 0);
-  EXPECT_EQ(run().shell.SceneId, shell::kSceneTitle);
+  run().loop.Input.MouseRight = true;
+  loop::SceneDispatch(run());
+  EXPECT_EQ(run().loop.SceneTick, 0);
+  EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle);
 }
 
 TEST_F(Report, BothReportsGiveWayToTheTitleOnTick2001) {
@@ -203,12 +203,12 @@ TEST_F(Report, BothReportsGiveWayToTheTitleOnTick2001) {
     StartOver();
     Enter(scene);
     RunTo(1);
-    run().shell.SceneTick = 1999;
+    run().loop.SceneTick = 1999;
     RunTo(2000);
-    EXPECT_EQ(run().shell.SceneId, scene);
-    shell::SceneDispatch(run());
-    EXPECT_EQ(run().shell.SceneId, shell::kSceneTitle) << scene;
-    EXPECT_EQ(run().shell.SceneTick, 0);
+    EXPECT_EQ(run().loop.SceneId, scene);
+    loop::SceneDispatch(run());
+    EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle) << scene;
+    EXPECT_EQ(run().loop.SceneTick, 0);
   }
 }
 
@@ -266,7 +266,7 @@ TEST_F(Report, GameOverFadesTheFieldAQuarterATick) {
 
 TEST_F(Report, AllClearStopsTheMusicAndRunsItsLightBars) {
   Enter(kAllClear);
-  shell::SceneDispatch(run());
+  loop::SceneDispatch(run());
   EXPECT_EQ(platform_.log, (std::vector<std::string>{"music stop"}));
   for (const LightBar& bar : run().report.LightBars) {
     EXPECT_EQ(bar.Position, 160);
@@ -276,13 +276,13 @@ TEST_F(Report, AllClearStopsTheMusicAndRunsItsLightBars) {
   }
   ParkLightBars();
   auto& bars = run().report.LightBars;
-  bars[0] = {100, 2, 1};        // horizontal, dark red
-  bars[1] = {50, -1, 0};        // vertical, green
-  bars[2] = {318, 5, 1};        // runs off the bottom and restarts
-  bars[31] = {100, 3, 1};       // started, never moved or drawn
-  shell::SceneDispatch(run());  // tick 2: the bars wait
+  bars[0] = {100, 2, 1};       // horizontal, dark red
+  bars[1] = {50, -1, 0};       // vertical, green
+  bars[2] = {318, 5, 1};       // runs off the bottom and restarts
+  bars[31] = {100, 3, 1};      // started, never moved or drawn
+  loop::SceneDispatch(run());  // tick 2: the bars wait
   EXPECT_EQ(bars[0].Position, 100);
-  shell::SceneDispatch(run());
+  loop::SceneDispatch(run());
   EXPECT_EQ(bars[0].Position, 102);
   EXPECT_EQ(bars[1].Position, 49);
   EXPECT_EQ(bars[31].Position, 100);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "loop/platform.h"
 #include "run.h"
-#include "shell/platform.h"
 
 namespace voq::testing {
 
-class FakePlatform : public shell::Platform {
+class FakePlatform : public loop::Platform {
  public:
   uint64_t now = 0;
   int presented = 0;
@@ -31,7 +31,7 @@ class FakePlatform : public shell::Platform {
   void PlayMusicFile(const std::string& path, bool loop) override {
     log.push_back("file " + path + (loop ? " loop" : " once"));
   }
-  void PlayBuiltinMusic(shell::BuiltinMusic music, bool loop) override {
+  void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) override {
     static const char* const names[] = {"MUSICBOSSDEF", "MUSICTITLE", "MUSICRANKING"};
     log.push_back(std::string("builtin ") + names[static_cast<int>(music)] +
                   (loop ? " loop" : " once"));

@@ -1,4 +1,4 @@
-// Writes the generated assets as a C++ source implementing shell/assets.h.
+// Writes the generated assets as a C++ source implementing assets/assets.h.
 #pragma once
 
 #include <array>

@@ -1,0 +1,185 @@
+#include "app/session.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "loop/input_handlers.h"
+#include "loop/platform.h"
+#include "loop/start_options.h"
+#include "run.h"
+#include "window/client_area.h"
+
+namespace voq::app {
+
+namespace {
+
+constexpr std::string_view kRecordingTitle =
+    "# voq " VOQ_VERSION " input log; replay with: voq --replay FILE\n";
+
+void PrintLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The table a replay's header brings, in place of the file's, as if the
+// file had held it: the random digits of the start-up save are drawn all the
+// same, so the run goes on exactly as the recorded one did.
+void UseRecordedRanking(Run& run, const front::RankedScores& scores) {
+  for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
+    run.ranking.RankingTable[slot].Score = scores[static_cast<size_t>(slot)];
+  }
+  run.game.HighScore = run.ranking.RankingTable[0].Score;
+}
+
+}  // namespace
+
+Session::Session(settings::CommandLine options, uint32_t seed, PictureWriter writePicture,
+                 bool pacingReport)
+    : options_(std::move(options)), seed_(seed), writePicture_(std::move(writePicture)) {
+  if (pacingReport) pacing_ = std::make_unique<loop::PacingReport>();
+  std::stable_sort(options_.Shots.begin(), options_.Shots.end(),
+                   [](const settings::ShotRequest& a, const settings::ShotRequest& b) {
+                     return a.Frame < b.Frame;
+                   });
+  if (!options_.Shots.empty()) picture_ = std::make_unique<window::WindowPicture>();
+}
+
+Session::~Session() = default;
+
+bool Session::Prepare(std::string& error) {
+  if (!options_.ReplayPath.empty() && !ReadReplay(error)) {
+    exitStatus_ = kExitUsage;
+    return false;
+  }
+  exitStatus_ = kExitFailure;  // an output that cannot be made
+  if (!options_.RecordPath.empty() && !recorder_.Open(options_.RecordPath, error)) return false;
+  if (!options_.DumpPath.empty() && !dump_.Open(options_.DumpPath, options_.DumpEvery, error)) {
+    recorder_.Discard();
+    return false;
+  }
+  exitStatus_ = kExitOk;
+  return true;
+}
+
+bool Session::ReadReplay(std::string& error) {
+  const std::string& path = options_.ReplayPath;
+  std::string text;
+  if (!replay::ReadInputLogText(path, text, error) ||
+      !replay::ParseReplayHeader(text, path, replayHeader_, error) ||
+      !replay::ParseInputLog(text, path, replay_.Entries, error)) {
+    return false;
+  }
+  for (const std::string& note : replay::MergeReplayHeader(replayHeader_, path, options_, seed_)) {
+    PrintLine(note);
+  }
+  if (replayHeader_.HasRanking && !options_.RankingPath.empty()) {
+    PrintLine("voq: " + path + ": played with its recorded ranking; '" + options_.RankingPath +
+              "' is neither read nor saved");
+  }
+  return true;
+}
+
+void Session::KeepRankedGames(std::string folder) {
+  keptReplays_ = std::make_unique<replay::KeptReplays>(std::move(folder));
+}
+
+Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingStore,
+                        base::Language language) {
+  run_ = MakeRun();
+  run_->seed = seed_;
+  run_->language = language;
+  loop::AttachPlatform(*run_, platform);
+  // A replay with its own table plays in memory and leaves the file alone.
+  run_->rankingStore = UsesRankingFile() ? rankingStore : nullptr;
+  platform_ = &platform;
+  loop::FormCreate(*run_);
+  if (replayHeader_.HasRanking) UseRecordedRanking(*run_, replayHeader_.Ranking);
+  const replay::ReplayHeader header = RunHeader();
+  recorder_.Begin(std::string(kRecordingTitle) + replay::FormatReplayHeader(header));
+  if (keptReplays_) keptReplays_->Begin(header);
+  return *run_;
+}
+
+int Session::Play() {
+  Run& run = *run_;
+  loop::StartLoop(run);
+  loop::ApplyStartOptions(run, options_.Start, options_.Preset);
+  loop::RunMainLoop(run, *platform_, *this);
+  Finish();
+  return exitStatus_;
+}
+
+void Session::Abandon() {
+  recorder_.Discard();
+  dump_.Discard();
+}
+
+void Session::BeforeFrame(Run& run, int64_t frame) {
+  if (pacing_) pacing_->MarkFrameStart(platform_->NowMicros());
+  if (!replay_.Entries.empty()) replay::ApplyReplayFrame(run, replay_, frame);
+  if (options_.Autoplay) autoplay::DriveAutoplay(run, autoplay_);
+  recorder_.RecordFrame(run.loop.Input, frame);
+  if (keptReplays_) keptReplays_->RecordFrame(run.loop.Input, frame);
+}
+
+void Session::AfterFrame(Run& run, int64_t frame) {
+  lastFrame_ = frame;
+  dump_.DumpFrame(run, frame);
+  if (keptReplays_) keptReplays_->AfterFrame(run, frame);
+  TakeShots(run, frame);
+  // The frame limit ends the loop as closing the window would.
+  if (options_.Frames > 0 && frame >= options_.Frames && !run.loop.QuitRequested) {
+    loop::FormClose(run);
+  }
+}
+
+void Session::TakeShots(const Run& run, int64_t frame) {
+  const std::vector<settings::ShotRequest>& shots = options_.Shots;
+  if (nextShot_ >= shots.size() || shots[nextShot_].Frame != frame) return;
+  window::ComposeWindowPicture(run.render.BackBuffer.data(), *picture_);
+  for (; nextShot_ < shots.size() && shots[nextShot_].Frame == frame; ++nextShot_) {
+    const std::string& path = shots[nextShot_].Path;
+    std::string error = "voq: " + path + ": no picture writer";
+    if (writePicture_ == nullptr || !writePicture_(path, picture_->data(), window::kClientWidth,
+                                                   window::kClientHeight, error)) {
+      PrintLine(error);
+      exitStatus_ = kExitFailure;
+    }
+  }
+}
+
+void Session::Finish() {
+  for (; nextShot_ < options_.Shots.size(); ++nextShot_) {
+    const settings::ShotRequest& shot = options_.Shots[nextShot_];
+    PrintLine("voq: --shot: the run ended before frame " + std::to_string(shot.Frame) + ", '" +
+              shot.Path + "' was not written");
+    exitStatus_ = kExitFailure;
+  }
+  std::string error;
+  const bool recorded = recorder_.Close(error);
+  if (!recorded) PrintLine(error);
+  const bool dumped = dump_.Close(error);
+  if (!dumped) PrintLine(error);
+  if (!recorded || !dumped) exitStatus_ = kExitFailure;
+  if (keptReplays_) keptReplays_->Finish(*run_, lastFrame_);
+  if (pacing_) PrintLine(pacing_->Describe());
+}
+
+// What a recording of this run needs to replay on its own: the seed, where
+// it started and the ranking it started with.
+replay::ReplayHeader Session::RunHeader() const {
+  replay::ReplayHeader header;
+  header.Version = VOQ_VERSION;
+  header.HasSeed = true;
+  header.Seed = seed_;
+  header.HasStart = true;
+  header.Start = options_.Start;
+  header.HasPreset = true;
+  header.Preset = options_.Preset;
+  header.HasRanking = true;
+  for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
+    header.Ranking[static_cast<size_t>(slot)] = run_->ranking.RankingTable[slot].Score;
+  }
+  return header;
+}
+
+}  // namespace voq::app

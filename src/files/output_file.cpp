@@ -1,0 +1,107 @@
+#include "files/output_file.h"
+#include "base/file_modes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace voq::files {
+
+namespace {
+
+using base::kNewFileMode;
+constexpr int kOpenFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+std::string Describe(int error) {
+  // Opening a FIFO without waiting fails this way when nothing reads it.
+  if (error == ENXIO) return "no process is reading it";
+  return std::strerror(error);
+}
+
+std::string Failure(const std::string& path, int error) {
+  return "voq: " + path + ": " + Describe(error);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  std::string ignored;
+  Close(ignored);
+}
+
+bool OutputFile::Open(const std::string& path, std::string& error) {
+  Discard();
+  path_ = path;
+  // Made new when it can be, so that the run knows the file is its own.
+  int fd = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, kNewFileMode);
+  bool created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kOpenFlags | O_CREAT, kNewFileMode);
+  struct stat info;
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    error = Failure(path, errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  const bool regular = S_ISREG(info.st_mode);
+  // Writes may wait for a slow reader once the file is open; only the open must not.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if ((regular && !created && ::ftruncate(fd, 0) != 0) ||
+      (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+    error = Failure(path, errno);
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    error = Failure(path, errno);
+    ::close(fd);
+    return false;
+  }
+  created_ = created && regular;
+  failure_ = 0;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return true;
+}
+
+void OutputFile::Write(std::string_view bytes, Flush flush) {
+  if (file_ == nullptr) return;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
+                       (flush == Flush::Later || std::fflush(file_) == 0);
+  if (!written && failure_ == 0) failure_ = errno;
+}
+
+bool OutputFile::Close(std::string& error) {
+  if (file_ == nullptr) return true;
+  int reason = failure_;
+  if (std::fflush(file_) != 0 && reason == 0) reason = errno;
+  const bool writeFailed = std::ferror(file_) != 0;
+  if (std::fclose(file_) != 0 && reason == 0) reason = errno;
+  file_ = nullptr;
+  if (!writeFailed && reason == 0) return true;
+  error = reason != 0 ? Failure(path_, reason) : "voq: " + path_ + ": could not be written";
+  RemoveIfOurs();
+  return false;
+}
+
+void OutputFile::Discard() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  RemoveIfOurs();
+}
+
+// Only while the path still names the very file this run created.
+void OutputFile::RemoveIfOurs() {
+  struct stat info;
+  if (created_ && ::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_dev == device_ && info.st_ino == inode_) {
+    ::unlink(path_.c_str());
+  }
+  created_ = false;
+}
+
+}  // namespace voq::files

@@ -1,0 +1,46 @@
+// The loop's flags and counters and the input the handlers keep up to date.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace voq::loop {
+
+// Scene numbers; 0, 2 and anything above 8 select no scene.
+inline constexpr int32_t kSceneIntro = 1;
+inline constexpr int32_t kSceneTitle = 3;
+inline constexpr int32_t kSceneRankingView = 4;
+inline constexpr int32_t kSceneGameOverReport = 5;
+inline constexpr int32_t kSceneEnding = 6;
+inline constexpr int32_t kSceneBossDestruction = 7;
+inline constexpr int32_t kSceneAllClearReport = 8;
+inline constexpr int32_t kSceneCount = 9;
+
+// Input as the game sees it. Not queued: handlers overwrite these between frames.
+struct InputState {
+  bool KeyLeft, KeyRight, KeyUp, KeyDown;
+  bool MouseLeft, MouseRight;
+  int32_t MouseX, MouseY;  // playfield pixels minus 8 (client x - 88, y - 48)
+};
+
+struct LoopState {
+  bool LoopPending;      // true until the loop starts
+  bool Playing;          // the loop runs the gameplay steps instead of a scene
+  bool QuitRequested;    // ends the loop after the current frame
+  int32_t FrameCounter;  // 0..65535
+  int32_t SceneId;
+  int32_t SceneTick;  // the dispatcher raises it before a scene step: a scene's first call sees 1
+  int32_t SceneStep;  // free for the scenes; every scene change sets it to 0
+  InputState Input;
+};
+
+static_assert(std::is_trivially_copyable_v<LoopState>);
+
+// Every scene change goes through here: new scene, tick and step 0.
+inline void ChangeScene(LoopState& s, int32_t sceneId) {
+  s.SceneId = sceneId;
+  s.SceneTick = 0;
+  s.SceneStep = 0;
+}
+
+}  // namespace voq::loop

@@ -1,0 +1,73 @@
+#include "loop/main_loop.h"
+
+#include "loop/pacing.h"
+#include "loop/platform.h"
+#include "loop/scene_table.h"
+#include "run.h"
+
+namespace voq::loop {
+
+namespace {
+
+constexpr int32_t kFrameCounterMask = 0xFFFF;
+constexpr int32_t kSceneTickLimit = 0x40000000;  // 2^30: past it the tick is halved
+
+}  // namespace
+
+void StartLoop(Run& run) {
+  run.loop.QuitRequested = false;
+  run.loop.LoopPending = false;
+  run.loop.Playing = false;
+  run.loop.SceneId = kSceneIntro;
+  run.loop.SceneTick = 0;
+}
+
+void SceneDispatch(Run& run) {
+  int32_t tick = run.loop.SceneTick + 1;
+  if (tick > kSceneTickLimit) tick >>= 1;
+  run.loop.SceneTick = tick;
+  const int32_t scene = run.loop.SceneId;
+  if (scene < 0 || scene >= kSceneCount) return;
+  if (const StepFn step = SceneSteps[static_cast<size_t>(scene)]) step(run);
+}
+
+void RunGameplaySteps(Run& run) {
+  // A step may end the game; the rest of the frame's steps still run.
+  for (const StepFn step : GameplaySteps) {
+    if (step != nullptr) step(run);
+  }
+}
+
+void RunFrame(Run& run) {
+  run.loop.FrameCounter = (run.loop.FrameCounter + 1) & kFrameCounterMask;
+  if (run.loop.Playing) {
+    RunGameplaySteps(run);
+  } else {
+    SceneDispatch(run);
+  }
+  if (run.platform != nullptr) run.platform->PresentFrame(run.render.BackBuffer.data());
+}
+
+void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
+  int64_t frame = 0;
+  uint64_t frameStart = platform.NowMicros();
+  while (!run.loop.QuitRequested) {
+    ++frame;
+    // Input is taken right before the steps, so a frame sees it at its freshest.
+    platform.PumpEvents(run);
+    hooks.BeforeFrame(run, frame);
+    if (!hooks.HoldsSteps(frame)) {
+      RunFrame(run);
+    } else if (run.platform != nullptr) {
+      run.platform->PresentFrame(run.render.BackBuffer.data());
+    }
+    hooks.AfterFrame(run, frame);
+    if (run.loop.QuitRequested) break;
+    const PaceDecision pace = DecidePacing(frameStart, platform.NowMicros());
+    platform.SleepUntil(pace.WakeAt);
+    frameStart = pace.NextFrameStart;
+  }
+  base::PlayMusic(run.sound, base::Music::Stop);
+}
+
+}  // namespace voq::loop

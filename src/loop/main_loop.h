@@ -1,0 +1,48 @@
+// The frame loop: one pass per frame runs the gameplay steps or the current
+// scene, presents the frame, lets input in and waits for the next period.
+#pragma once
+
+#include <cstdint>
+
+namespace voq {
+struct Run;
+}
+
+namespace voq::loop {
+
+class Platform;
+
+// Start-up of the game: the one-time tables and ranking, a black frame buffer,
+// the sprite sheet with its mask, and the table of optional music files.
+void FormCreate(Run& run);
+
+// Flags and scene for the first frame: scene 1 (the intro), tick 0.
+void StartLoop(Run& run);
+
+// Advances SceneTick (halving it past 2^30) and runs the current scene's step.
+void SceneDispatch(Run& run);
+
+// The eight gameplay steps in their fixed order.
+void RunGameplaySteps(Run& run);
+
+// One frame: FrameCounter, then gameplay or scene, then presentation.
+void RunFrame(Run& run);
+
+// What a driver of the loop may add around each frame (input logs, dumps,
+// screenshots, frame limits).
+class LoopHooks {
+ public:
+  virtual ~LoopHooks() = default;
+  // After events were pumped, before the frame's steps. frame counts from 1.
+  virtual void BeforeFrame(Run& run, int64_t frame) { (void)run, (void)frame; }
+  // After the frame was presented.
+  virtual void AfterFrame(Run& run, int64_t frame) { (void)run, (void)frame; }
+  // True: this frame's steps do not run and the last frame is shown again, so
+  // a test can look at a picture that holds still in a live window.
+  virtual bool HoldsSteps(int64_t frame) const { return (void)frame, false; }
+};
+
+// Runs frames until QuitRequested; then stops the music.
+void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks);
+
+}  // namespace voq::loop

@@ -1,0 +1,62 @@
+// What the game needs from the outside world. The SDL2 implementation opens a
+// window and a sound device; the headless one runs on a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/messages.h"
+#include "base/sound.h"
+
+namespace voq {
+struct Run;
+}
+
+namespace voq::loop {
+
+class Platform : public base::SoundRequests, public base::MessageRequests {
+ public:
+  virtual ~Platform() = default;
+
+  // Monotonic clock in microseconds and a sleep until such a time.
+  virtual uint64_t NowMicros() = 0;
+  virtual void SleepUntil(uint64_t micros) = 0;
+
+  // Delivers pending window events to the input handlers of run.
+  virtual void PumpEvents(Run& run) = 0;
+
+  // Shows the 320x320 frame (B, G, R bytes, rows top-down) in the window.
+  virtual void PresentFrame(const uint8_t* backBuffer) = 0;
+
+  // Sound effects 0..10 play on top of each other; StopEffects silences them all.
+  virtual void StartEffect(int32_t index) = 0;
+  virtual void StopEffects() = 0;
+
+  // One music at a time; a new request replaces what plays.
+  virtual void PlayMusicFile(const std::string& path, bool loop) = 0;
+  virtual void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) = 0;
+  virtual void StopMusic() = 0;
+
+  // A modal message; returns when it has been answered.
+  void ShowMessage(std::string_view text) override = 0;
+
+  // Directory of the executable, with a trailing separator.
+  virtual std::string ExecutableDir() = 0;
+  virtual bool FileExists(const std::string& path) = 0;
+
+  // The game's sound requests, answered by the rules of sound.cpp over the
+  // effect and music calls above, with the music files of the attached run.
+  void PlaySfx(base::Sfx sfx) final;
+  void PlayMusic(base::Music music) final;
+
+ private:
+  friend void AttachPlatform(Run& run, Platform& platform);
+  const base::MusicFiles* musicFiles_ = nullptr;
+};
+
+// Gives run its outside world: the shell reaches it through run.platform, the
+// game's sound requests and messages through run.sound and run.messages.
+void AttachPlatform(Run& run, Platform& platform);
+
+}  // namespace voq::loop

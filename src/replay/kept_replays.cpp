@@ -1,0 +1,217 @@
+#include "replay/kept_replays.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "base/sync_directory.h"
+#include "base/write_all.h"
+#include "files/user_dirs.h"
+#include "run.h"
+
+namespace voq::replay {
+
+namespace {
+
+constexpr size_t kStampDigits = 15;  // "YYYYMMDD-HHMMSS"
+constexpr std::string_view kExtension = ".log";
+constexpr int kNameTries = 100;  // "-2" ... before giving up on a name
+constexpr int64_t kShownScoreFactor = 10;
+
+// The header's first line, for a reader who opens the file.
+constexpr std::string_view kKeptReplayTitle =
+    "# voq input log: a ranked game, kept to watch again with voq --replay FILE\n";
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsRankedReport(int32_t scene) {
+  return scene == loop::kSceneGameOverReport || scene == loop::kSceneAllClearReport;
+}
+
+int32_t RankOf(const Run& run) {
+  return run.report.ReportRank;
+}
+
+bool IsPlace(int32_t rank) {
+  return rank >= 0 && rank < front::kRankedSlots;
+}
+
+std::string WithSuffix(const std::string& name, int attempt) {
+  if (attempt == 1) return name;
+  const std::string stem = name.substr(0, name.size() - kExtension.size());
+  return stem + "-" + std::to_string(attempt) + std::string(kExtension);
+}
+
+std::string Reason(int cause) {
+  return std::strerror(cause);
+}
+
+// A failure to keep a game is a message; play goes on.
+void ReportNotKept(std::string_view reason) {
+  if (reason.starts_with("voq: ")) reason.remove_prefix(5);
+  std::fprintf(stderr, "voq: the game was not kept as a replay: %.*s\n",
+               static_cast<int>(reason.size()), reason.data());
+}
+
+}  // namespace
+
+std::string KeptReplayName(const std::tm& when, int64_t shownScore) {
+  std::array<char, 64> name;
+  std::snprintf(name.data(), name.size(), "%04d%02d%02d-%02d%02d%02d-%lld.log", when.tm_year + 1900,
+                when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec,
+                static_cast<long long>(shownScore));
+  return name.data();
+}
+
+int64_t KeptReplayScore(std::string_view fileName) {
+  if (!fileName.ends_with(kExtension)) return -1;
+  std::string_view rest = fileName.substr(0, fileName.size() - kExtension.size());
+  if (rest.size() <= kStampDigits + 1 || !IsDigits(rest.substr(0, 8)) || rest[8] != '-' ||
+      !IsDigits(rest.substr(9, 6)) || rest[kStampDigits] != '-') {
+    return -1;
+  }
+  rest.remove_prefix(kStampDigits + 1);
+  const size_t dash = rest.find('-');  // a "-2" that made the name unique
+  const std::string_view score = rest.substr(0, dash);
+  if (!IsDigits(score) || score.size() > 18) return -1;
+  if (dash != std::string_view::npos && !IsDigits(rest.substr(dash + 1))) return -1;
+  return std::stoll(std::string(score));
+}
+
+std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
+                             int64_t lastFrame) {
+  header.Frames = lastFrame;
+  std::string text(kKeptReplayTitle);
+  text += FormatReplayHeader(header);
+  text += kLogColumnHeader;
+  std::array<char, kLogLineCapacity> line;
+  for (const InputLogEntry& entry : entries) {
+    if (entry.Frame > lastFrame) break;
+    text.append(line.data(), FormatInputLogLine(entry, line));
+  }
+  return text;
+}
+
+std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
+                               std::string_view text, std::string& error) {
+  std::string temp = folder + "/.voq-replay-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a file in '" + folder + "': " + Reason(errno);
+    return {};
+  }
+  const bool written = base::WriteAll(fd, text) && ::fsync(fd) == 0;
+  const int cause = errno;
+  if (::close(fd) != 0 || !written) {
+    ::unlink(temp.c_str());
+    error = "cannot write '" + temp + "': " + Reason(written ? errno : cause);
+    return {};
+  }
+  // A link never replaces what is there: another game kept in the same
+  // second with the same score keeps its file.
+  std::string path;
+  for (int attempt = 1; attempt <= kNameTries && path.empty(); ++attempt) {
+    const std::string candidate = folder + "/" + WithSuffix(name, attempt);
+    if (::link(temp.c_str(), candidate.c_str()) == 0) {
+      path = candidate;
+    } else if (errno != EEXIST) {
+      error = "cannot create '" + candidate + "': " + Reason(errno);
+      break;
+    }
+  }
+  if (path.empty() && error.empty()) error = "no free name for '" + name + "' in '" + folder + "'";
+  ::unlink(temp.c_str());
+  if (!path.empty()) base::SyncDirectory(folder);
+  return path;
+}
+
+void PruneKeptReplays(const std::string& folder, size_t max) {
+  struct Kept {
+    int64_t Score;
+    std::string Name;
+  };
+  std::vector<Kept> kept;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const int64_t score = KeptReplayScore(name);
+    std::error_code typeError;
+    if (score >= 0 && it->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
+      kept.push_back({score, name});
+    }
+  }
+  if (kept.size() <= max) return;
+  // The stamp leads the name, so among equal scores the greater name is the newer game.
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+    return a.Score != b.Score ? a.Score > b.Score : a.Name > b.Name;
+  });
+  for (size_t i = max; i < kept.size(); ++i)
+    ::unlink((folder + "/" + kept[i].Name).c_str());
+}
+
+KeptReplays::KeptReplays(std::string folder, LocalClock clock)
+    : folder_(std::move(folder)), clock_(std::move(clock)) {}
+
+std::tm KeptReplays::LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void KeptReplays::Begin(const ReplayHeader& header) {
+  header_ = header;
+  entries_.clear();
+  entries_.reserve(1u << 14);  // grown by doubling: a long evening of play reallocates a few times
+  lastScene_ = 0;
+}
+
+void KeptReplays::RecordFrame(const loop::InputState& input, int64_t frame) {
+  const InputSample sample = SampleInput(input);
+  if (!entries_.empty() && entries_.back().State == sample) return;
+  entries_.push_back({frame, sample});
+}
+
+void KeptReplays::AfterFrame(const Run& run, int64_t frame) {
+  const int32_t scene = run.loop.SceneId;
+  if (IsRankedReport(lastScene_) && scene == loop::kSceneTitle && IsPlace(RankOf(run))) {
+    Keep(run, frame);
+  }
+  lastScene_ = scene;
+}
+
+void KeptReplays::Finish(const Run& run, int64_t lastFrame) {
+  if (lastFrame > 0 && IsRankedReport(run.loop.SceneId) && IsPlace(RankOf(run))) {
+    Keep(run, lastFrame);
+  }
+}
+
+void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
+  const int64_t shown =
+      static_cast<int64_t>(run.ranking.RankingTable[RankOf(run)].Score) * kShownScoreFactor;
+  std::string error;
+  if (!files::MakeUserDir(folder_, error)) {
+    ReportNotKept(error);
+    return;
+  }
+  const std::string path =
+      WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
+                         FormatKeptReplay(header_, entries_, lastFrame), error);
+  if (path.empty()) {
+    ReportNotKept(error);
+    return;
+  }
+  std::fprintf(stderr, "voq: replay kept in %s\n", path.c_str());
+  PruneKeptReplays(folder_);
+}
+
+}  // namespace voq::replay

@@ -1,0 +1,80 @@
+// Every ranked game of a window run is kept as a replay in the player's data
+// folder, so the player can watch their best games again: the run's input
+// from frame 1 to the end of that game's report, under a header that makes
+// `voq --replay FILE` alone play it exactly and stop where it ended. The
+// folder keeps the best kKeptReplaysMax games.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "replay/input_log.h"
+#include "replay/replay_header.h"
+
+namespace voq {
+struct Run;
+}
+
+namespace voq::replay {
+
+inline constexpr size_t kKeptReplaysMax = 50;
+
+// "YYYYMMDD-HHMMSS-SCORE.log": when the game ended (local time) and its score
+// as the screens show it.
+std::string KeptReplayName(const std::tm& when, int64_t shownScore);
+
+// The score a kept replay's name shows, or -1 for a name that is not one of ours.
+int64_t KeptReplayScore(std::string_view fileName);
+
+// A whole replay: the header, with frames set to lastFrame, then the lines up to lastFrame.
+std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
+                             int64_t lastFrame);
+
+// Writes text as a new file named name in folder, never over an existing file
+// (a name that is taken gets "-2", "-3", ... before ".log"): a temporary file
+// is written, synced and then linked into place. Returns the path written, or
+// an empty string with a reason in error.
+std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
+                               std::string_view text, std::string& error);
+
+// Removes the kept replays beyond the best max in folder (by score, the newer
+// first among equals). Other files are left alone.
+void PruneKeptReplays(const std::string& folder, size_t max = kKeptReplaysMax);
+
+class KeptReplays {
+ public:
+  using LocalClock = std::function<std::tm()>;
+
+  // folder is where replays go, created when the first one is kept.
+  explicit KeptReplays(std::string folder, LocalClock clock = LocalTimeNow);
+
+  // The run's header as it began, before its first frame.
+  void Begin(const ReplayHeader& header);
+
+  // After the frame's input was applied, before its steps.
+  void RecordFrame(const loop::InputState& input, int64_t frame);
+
+  // After each frame: keeps the game whose report has just handed over to the title.
+  void AfterFrame(const Run& run, int64_t frame);
+
+  // At the end of the run: keeps the game whose report was still showing.
+  void Finish(const Run& run, int64_t lastFrame);
+
+  static std::tm LocalTimeNow();
+
+ private:
+  void Keep(const Run& run, int64_t lastFrame);
+
+  std::string folder_;
+  LocalClock clock_;
+  ReplayHeader header_;
+  std::vector<InputLogEntry> entries_;
+  int32_t lastScene_ = 0;  // the scene after the frame before
+};
+
+}  // namespace voq::replay

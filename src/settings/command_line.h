@@ -1,0 +1,70 @@
+// The command line: every option the game takes, parsed into one plain
+// struct before anything is opened or written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front/title.h"
+#include "loop/start_point.h"
+
+namespace voq::settings {
+
+// How the window shows its frames: chosen once at start-up.
+enum class RendererChoice { Unset, Software, Gpu };
+
+inline constexpr int32_t kMinScale = 1;
+inline constexpr int32_t kMaxScale = 8;
+
+struct ShotRequest {
+  int64_t Frame;     // save after this frame is presented, counted from 1
+  std::string Path;  // PNG file
+};
+
+struct CommandLine {
+  int32_t Scale = 0;  // 1..8; 0 lets the window pick the largest up to 3 that fits
+  bool Fullscreen = false;
+  RendererChoice Renderer = RendererChoice::Unset;
+  bool Mute = false;           // no sound device at all (M's soft mute keeps it)
+  int32_t EffectsVolume = -1;  // 0..10; -1: the settings file's or the default
+  int32_t MusicVolume = -1;    // 0..10; -1 as above
+  bool NoFocusPause = false;
+  bool HasSeed = false;
+  uint32_t Seed = 0;
+  std::string RankingPath;  // empty: the player's data folder
+  bool HasStart = false;    // --start was given (a replay's header fills in the rest)
+  loop::StartPoint Start = loop::StartPoint::Intro;
+  bool HasPreset = false;
+  front::DisplayPreset Preset = front::DisplayPreset::None;
+  bool Autoplay = false;
+  std::string ReplayPath;  // empty: none
+  std::string RecordPath;  // empty: none
+  bool Headless = false;
+  int64_t Frames = 0;    // 0: no limit
+  std::string DumpPath;  // empty: none
+  int64_t DumpEvery = 1;
+  std::vector<ShotRequest> Shots;  // in the order given
+};
+
+enum class ParseOutcome { Run, Help, Version, Error };
+
+struct ParseResult {
+  ParseOutcome Outcome = ParseOutcome::Run;
+  CommandLine Options;
+  std::string Error;  // for Error: the one line to print, "voq: ..."
+};
+
+// args are the arguments after the program name.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// Whether the window draws through an SDL renderer: --renderer gpu, or no
+// --renderer and SDL_RENDER_DRIVER set to name one; else straight into the window.
+bool WantsGpuRenderer(RendererChoice choice, bool renderDriverNamed);
+
+// The --help text, ending in a newline.
+std::string_view HelpText();
+
+}  // namespace voq::settings

@@ -1,0 +1,53 @@
+// What the window lays over the game's picture, never into it: the caption
+// of a paused game over the dimmed picture, the note that shows a volume
+// change for a second, and the game's up-arrow pointer while a pad drives
+// it. Text is the game's own sprite font, taken from the sheet.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "render/render_state.h"
+#include "window/overlay_canvas.h"
+#include "window/volume.h"
+
+namespace voq::window {
+
+// How long a volume note stays up.
+inline constexpr uint64_t kVolumeNoteMicros = 1000000;
+
+// Which change a note shows.
+enum class VolumeNote { None, Effects, Music, Mute };
+
+// The note's text for the levels after a change: "effects 7", "music 3",
+// "sound off", "sound on".
+std::string_view VolumeNoteText(VolumeNote note, const VolumeLevels& levels,
+                                std::array<char, 16>& buffer);
+
+class WindowOverlays {
+ public:
+  // The picture dimmed to a third and "paused" across the playfield's middle.
+  void DrawPaused(OverlayCanvas& canvas, const render::RenderState& r);
+  // A dark box at the playfield's top with the note's text and a ten-step bar.
+  void DrawVolumeNote(OverlayCanvas& canvas, const render::RenderState& r, VolumeNote note,
+                      const VolumeLevels& levels);
+  // The game's pointer with its tip on client pixel (x, y).
+  void DrawPadPointer(OverlayCanvas& canvas, int32_t x, int32_t y);
+
+ private:
+  // Room for one line of text at twice the font's size.
+  static constexpr int32_t kTextScale = 2;
+  static constexpr int32_t kMaxChars = 16;
+  static constexpr int32_t kGlyphSize = 8 * kTextScale;
+  static constexpr int32_t kTextWidth = kMaxChars * kGlyphSize;
+
+  // Lays text out into the image; returns its width in client pixels.
+  int32_t RenderText(const render::RenderState& r, std::string_view text);
+  void DrawText(OverlayCanvas& canvas, const render::RenderState& r, std::string_view text,
+                int32_t centreX, int32_t y);
+
+  std::array<uint8_t, static_cast<size_t>(kTextWidth* kGlyphSize * 4)> text_{};
+};
+
+}  // namespace voq::window

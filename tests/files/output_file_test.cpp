@@ -1,0 +1,126 @@
+#include "files/output_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/temp_directory.h"
+
+namespace voq::files {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A device node of the test's own: where the test may not make one, it says so.
+bool MakeDevice(const std::string& path, unsigned minor) {
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return true;
+  std::printf("[ SKIPPED  ] no device node can be made here\n");
+  return false;
+}
+
+constexpr unsigned kNullMinor = 3;
+constexpr unsigned kFullMinor = 7;
+
+TEST(OutputFile, ARunRemovesOnlyTheRegularFileItCreated) {
+  testing::TempDirectory dir;
+  const std::string made = dir.Path() + "/made.log";
+  const std::string there = dir.Path() + "/there.log";
+  std::ofstream(there) << "old contents";
+  std::string error;
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Open(made, error)) << error;
+    file.Discard();
+    EXPECT_FALSE(Exists(made));
+  }
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Open(there, error)) << error;
+    std::fputs("new", file.Stream());
+    file.Discard();
+    EXPECT_EQ(Contents(there), "new") << "truncated and written, but kept";
+  }
+  {
+    // Someone else's file moved into the place of the one the run made.
+    OutputFile file;
+    ASSERT_TRUE(file.Open(made, error)) << error;
+    std::ofstream(dir.Path() + "/other") << "theirs";
+    std::filesystem::rename(dir.Path() + "/other", made);
+    file.Discard();
+    EXPECT_EQ(Contents(made), "theirs");
+  }
+}
+
+TEST(OutputFile, DevicesAreWrittenAndNeverRemoved) {
+  testing::TempDirectory dir;
+  const std::string null = dir.Path() + "/null";
+  const std::string full = dir.Path() + "/full";
+  if (!MakeDevice(null, kNullMinor) || !MakeDevice(full, kFullMinor)) return;
+  std::string error;
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Open(null, error)) << error;
+    std::fputs("anything", file.Stream());
+    EXPECT_TRUE(file.Close(error)) << error;
+    ASSERT_TRUE(file.Open(null, error)) << error;
+    file.Discard();
+    EXPECT_TRUE(Exists(null));
+  }
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Open(full, error)) << error;
+    std::fputs("anything", file.Stream());
+    EXPECT_FALSE(file.Close(error));
+    EXPECT_EQ(error, "voq: " + full + ": No space left on device");
+    EXPECT_TRUE(Exists(full));
+  }
+}
+
+TEST(OutputFile, AFifoIsWrittenWhenReadAndRefusedAtOnceWhenNot) {
+  testing::TempDirectory dir;
+  const std::string fifo = dir.Path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  OutputFile file;
+  EXPECT_FALSE(file.Open(fifo, error));  // waiting here for a reader would hang the run
+  EXPECT_EQ(error, "voq: " + fifo + ": no process is reading it");
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(file.Open(fifo, error)) << error;
+  std::fputs("frame", file.Stream());
+  EXPECT_TRUE(file.Close(error)) << error;
+  char got[8] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 5);
+  ::close(reader);
+  EXPECT_TRUE(Exists(fifo));
+}
+
+TEST(OutputFile, APathThatCannotBeMadeSaysWhy) {
+  testing::TempDirectory dir;
+  std::string error;
+  OutputFile file;
+  EXPECT_FALSE(file.Open(dir.Path() + "/missing/out.jsonl", error));
+  EXPECT_EQ(error, "voq: " + dir.Path() + "/missing/out.jsonl: No such file or directory");
+  EXPECT_FALSE(file.Open(dir.Path(), error));
+  EXPECT_EQ(error, "voq: " + dir.Path() + ": Is a directory");
+  EXPECT_TRUE(Exists(dir.Path()));
+}
+
+}  // namespace
+}  // namespace voq::files

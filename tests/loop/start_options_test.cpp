@@ -1,0 +1,83 @@
+#include "loop/start_options.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "loop/main_loop.h"
+#include "run.h"
+#include "support/fake_platform.h"
+
+namespace voq::loop {
+namespace {
+
+class StartOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loop::AttachPlatform(*run, platform);
+    FormCreate(*run);
+    StartLoop(*run);
+  }
+
+  std::unique_ptr<voq::Run> run = MakeRun();
+  testing::FakePlatform platform;
+};
+
+TEST_F(StartOptionsTest, IntroLeavesTheLoopAsItStarts) {
+  ApplyStartOptions(*run, StartPoint::Intro, front::DisplayPreset::None);
+  EXPECT_EQ(run->loop.SceneId, kSceneIntro);
+  EXPECT_EQ(run->loop.SceneTick, 0);
+  EXPECT_FALSE(run->loop.Playing);
+}
+
+TEST_F(StartOptionsTest, TitleBeginsAtItsEnterStep) {
+  ApplyStartOptions(*run, StartPoint::Title, front::DisplayPreset::Left);
+  EXPECT_EQ(run->loop.SceneId, kSceneTitle);
+  EXPECT_EQ(run->loop.SceneTick, 0);
+  EXPECT_EQ(run->loop.SceneStep, 0);
+  EXPECT_FALSE(run->loop.Playing);
+}
+
+TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
+  struct Case {
+    front::DisplayPreset preset;
+    render::DisplaySettings settings;
+  };
+  const Case cases[] = {
+      {front::DisplayPreset::None, {0, 1, 1, 8, 2}},
+      {front::DisplayPreset::Down, {0, 0, 0, 0, 0}},
+      {front::DisplayPreset::Up, {1, 2, 1, 32, 8}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ApplyStartOptions(*run, StartPoint::Game, c.preset);
+    EXPECT_TRUE(run->loop.Playing);
+    EXPECT_EQ(run->loop.SceneId, kSceneTitle);  // where the title menu leaves it
+    EXPECT_EQ(run->game.HebPower, 1280);        // the values of a new game
+    EXPECT_EQ(run->game.EnemyCount, 4);
+    const render::DisplaySettings& d = run->render.Display;
+    EXPECT_EQ(d.BackgroundMode, c.settings.BackgroundMode);
+    EXPECT_EQ(d.ParticleMode, c.settings.ParticleMode);
+    EXPECT_EQ(d.SpriteMode, c.settings.SpriteMode);
+    EXPECT_EQ(d.TrailSetting, c.settings.TrailSetting);
+    EXPECT_EQ(d.ParticleAmount, c.settings.ParticleAmount);
+  }
+}
+
+TEST_F(StartOptionsTest, BossPhaseBeginsOnTheFirstFrame) {
+  ApplyStartOptions(*run, StartPoint::Boss, front::DisplayPreset::None);
+  EXPECT_FALSE(run->game.BossPhase);
+  RunFrame(*run);
+  EXPECT_TRUE(run->game.BossPhase);
+  EXPECT_TRUE(run->loop.Playing);
+}
+
+TEST_F(StartOptionsTest, EndingRunsTheBossDestructionOfAFreshGame) {
+  ApplyStartOptions(*run, StartPoint::Ending, front::DisplayPreset::None);
+  EXPECT_FALSE(run->loop.Playing);
+  EXPECT_EQ(run->loop.SceneId, kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneTick, 0);
+  EXPECT_EQ(run->game.Shield, 80);
+}
+
+}  // namespace
+}  // namespace voq::loop

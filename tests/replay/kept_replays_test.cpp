@@ -1,0 +1,228 @@
+#include "replay/kept_replays.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "loop/headless_platform.h"
+#include "run.h"
+#include "support/temp_directory.h"
+
+namespace voq::replay {
+namespace {
+
+using testing::TempDirectory;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = month - 1;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_sec = second;
+  return when;
+}
+
+TEST(KeptReplayName, IsTheDateTheTimeAndTheScoreAsShown) {
+  EXPECT_EQ(KeptReplayName(At(2026, 12, 18, 21, 5, 9), 282080), "20261218-210509-282080.log");
+  EXPECT_EQ(KeptReplayName(At(2027, 1, 2, 3, 4, 5), 0), "20270102-030405-0.log");
+}
+
+TEST(KeptReplayScore, ReadsOurNamesAndRejectsAnyOther) {
+  const std::vector<std::pair<std::string_view, int64_t>> cases = {
+      {"20261218-210509-282080.log", 282080},
+      {"20261218-210509-282080-2.log", 282080},
+      {"20261218-210509-0.log", 0},
+      {"20261218-210509-.log", -1},
+      {"20261218-210509-282080", -1},
+      {"20261218-210509-28x080.log", -1},
+      {"20261218-210509-282080-x.log", -1},
+      {"2026121-2105099-282080.log", -1},
+      {"best game.log", -1},
+      {".voq-replay-abc123", -1},
+      {"20261218-210509-9999999999999999999999.log", -1},
+  };
+  for (const auto& [name, score] : cases)
+    EXPECT_EQ(KeptReplayScore(name), score) << name;
+}
+
+TEST(FormatKeptReplay, EndsAtItsLastFrameAndSaysSo) {
+  ReplayHeader header;
+  header.HasSeed = true;
+  header.Seed = 3;
+  const std::vector<InputLogEntry> entries = {
+      {1, {248, 208, 0, 0}}, {40, {250, 210, 1, 0}}, {41, {250, 210, 0, 0}}};
+  const std::string text = FormatKeptReplay(header, entries, 40);
+  EXPECT_NE(text.find("# seed: 3\n# frames: 40\n# frame  x    y    buttons  keys\n"
+                      "1        248  208  0        0\n"
+                      "40       250  210  1        0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("\n41 "), std::string::npos) << text;
+}
+
+TEST(WriteNewReplayFile, NeverReplacesAFileAndLeavesNoTemporaryOne) {
+  TempDirectory dir;
+  std::string error;
+  const std::string first = WriteNewReplayFile(dir.Path(), "20261218-210509-5.log", "one", error);
+  const std::string second = WriteNewReplayFile(dir.Path(), "20261218-210509-5.log", "two", error);
+  EXPECT_EQ(first, dir.Path() + "/20261218-210509-5.log") << error;
+  EXPECT_EQ(second, dir.Path() + "/20261218-210509-5-2.log") << error;
+  EXPECT_EQ(ReadAll(first), "one");
+  EXPECT_EQ(ReadAll(second), "two");
+  EXPECT_EQ(FileNames(dir.Path()),
+            (std::vector<std::string>{"20261218-210509-5-2.log", "20261218-210509-5.log"}));
+
+  EXPECT_EQ(WriteNewReplayFile(dir.Path() + "/missing", "x.log", "three", error), "");
+  EXPECT_EQ(error.rfind("cannot create a file in '" + dir.Path() + "/missing'", 0), 0u) << error;
+}
+
+TEST(PruneKeptReplays, KeepsTheBestAndLeavesOtherFilesAlone) {
+  TempDirectory dir;
+  auto touch = [&](const std::string& name) { std::ofstream(dir.Path() + "/" + name) << name; };
+  std::set<std::string> expected;
+  for (int i = 0; i < 53; ++i) {  // scores 10..530, one file each
+    const std::string name = KeptReplayName(At(2026, 1, 1, 0, 0, i), (i + 1) * 10);
+    touch(name);
+    if (i >= 3) expected.insert(name);
+  }
+  // Two equal to the lowest kept one: the older of them goes.
+  touch("20250101-000000-40.log");
+  touch("20270101-000000-40.log");
+  expected.erase(KeptReplayName(At(2026, 1, 1, 0, 0, 3), 40));
+  expected.insert("20270101-000000-40.log");
+  for (const char* foreign : {"notes.txt", "20250101-000000-1.log.bak", "mine.log"}) {
+    touch(foreign);
+    expected.insert(foreign);
+  }
+  std::filesystem::create_directory(dir.Path() + "/20200101-000000-1.log");  // not a file
+  expected.insert("20200101-000000-1.log");
+
+  PruneKeptReplays(dir.Path(), 50);
+  const std::vector<std::string> names = FileNames(dir.Path());
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+}
+
+// A fresh run standing in the given scene, with a report rank.
+void ShowScene(Run& run, int32_t scene, int32_t rank) {
+  run.loop.SceneId = scene;
+  run.report.ReportRank = rank;
+}
+
+TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
+  TempDirectory dir;
+  const std::string folder = dir.Path() + "/voq/replays";
+  KeptReplays kept(folder, [] { return At(2026, 12, 18, 21, 0, 0); });
+  auto run = MakeRun();
+  kept.Begin(ReplayHeader{});
+  run->ranking.RankingTable[2].Score = 1234;
+  struct Step {
+    int32_t scene, rank;
+  };
+  // An unranked game, then a game lost in the boss's last retreat (its
+  // game-over report hands over to the boss's destruction), then its all-clear report.
+  const std::vector<Step> steps = {
+      {loop::kSceneTitle, -1},          {loop::kSceneGameOverReport, 10},
+      {loop::kSceneTitle, 10},          {loop::kSceneGameOverReport, 4},
+      {loop::kSceneBossDestruction, 4}, {loop::kSceneAllClearReport, 2},
+      {loop::kSceneTitle, 2},           {loop::kSceneTitle, 2}};
+  int64_t frame = 0;
+  for (const Step& step : steps) {
+    ShowScene(*run, step.scene, step.rank);
+    kept.RecordFrame(run->loop.Input, ++frame);
+    kept.AfterFrame(*run, frame);
+  }
+  ASSERT_EQ(FileNames(folder), std::vector<std::string>{"20261218-210000-12340.log"});
+  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 7\n"),
+            std::string::npos);
+
+  // A run that ends during a ranked report keeps that game too.
+  ShowScene(*run, loop::kSceneGameOverReport, 2);
+  kept.AfterFrame(*run, ++frame);
+  kept.Finish(*run, frame);
+  EXPECT_EQ(FileNames(folder).size(), 2u);
+}
+
+TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
+  TempDirectory dir;
+  std::ofstream(dir.Path() + "/file") << "in the way";
+  KeptReplays kept(dir.Path() + "/file/replays");
+  auto run = MakeRun();
+  kept.Begin(ReplayHeader{});
+  ShowScene(*run, loop::kSceneGameOverReport, 0);
+  ::testing::internal::CaptureStderr();
+  kept.Finish(*run, 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("voq: the game was not kept as a replay: ", 0), 0u) << err;
+}
+
+// The whole path: a game played in one run is kept, and the kept file alone
+// replays it to the same frames, ending where the game's report ended.
+TEST(KeptReplays, AKeptGameReplaysOnItsOwnToTheSameFrames) {
+  TempDirectory dir;
+  const std::string folder = dir.Path() + "/replays";
+  auto play = [&](settings::CommandLine options, uint32_t seed, bool keep) {
+    loop::HeadlessPlatform platform;
+    app::Session session(std::move(options), seed, nullptr, false);
+    if (keep) session.KeepRankedGames(folder);
+    std::string error;
+    EXPECT_TRUE(session.Prepare(error)) << error;
+    session.CreateRun(platform, nullptr);
+    ::testing::internal::CaptureStderr();
+    const int status = session.Play();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, app::kExitOk) << err;
+  };
+  // The built-in player's start, handed off to let the base fall: the
+  // report of a game that takes place 0 ends in frame 3076.
+  settings::CommandLine live;
+  live.Headless = true;
+  live.HasSeed = true;
+  live.Seed = 1;
+  live.Frames = 3200;
+  live.ReplayPath = VOQ_SOURCE_DIR "/tests/scenarios/game_over.log";
+  live.DumpPath = dir.Path() + "/live.jsonl";
+  play(live, 1, true);
+  const std::vector<std::string> names = FileNames(folder);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(KeptReplayScore(names[0]), 282080);
+
+  settings::CommandLine again;
+  again.Headless = true;
+  again.ReplayPath = folder + "/" + names[0];
+  again.DumpPath = dir.Path() + "/again.jsonl";
+  play(again, 999, false);
+  const std::string liveDump = ReadAll(live.DumpPath);
+  std::string expected;
+  std::istringstream lines(liveDump);
+  for (std::string line; expected.size() < liveDump.size() && std::getline(lines, line);) {
+    expected += line + "\n";
+    if (line.rfind("{\"frame\":3076,", 0) == 0) break;
+  }
+  EXPECT_EQ(ReadAll(again.DumpPath), expected);
+}
+
+}  // namespace
+}  // namespace voq::replay

@@ -1,0 +1,145 @@
+#include "replay/replay_header.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace voq::replay {
+namespace {
+
+constexpr std::string_view kFullHeader =
+    "# voq input log\n"
+    "# version: 1.0.0\n"
+    "#seed:4242\n"  // spacing is free
+    "# start: boss\n"
+    "# preset: up\n"
+    "# ranking: 98760 87650 76540 65430 54320 43210 32100 21000 10000 5\n"
+    "# frames: 3076\n"
+    "# frame  x    y    buttons  keys\n"
+    "1        248  208  0        0\n";
+
+ReplayHeader Parse(std::string_view text) {
+  ReplayHeader header;
+  std::string error;
+  EXPECT_TRUE(ParseReplayHeader(text, "t.log", header, error)) << error;
+  return header;
+}
+
+TEST(ReplayHeader, ReadsEveryKeyOfTheCommentsAboveTheFirstLine) {
+  const ReplayHeader h = Parse(kFullHeader);
+  EXPECT_EQ(h.Version, "1.0.0");
+  EXPECT_TRUE(h.HasSeed);
+  EXPECT_EQ(h.Seed, 4242u);
+  EXPECT_TRUE(h.HasStart);
+  EXPECT_EQ(h.Start, loop::StartPoint::Boss);
+  EXPECT_TRUE(h.HasPreset);
+  EXPECT_EQ(h.Preset, front::DisplayPreset::Up);
+  EXPECT_TRUE(h.HasRanking);
+  EXPECT_EQ(h.Ranking, (front::RankedScores{98760, 87650, 76540, 65430, 54320, 43210, 32100, 21000,
+                                            10000, 5}));
+  EXPECT_EQ(h.Frames, 3076);
+}
+
+TEST(ReplayHeader, WrittenAndReadBackIsTheSame) {
+  const ReplayHeader h = Parse(kFullHeader);
+  const ReplayHeader again = Parse(FormatReplayHeader(h) + "1 0 0 0 0\n");
+  EXPECT_EQ(FormatReplayHeader(again), FormatReplayHeader(h));
+  EXPECT_EQ(FormatReplayHeader(h),
+            "# version: 1.0.0\n# seed: 4242\n# start: boss\n# preset: up\n"
+            "# ranking: 98760 87650 76540 65430 54320 43210 32100 21000 10000 5\n"
+            "# frames: 3076\n");
+}
+
+TEST(ReplayHeader, ALogWithoutOneOrWithKeysOnlyBelowItsFirstLineHasNone) {
+  for (const std::string_view text : {
+           std::string_view("# The title menu and back.\n# frame x y buttons keys\n1 0 0 0 0\n"),
+           std::string_view("1 0 0 0 0\n# seed: 5\n2 0 0 1 0  # seed: 6\n"),
+           std::string_view("# note: this is no key of ours\n\n1 0 0 0 0\n"),
+           std::string_view(""),
+       }) {
+    EXPECT_EQ(FormatReplayHeader(Parse(text)), "") << text;
+  }
+}
+
+TEST(ReplayHeader, AMalformedValueNamesItsLineAndWhatItExpects) {
+  struct Case {
+    std::string_view text;
+    std::string_view error;
+  };
+  const std::vector<Case> cases = {
+      {"# seed: -1\n",
+       "voq: t.log:1: seed '-1' is not an unsigned 32-bit integer (0 to 4294967295)"},
+      {"#\n# seed: 4294967296\n",
+       "voq: t.log:2: seed '4294967296' is not an unsigned 32-bit integer (0 to 4294967295)"},
+      {"# start: menu\n", "voq: t.log:1: start 'menu' is not intro, title, game, boss or ending"},
+      {"# preset: sideways\n",
+       "voq: t.log:1: preset 'sideways' is not none, left, right, up or down"},
+      {"# ranking: 1 2 3\n",
+       "voq: t.log:1: ranking '1 2 3' is not ten scores from 0 to 2147483647"},
+      {"# ranking: 1 2 3 4 5 6 7 8 9 10 11\n",
+       "voq: t.log:1: ranking '1 2 3 4 5 6 7 8 9 10 11' is not ten scores from 0 to 2147483647"},
+      {"# ranking: 1 2 3 4 5 6 7 8 9 -10\n",
+       "voq: t.log:1: ranking '1 2 3 4 5 6 7 8 9 -10' is not ten scores from 0 to 2147483647"},
+      {"# frames: 0\n", "voq: t.log:1: frames '0' is not a positive integer"},
+      {"# version: \x1b[31mred\n",
+       "voq: t.log:1: version '\\x1b[31mred' is not a version such as 1.0.0"},
+      {"# seed: 1111111111111111111111111111111111111111111111111\n",
+       "voq: t.log:1: seed '1111111111111111111111111111111111111111...' is not an unsigned "
+       "32-bit integer (0 to 4294967295)"},
+  };
+  for (const Case& c : cases) {
+    ReplayHeader header;
+    std::string error;
+    EXPECT_FALSE(ParseReplayHeader(c.text, "t.log", header, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(MergeReplayHeader, TheHeaderFillsInWhatTheCommandLineLeavesOpen) {
+  ReplayHeader h = Parse(kFullHeader);
+  h.Version = VOQ_VERSION;
+  settings::CommandLine options;
+  uint32_t seed = 1;
+  EXPECT_TRUE(MergeReplayHeader(h, "t.log", options, seed).empty());
+  EXPECT_EQ(seed, 4242u);
+  EXPECT_EQ(options.Start, loop::StartPoint::Boss);
+  EXPECT_EQ(options.Preset, front::DisplayPreset::Up);
+  EXPECT_EQ(options.Frames, 3076);
+}
+
+TEST(MergeReplayHeader, TheCommandLineWinsWithOneLineSayingSo) {
+  ReplayHeader h = Parse(kFullHeader);
+  h.Version = VOQ_VERSION;
+  settings::CommandLine options;
+  options.HasSeed = true;
+  options.Seed = 5;
+  options.HasStart = true;
+  options.Start = loop::StartPoint::Boss;  // the same as recorded: not mentioned
+  options.HasPreset = true;
+  options.Preset = front::DisplayPreset::None;
+  options.Frames = 100;
+  uint32_t seed = 5;
+  EXPECT_EQ(MergeReplayHeader(h, "t.log", options, seed),
+            std::vector<std::string>{
+                "voq: t.log: recorded with --seed 4242 --preset up --frames 3076, played with "
+                "--seed 5 --preset none --frames 100 as the command line says"});
+  EXPECT_EQ(seed, 5u);
+  EXPECT_EQ(options.Preset, front::DisplayPreset::None);
+  EXPECT_EQ(options.Frames, 100);
+}
+
+TEST(MergeReplayHeader, AnotherVersionGetsANote) {
+  ReplayHeader h;
+  h.Version = "0.9.0";
+  settings::CommandLine options;
+  uint32_t seed = 1;
+  EXPECT_EQ(MergeReplayHeader(h, "t.log", options, seed),
+            std::vector<std::string>{"voq: t.log: recorded by voq 0.9.0, this is voq " VOQ_VERSION
+                                     "; it may play differently"});
+  h.Version = VOQ_VERSION;
+  EXPECT_TRUE(MergeReplayHeader(h, "t.log", options, seed).empty());
+}
+
+}  // namespace
+}  // namespace voq::replay

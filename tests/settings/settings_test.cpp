@@ -1,0 +1,165 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "settings/settings_file.h"
+#include "support/temp_directory.h"
+
+namespace voq::settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& text) {
+    const std::string path = (dir_ / "voq.ini").string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  voq::testing::TempDirectory temp_;
+  const fs::path dir_{temp_.Path()};
+};
+
+TEST(ApplySetting, ReadsEachKeyAndNamesWhatABadValueShouldBe) {
+  Settings s;
+  std::string reason;
+  for (const auto& [key, value] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"scale", "4"},
+                                                                  {"fullscreen", "yes"},
+                                                                  {"volume", "3"},
+                                                                  {"music-volume", "0"},
+                                                                  {"mute", "on"},
+                                                                  {"focus-pause", "false"}}) {
+    EXPECT_TRUE(ApplySetting(s, key, value, reason)) << key << ": " << reason;
+  }
+  EXPECT_EQ(s, (Settings{4, true, {3, 0, true}, false}));
+  EXPECT_TRUE(ApplySetting(s, "scale", "auto", reason));
+  EXPECT_EQ(s.Scale, 0);
+
+  struct Bad {
+    const char* key;
+    const char* value;
+    const char* reason;
+  };
+  const Bad bad[] = {
+      {"scale", "9", "expects auto or an integer from 1 to 8, got '9'"},
+      {"volume", "11", "expects an integer from 0 to 10, got '11'"},
+      {"music-volume", "", "expects an integer from 0 to 10, got ''"},
+      {"mute", "maybe", "expects true or false, got 'maybe'"},
+      {"volume", "\x01\x7f", "expects an integer from 0 to 10, got '\\x01\\x7f'"},
+      {"volum", "3",
+       "is not a setting (scale, fullscreen, volume, music-volume, mute, "
+       "focus-pause)"},
+  };
+  for (const Bad& b : bad) {
+    const Settings before = s;
+    EXPECT_FALSE(ApplySetting(s, b.key, b.value, reason)) << b.key;
+    EXPECT_EQ(reason, b.reason);
+    EXPECT_EQ(s, before);  // a bad value leaves what was there
+  }
+}
+
+TEST(Settings, CommandLineWinsAndOnlyWhatChangedInPlayIsKept) {
+  const Settings stored{2, false, {6, 7, false}, true};
+  CommandLine options;
+  options.Scale = 5;
+  options.MusicVolume = 1;
+  options.NoFocusPause = true;
+  Settings now = ApplyCommandLine(stored, options);
+  EXPECT_EQ(now, (Settings{5, false, {6, 1, false}, false}));
+  EXPECT_EQ(ApplyCommandLine(stored, CommandLine{}), stored);
+
+  now.Volume.Effects = 9;  // the player pressed '=' three times
+  now.Fullscreen = true;   // and F11
+  const uint32_t changed = kSettingEffectsVolume | kSettingFullscreen;
+  EXPECT_EQ(DifferentSettings(ApplyCommandLine(stored, options), now), changed);
+  // The command line's scale, music and focus pause stay out of the file.
+  EXPECT_EQ(KeepChangedSettings(stored, now, changed), (Settings{2, true, {9, 7, false}, true}));
+}
+
+TEST_F(SettingsFile, WrittenSettingsReadBackAndAMissingFileGivesTheDefaults) {
+  std::vector<std::string> warnings;
+  const std::string path = (dir_ / "nested" / "voq" / "voq.ini").string();
+  EXPECT_EQ(ReadSettingsFile(path, warnings), Settings{});
+  EXPECT_TRUE(warnings.empty());
+
+  const Settings s{3, true, {0, 10, true}, false};
+  std::string error;
+  ASSERT_TRUE(WriteSettingsFile(path, s, error)) << error;
+  EXPECT_EQ(ReadSettingsFile(path, warnings), s);
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()),
+      1);  // no temporary file left beside it
+}
+
+TEST_F(SettingsFile, BadLinesWarnOnceAndEveryGoodSettingIsStillRead) {
+  const std::string path = Write(
+      "; written by hand\n"
+      "volume = 4\n"
+      "this line has no equals sign\n"
+      "[sound]\n"
+      "music-volume = 12\n"
+      "another bad line\n"
+      "mute = true\n"
+      "colour = blue\n");
+  std::vector<std::string> warnings;
+  const Settings s = ReadSettingsFile(path, warnings);
+  EXPECT_EQ(s.Volume.Effects, 4);
+  EXPECT_EQ(s.Volume.Music, window::kDefaultMusicVolume);  // the bad value falls back
+  EXPECT_TRUE(s.Volume.Muted);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0],
+            "voq: " + path + ": music-volume: expects an integer from 0 to 10, got '12'");
+  EXPECT_EQ(warnings[1].rfind("voq: " + path + ": colour: is not a setting", 0), 0u) << warnings[1];
+  EXPECT_EQ(warnings[2].rfind("voq: " + path + ":3: not a setting", 0), 0u) << warnings[2];
+}
+
+TEST_F(SettingsFile, BinaryJunkGivesTheDefaultsAndOneWarning) {
+  const std::string path =
+      Write(std::string("\x7f"
+                        "ELF\x02\x01\x01\0\0\0\n\xff\xfe=\n",
+                        16));
+  std::vector<std::string> warnings;
+  const Settings s = ReadSettingsFile(path, warnings);
+  EXPECT_EQ(s, Settings{});
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back().rfind("voq: " + path + ":1: ", 0), 0u) << warnings.back();
+}
+
+TEST_F(SettingsFile, AFolderInTheFilesPlaceWarnsAndCannotBeWritten) {
+  const std::string path = (dir_ / "voq.ini").string();
+  fs::create_directories(path);
+  std::vector<std::string> warnings;
+  EXPECT_EQ(ReadSettingsFile(path, warnings), Settings{});
+  std::string error;
+  EXPECT_FALSE(WriteSettingsFile(path, Settings{}, error));
+  EXPECT_EQ(error.rfind("voq: " + path + ": cannot be written", 0), 0u) << error;
+}
+
+TEST_F(SettingsFile, TheKeeperCreatesTheFileOnTheFirstChangeOnly) {
+  const std::string path = (dir_ / "voq.ini").string();
+  SettingsKeeper keeper(path, Settings{});
+  Settings now;
+  keeper.Keep(now, kSettingEffectsVolume);  // nothing differs: nothing written
+  EXPECT_FALSE(fs::exists(path));
+  now.Volume.Effects = 7;
+  keeper.Keep(now, kSettingEffectsVolume);
+  EXPECT_NE(Slurp(path).find("volume = 7\n"), std::string::npos) << Slurp(path);
+}
+
+}  // namespace
+}  // namespace voq::settings
