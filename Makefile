@@ -8,6 +8,8 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 SOAK_FRAMES ?= 1000000
 SOAK_ASAN_FRAMES ?= 200000
+# Warnings in our own code fail the build (outside headers are system headers).
+WERROR ?= ON
 
 .PHONY: all deps run build build-asan test format format-check layers-check bench install uninstall soak clean
 
@@ -17,10 +19,11 @@ deps:
 	@./tools/install-deps.sh
 
 $(RELEASE)/CMakeCache.txt:
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVOQ_WERROR=$(WERROR)
 
 $(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVOQ_SANITIZE=ON -DVOQ_BUILD_GAME=OFF
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVOQ_SANITIZE=ON -DVOQ_BUILD_GAME=OFF \
+	  -DVOQ_WERROR=$(WERROR)
 
 build: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)

@@ -20,7 +20,7 @@ class HeadlessPlatform : public Platform {
   // Nothing sleeps: the clock simply jumps to the wake-up time.
   void SleepUntil(uint64_t micros) override;
   void PumpEvents(Run&) override {}
-  void PresentFrame(const uint8_t*) override { ++presented_; }
+  void PresentFrame(const ShownFrame&) override { ++presented_; }
   void StartEffect(int32_t) override {}
   void StopEffects() override {}
   void PlayMusicFile(const std::string&, bool) override {}

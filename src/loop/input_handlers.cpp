@@ -49,7 +49,7 @@ void FormClose(Run& run) {
 
 void FormActivate(Run& run) {
   if (!run.loop.Playing && run.platform != nullptr) {
-    run.platform->PresentFrame(run.render.BackBuffer.data());
+    run.platform->PresentFrame(ShownFrameOf(run));
   }
 }
 

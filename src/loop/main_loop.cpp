@@ -45,24 +45,42 @@ void RunFrame(Run& run) {
   } else {
     SceneDispatch(run);
   }
-  if (run.platform != nullptr) run.platform->PresentFrame(run.render.BackBuffer.data());
+  if (run.platform != nullptr) run.platform->PresentFrame(ShownFrameOf(run));
+}
+
+FrameOutcome RunLoopFrame(Run& run, Platform& platform, LoopHooks& hooks, int64_t& frame) {
+  if (run.loop.QuitRequested) return FrameOutcome::Quit;
+  // Input is taken right before the steps, so a frame sees it at its freshest.
+  platform.PumpEvents(run);
+  // Closing a paused game still runs the frame that sees the close.
+  if (platform.HoldsFrames() && !run.loop.QuitRequested) {
+    platform.PresentFrame(ShownFrameOf(run));
+    return FrameOutcome::Held;
+  }
+  ++frame;
+  hooks.BeforeFrame(run, frame);
+  if (!hooks.HoldsSteps(frame)) {
+    RunFrame(run);
+  } else if (run.platform != nullptr) {
+    run.platform->PresentFrame(ShownFrameOf(run));
+  }
+  hooks.AfterFrame(run, frame);
+  return run.loop.QuitRequested ? FrameOutcome::Quit : FrameOutcome::Ran;
 }
 
 void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
   int64_t frame = 0;
   uint64_t frameStart = platform.NowMicros();
-  while (!run.loop.QuitRequested) {
-    ++frame;
-    // Input is taken right before the steps, so a frame sees it at its freshest.
-    platform.PumpEvents(run);
-    hooks.BeforeFrame(run, frame);
-    if (!hooks.HoldsSteps(frame)) {
-      RunFrame(run);
-    } else if (run.platform != nullptr) {
-      run.platform->PresentFrame(run.render.BackBuffer.data());
+  for (;;) {
+    const FrameOutcome outcome = RunLoopFrame(run, platform, hooks, frame);
+    platform.ShowPendingMessages();
+    if (outcome == FrameOutcome::Quit) break;
+    if (outcome == FrameOutcome::Held) {
+      platform.WaitForEvents(platform.NowMicros() + kHeldWakeMicros);
+      // The frame after a pause gets a whole period, not a burst to catch up.
+      frameStart = platform.NowMicros();
+      continue;
     }
-    hooks.AfterFrame(run, frame);
-    if (run.loop.QuitRequested) break;
     const PaceDecision pace = DecidePacing(frameStart, platform.NowMicros());
     platform.SleepUntil(pace.WakeAt);
     frameStart = pace.NextFrameStart;

@@ -1,5 +1,6 @@
-// The frame loop: one pass per frame runs the gameplay steps or the current
-// scene, presents the frame, lets input in and waits for the next period.
+// The frame loop: one pass per frame lets input in, runs the gameplay steps
+// or the current scene and presents the frame; the paced loop around it
+// waits for the next period.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,24 @@ class LoopHooks {
   virtual bool HoldsSteps(int64_t frame) const { return (void)frame, false; }
 };
 
-// Runs frames until QuitRequested; then stops the music.
+// What one call of RunLoopFrame did.
+enum class FrameOutcome {
+  Ran,   // a frame ran and was presented
+  Held,  // the platform holds frames (paused): the still picture was shown again
+  Quit,  // the run is over: QuitRequested, after the frame that asked for it
+};
+
+// One pass of the loop, for whoever owns the clock (the desktop's paced loop
+// below, a page's animation callback, a replay viewer running frames
+// unseen): events, then the frame's steps or scene, presenting, and the hooks
+// around them. frame is the number of the last frame run, counted from 1; a
+// held pass runs none and leaves it.
+FrameOutcome RunLoopFrame(Run& run, Platform& platform, LoopHooks& hooks, int64_t& frame);
+
+// While the platform holds frames the loop looks at its events this often.
+inline constexpr uint64_t kHeldWakeMicros = 100000;
+
+// Runs frames at the design's pace until the run is over; then stops the music.
 void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks);
 
 }  // namespace voq::loop

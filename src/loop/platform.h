@@ -8,12 +8,23 @@
 
 #include "base/messages.h"
 #include "base/sound.h"
+#include "render/render_state.h"
 
 namespace voq {
 struct Run;
 }
 
 namespace voq::loop {
+
+// What a frame shows: the game's picture, the sheet whose font the window's
+// own overlays write with, and where the game sees the pointer.
+struct ShownFrame {
+  const render::RenderState* Render;  // BackBuffer: 320x320 B, G, R bytes, rows top-down
+  int32_t PointerX;                   // the pointer's tip, in client pixels
+  int32_t PointerY;
+};
+
+ShownFrame ShownFrameOf(const Run& run);
 
 class Platform : public base::SoundRequests, public base::MessageRequests {
  public:
@@ -23,11 +34,16 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   virtual uint64_t NowMicros() = 0;
   virtual void SleepUntil(uint64_t micros) = 0;
 
-  // Delivers pending window events to the input handlers of run.
+  // Delivers pending window events to the input handlers of run. Never waits.
   virtual void PumpEvents(Run& run) = 0;
 
-  // Shows the 320x320 frame (B, G, R bytes, rows top-down) in the window.
-  virtual void PresentFrame(const uint8_t* backBuffer) = 0;
+  // While true the loop runs no steps and counts no frame: the player paused.
+  virtual bool HoldsFrames() const { return false; }
+  // Between held frames: returns at the next event, or at untilMicros.
+  virtual void WaitForEvents(uint64_t untilMicros) { SleepUntil(untilMicros); }
+
+  // Shows the frame in the window.
+  virtual void PresentFrame(const ShownFrame& frame) = 0;
 
   // Sound effects 0..10 play on top of each other; StopEffects silences them all.
   virtual void StartEffect(int32_t index) = 0;
@@ -38,8 +54,10 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   virtual void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) = 0;
   virtual void StopMusic() = 0;
 
-  // A modal message; returns when it has been answered.
+  // A modal message. A platform whose boxes wait for an answer keeps them
+  // until ShowPendingMessages, so that no frame's steps wait on the player.
   void ShowMessage(std::string_view text) override = 0;
+  virtual void ShowPendingMessages() {}
 
   // Directory of the executable, with a trailing separator.
   virtual std::string ExecutableDir() = 0;

@@ -166,6 +166,8 @@ struct SdlAudio::Impl {
   }
 };
 
+SdlAudio::SdlAudio() = default;
+
 SdlAudio::~SdlAudio() {
   Close();
 }
@@ -184,7 +186,7 @@ bool SdlAudio::Open() {
     return false;
   }
   Mix_AllocateChannels(kMixChannels);
-  impl_ = new Impl;
+  impl_ = std::make_unique<Impl>();
   impl_->LoadAssets();
   SetLevels(levels_);
   return true;
@@ -193,8 +195,7 @@ bool SdlAudio::Open() {
 void SdlAudio::Close() {
   if (impl_ == nullptr) return;
   impl_->FreeAll();
-  delete impl_;
-  impl_ = nullptr;
+  impl_.reset();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "loop/platform.h"
@@ -12,7 +13,7 @@ namespace voq::sdl {
 
 class SdlAudio {
  public:
-  SdlAudio() = default;
+  SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio();
@@ -40,7 +41,7 @@ class SdlAudio {
  private:
   window::VolumeLevels levels_;
   struct Impl;
-  Impl* impl_ = nullptr;
+  std::unique_ptr<Impl> impl_;  // while a device is open
 };
 
 }  // namespace voq::sdl

@@ -1,6 +1,7 @@
-// The real platform: one fixed-size SDL2 window, the frame shown by a
-// presenter (sdl_presenter.h) with integer scaling, mouse and arrow keys,
-// SDL2_mixer sound, modal message boxes.
+// The desktop platform: one SDL2 window (window.h) showing the frame at a
+// whole scale, the game's input from mouse, keys and pads (input.h),
+// SDL2_mixer sound (audio.h), the player's pause and volume, and modal
+// message boxes.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct SdlOptions {
 // The window's platform as the program holds it. The program loads it from
 // a module of its own, and SDL2, SDL2_mixer and the dozens of libraries they
 // bring with it, only when a run opens a window: a headless run starts
-// without them (shell/main.cpp, shell/sdl_window_entry.cpp).
+// without them (main.cpp, window_entry.cpp).
 class WindowPlatform : public loop::Platform {
  public:
   // Opens the window and renderer (and audio unless muted). Until then the
@@ -52,13 +53,16 @@ class SdlPlatform final : public WindowPlatform {
   uint64_t NowMicros() override;
   void SleepUntil(uint64_t micros) override;
   void PumpEvents(Run& run) override;
-  void PresentFrame(const uint8_t* backBuffer) override;
+  bool HoldsFrames() const override;
+  void WaitForEvents(uint64_t untilMicros) override;
+  void PresentFrame(const loop::ShownFrame& frame) override;
   void StartEffect(int32_t index) override;
   void StopEffects() override;
   void PlayMusicFile(const std::string& path, bool loop) override;
   void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) override;
   void StopMusic() override;
   void ShowMessage(std::string_view text) override;
+  void ShowPendingMessages() override;
   std::string ExecutableDir() override;
   bool FileExists(const std::string& path) override;
 

@@ -1,17 +1,11 @@
 #include "sdl/presenter.h"
 
-#include <utility>
-
 namespace voq::sdl {
 
-void SdlPresenter::Present(const uint8_t* backBuffer) {
+void SdlPresenter::Present(const uint8_t* backBuffer, const window::OverlayCanvas& overlays) {
   // Cheap, and always true to the output, also after a move to another display.
   UpdateLayout();
-  if (overlays_) {
-    overlays_->BeginFrame();
-    if (hook_) hook_(*overlays_);
-  }
-  Show(backBuffer, overlays_.get(), wholePending_);
+  Show(backBuffer, &overlays, wholePending_);
   wholePending_ = false;
 }
 
@@ -22,11 +16,6 @@ void SdlPresenter::Invalidate() {
 const window::WindowLayout& SdlPresenter::Layout() {
   UpdateLayout();
   return layout_;
-}
-
-void SdlPresenter::SetOverlayHook(OverlayHook hook) {
-  hook_ = std::move(hook);
-  if (hook_ && !overlays_) overlays_ = std::make_unique<window::OverlayCanvas>();
 }
 
 void SdlPresenter::UpdateLayout() {

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,17 +21,15 @@ inline SDL_Rect ToSdlRect(const window::PixelRect& rect) {
 
 class SdlPresenter {
  public:
-  // Draws this frame's overlays; see overlay_canvas.h.
-  using OverlayHook = std::function<void(window::OverlayCanvas&)>;
-
   virtual ~SdlPresenter() = default;
 
   // The window's drawable size in pixels (on a HiDPI output more than its
   // size in points); false when it cannot be told.
   virtual bool OutputSize(int32_t& width, int32_t& height) = 0;
 
-  // Shows backBuffer (B G R bytes, 320x320) with the overlays on top.
-  void Present(const uint8_t* backBuffer);
+  // Shows backBuffer (B G R bytes, 320x320) with the overlays, this frame's
+  // canvas, on top.
+  void Present(const uint8_t* backBuffer, const window::OverlayCanvas& overlays);
 
   // The window's pixels may be stale or its size changed (resize, expose,
   // full-screen change): the next frame redraws all of it.
@@ -41,14 +38,9 @@ class SdlPresenter {
   // Where the client area lies in the window's pixels, as of the last frame.
   const window::WindowLayout& Layout();
 
-  // Once set, the hook is called after each frame is in the window. An empty
-  // hook removes the overlays.
-  void SetOverlayHook(OverlayHook hook);
-
  protected:
   // Draws one frame. whole: every pixel of the window must be drawn; else
   // only what changed (the playfield and the overlays' rectangles) needs to.
-  // overlays is null while no hook is set.
   virtual void Show(const uint8_t* backBuffer, const window::OverlayCanvas* overlays,
                     bool whole) = 0;
 
@@ -57,8 +49,6 @@ class SdlPresenter {
  private:
   void UpdateLayout();
 
-  OverlayHook hook_;
-  std::unique_ptr<window::OverlayCanvas> overlays_;  // made when a hook is first set
   int32_t outputWidth_ = 0;
   int32_t outputHeight_ = 0;
   bool wholePending_ = true;

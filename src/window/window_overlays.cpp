@@ -86,6 +86,13 @@ void WindowOverlays::DrawText(OverlayCanvas& canvas, const render::RenderState& 
   if (width > 0) canvas.Draw(text_.data(), width, kGlyphSize, centreX - width / 2, y);
 }
 
+void WindowOverlays::DrawAll(OverlayCanvas& canvas, const render::RenderState& r,
+                             const OverlayState& state) {
+  if (state.Paused) DrawPaused(canvas, r);
+  if (state.Note != VolumeNote::None) DrawVolumeNote(canvas, r, state.Note, state.Volume);
+  if (state.PadPointer) DrawPadPointer(canvas, state.PointerX, state.PointerY);
+}
+
 void WindowOverlays::DrawPaused(OverlayCanvas& canvas, const render::RenderState& r) {
   canvas.Dim({0, 0, kClientWidth, kClientHeight}, kPausedDim);
   DrawText(canvas, r, "paused", kFieldCentreX, kFieldCentreY - kGlyphSize / 2);

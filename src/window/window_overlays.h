@@ -25,8 +25,21 @@ enum class VolumeNote { None, Effects, Music, Mute };
 std::string_view VolumeNoteText(VolumeNote note, const VolumeLevels& levels,
                                 std::array<char, 16>& buffer);
 
+// What the window lays over this frame.
+struct OverlayState {
+  bool Paused = false;
+  VolumeNote Note = VolumeNote::None;  // shown with the levels after the change
+  VolumeLevels Volume;
+  bool PadPointer = false;  // a pad drives: the window draws the game's pointer
+  int32_t PointerX = 0;     // the pointer's tip, client pixels
+  int32_t PointerY = 0;
+};
+
 class WindowOverlays {
  public:
+  // Everything state asks for, on a canvas the presenter has just begun.
+  void DrawAll(OverlayCanvas& canvas, const render::RenderState& r, const OverlayState& state);
+
   // The picture dimmed to a third and "paused" across the playfield's middle.
   void DrawPaused(OverlayCanvas& canvas, const render::RenderState& r);
   // A dark box at the playfield's top with the note's text and a ten-step bar.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "loop/input_handlers.h"
 #include "loop/pacing.h"
 #include "support/fake_platform.h"
 
@@ -88,7 +89,7 @@ TEST(RunMainLoop, RunsAtFiftyFramesASecondAndStopsTheMusicAtTheEnd) {
 class OrderPlatform : public testing::FakePlatform {
  public:
   void PumpEvents(Run&) override { log.push_back("pump"); }
-  void PresentFrame(const uint8_t*) override { log.push_back("present"); }
+  void PresentFrame(const loop::ShownFrame&) override { log.push_back("present"); }
   void SleepUntil(uint64_t) override { log.push_back("sleep"); }
 };
 
@@ -135,6 +136,70 @@ TEST(RunMainLoop, HeldStepsStopTheGameButTheWindowGoesOnPresenting) {
   EXPECT_EQ(platform.presented, 5);
   EXPECT_EQ(run->loop.SceneTick, 2);
   EXPECT_EQ(run->loop.FrameCounter, 2);
+}
+
+// Holds frames from its second pump to its fourth, as a window paused by
+// the player; closeAt closes the window on that pump.
+class PausingPlatform : public OrderPlatform {
+ public:
+  int pumps = 0;
+  int closeAt = 0;
+  void PumpEvents(Run& run) override {
+    ++pumps;
+    log.push_back("pump");
+    if (pumps == closeAt) FormClose(run);
+  }
+  bool HoldsFrames() const override { return pumps >= 2 && pumps <= 4; }
+  void WaitForEvents(uint64_t) override { log.push_back("wait"); }
+  void ShowPendingMessages() override { log.push_back("messages"); }
+};
+
+class FrameNumbers : public LoopHooks {
+ public:
+  explicit FrameNumbers(std::vector<std::string>& log) : log_(log) {}
+  void BeforeFrame(Run&, int64_t frame) override {
+    log_.push_back("frame " + std::to_string(frame));
+  }
+  void AfterFrame(Run& run, int64_t frame) override {
+    if (frame == 2) run.loop.QuitRequested = true;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(RunMainLoop, AHeldFrameRunsNoStepsCountsNoFrameAndWaitsForEvents) {
+  auto run = MakeRun();
+  PausingPlatform platform;
+  loop::AttachPlatform(*run, platform);
+  run->loop.SceneId = 2;
+  FrameNumbers hooks(platform.log);
+  RunMainLoop(*run, platform, hooks);
+  const std::vector<std::string> held = {"pump", "present", "messages", "wait"};
+  std::vector<std::string> expected = {"pump", "frame 1", "present", "messages", "sleep"};
+  for (int i = 0; i < 3; ++i)
+    expected.insert(expected.end(), held.begin(), held.end());
+  for (const char* step : {"pump", "frame 2", "present", "messages", "music stop"})
+    expected.emplace_back(step);
+  EXPECT_EQ(platform.log, expected);
+  EXPECT_EQ(run->loop.SceneTick, 2);
+}
+
+TEST(RunLoopFrame, ClosingAPausedGameStillRunsTheFrameThatSeesTheClose) {
+  auto run = MakeRun();
+  PausingPlatform platform;
+  platform.closeAt = 3;
+  loop::AttachPlatform(*run, platform);
+  run->loop.SceneId = 2;
+  FrameNumbers hooks(platform.log);
+  int64_t frame = 0;
+  EXPECT_EQ(RunLoopFrame(*run, platform, hooks, frame), FrameOutcome::Ran);
+  EXPECT_EQ(RunLoopFrame(*run, platform, hooks, frame), FrameOutcome::Held);
+  EXPECT_EQ(frame, 1);
+  EXPECT_EQ(RunLoopFrame(*run, platform, hooks, frame), FrameOutcome::Quit);
+  EXPECT_EQ(frame, 2);
+  EXPECT_EQ(RunLoopFrame(*run, platform, hooks, frame), FrameOutcome::Quit);
+  EXPECT_EQ(platform.pumps, 3);  // nothing more happens once the run is over
 }
 
 TEST(RunFrame, WhilePlayingRunsTheGameplayStepsAndNotTheScene) {

@@ -157,7 +157,7 @@ class MixerPlatform : public loop::Platform {
   uint64_t NowMicros() override { return 0; }
   void SleepUntil(uint64_t) override {}
   void PumpEvents(Run&) override {}
-  void PresentFrame(const uint8_t*) override {}
+  void PresentFrame(const loop::ShownFrame&) override {}
   void StartEffect(int32_t index) override { audio_.StartEffect(index); }
   void StopEffects() override { audio_.StopEffects(); }
   void PlayMusicFile(const std::string& path, bool loop) override {

@@ -25,7 +25,7 @@ class FakePlatform : public loop::Platform {
     if (micros > now) now = micros;
   }
   void PumpEvents(Run&) override { now += workPerFrame; }
-  void PresentFrame(const uint8_t*) override { ++presented; }
+  void PresentFrame(const loop::ShownFrame&) override { ++presented; }
   void StartEffect(int32_t index) override { log.push_back("sfx " + std::to_string(index)); }
   void StopEffects() override { log.push_back("sfx stop"); }
   void PlayMusicFile(const std::string& path, bool loop) override {
