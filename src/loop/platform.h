@@ -1,5 +1,5 @@
-// What the game needs from the outside world. The SDL2 implementation opens a
-// window and a sound device; the headless one runs on a virtual clock.
+// What the game needs from the outside world. A desktop or browser platform
+// opens a window and a sound device; the headless one runs on a virtual clock.
 #pragma once
 
 #include <cstdint>

@@ -2,14 +2,13 @@
 // dimmed picture under a caption, a volume note), kept apart from the game's
 // own pictures so that no overlay ever reaches a frame, a screenshot or a dump.
 //
-// How to use it: give the presenter a hook (SdlPresenter::SetOverlayHook).
-// Every frame, once the frame is in the window, the presenter wipes what the
-// last frame's overlays covered and calls the hook with this canvas; draw what
-// should show in this frame, in client pixels (480x413, scaled with the
-// frame). Every drawing call marks the rectangle it touches; the presenter
+// How to use it: every frame, BeginFrame wipes what the last frame's
+// overlays covered; draw what should show in this frame, in client pixels
+// (480x413, scaled with the frame), and hand the canvas to the presenter with
+// the frame. Every drawing call marks the rectangle it touches; the presenter
 // brings those, and the rectangles of the frame before, up to date on screen,
-// so an overlay that is no longer drawn leaves no trace. A hook that draws
-// nothing costs nothing.
+// so an overlay that is no longer drawn leaves no trace. A frame that draws
+// nothing over itself costs nothing.
 #pragma once
 
 #include <array>
