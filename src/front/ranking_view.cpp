@@ -41,6 +41,8 @@ constexpr int32_t kOrbitRadius = 64;
 constexpr int32_t kBottomRowCell = 34;
 constexpr int32_t kBottomRowY = 296;
 constexpr int32_t kRowLines = 8;
+constexpr int32_t kExitX = 280;
+constexpr std::string_view kExitCaption = "exit";
 
 struct Place {
   std::string_view Label;
@@ -251,17 +253,13 @@ void DrawTable(Run& run) {
   }
 }
 
-bool BottomRowSelected(const Run& run) {
-  return run.loop.Input.MouseY / 8 >= kBottomRowCell;
-}
-
 void DrawBottomRow(Run& run, bool selected) {
   if (!selected) {
-    render::DrawTextRGB(run.render, 280, kBottomRowY, "exit", 255, 255, 255);
+    render::DrawTextRGB(run.render, kExitX, kBottomRowY, kExitCaption, 255, 255, 255);
     render::DrawTextRGB(run.render, 0, kBottomRowY, "retrun to title", 128, 128, 128);
     return;
   }
-  render::DrawTextRGB(run.render, 280, kBottomRowY, "exit", 255, 128, 255);
+  render::DrawTextRGB(run.render, kExitX, kBottomRowY, kExitCaption, 255, 128, 255);
   render::DrawTextRGB(run.render, 0, kBottomRowY, "retrun to title", 255, 255, 128);
   for (int32_t y = kBottomRowY; y < kBottomRowY + kRowLines; ++y) {
     render::DrawGradientLine(run.render, 319, y, 320 - R(run, 320), y, 0, 128, 0, 0, 0, 0, true);
@@ -272,6 +270,16 @@ void DrawBottomRow(Run& run, bool selected) {
 }
 
 }  // namespace
+
+bool IsRankingExitRowAt(int32_t mouseY) {
+  return mouseY / 8 >= kBottomRowCell;
+}
+
+// Half the caption's width in, on the lower of its two middle pixel rows.
+MenuPoint RankingExitCentre() {
+  const auto width = static_cast<int32_t>(kExitCaption.size()) * render::kCellSize;
+  return {kExitX + width / 2, kBottomRowY + kRowLines / 2};
+}
 
 void RankingViewStep(Run& run) {
   render::ApplyScreenFilter(run.render, render::kFilterClear, 0, 0);
@@ -288,7 +296,7 @@ void RankingViewStep(Run& run) {
   render::ShadeRect(run.render, 0, 36, render::kScreenWidth, 16, 160, 160, 64, false);
   DrawTable(run);
 
-  const bool selected = BottomRowSelected(run);
+  const bool selected = IsRankingExitRowAt(run.loop.Input.MouseY);
   DrawBottomRow(run, selected);
   if (selected && run.loop.Input.MouseLeft) loop::ChangeScene(run.loop, loop::kSceneTitle);
 }

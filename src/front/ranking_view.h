@@ -1,6 +1,10 @@
 // Scene 4: the ranking table over fireworks.
 #pragma once
 
+#include <cstdint>
+
+#include "front/menu_point.h"
+
 namespace voq {
 struct Run;
 }
@@ -8,5 +12,11 @@ struct Run;
 namespace voq::front {
 
 void RankingViewStep(Run& run);
+
+// Whether the pointer's MouseY picks the bottom row, "exit", back to the title.
+bool IsRankingExitRowAt(int32_t mouseY);
+
+// The middle of the "exit" caption.
+MenuPoint RankingExitCentre();
 
 }  // namespace voq::front

@@ -147,17 +147,31 @@ constexpr std::string_view TitleCredit = "produced by voqworks studio in 2002";
 static_assert(TitleCredit.size() == 35 && TitleCredit.ends_with("2002"));
 static_assert(TitleCredit.find(kMakerCredit) != std::string_view::npos);
 
-namespace {
+bool IsTitleMenuShown(const Run& run) {
+  return run.loop.SceneId == loop::kSceneTitle && run.loop.SceneStep == kStepMenu;
+}
 
 // Pointer rows at and above "score attack" pick it; the gaps between the rows
 // and the space below "exit game" pick nothing.
-int32_t SelectionForPointerRow(int32_t mouseY) {
+int32_t TitleMenuRowAt(int32_t mouseY) {
   const int32_t textRow = mouseY / 8;
   if (mouseY <= 152 || textRow == 19 || textRow == 20) return kSelectScoreAttack;
   if (textRow >= 24 && textRow <= 26) return kSelectRanking;
   if (textRow >= 27 && textRow <= 29) return kSelectExitGame;
   return kSelectNone;
 }
+
+// Half the caption's width in, on the upper of its two middle pixel rows.
+MenuPoint TitleCaptionCentre(int32_t selection) {
+  for (const MenuRow& row : kMenuRows) {
+    if (row.Selection != selection) continue;
+    const auto width = static_cast<int32_t>(row.Caption.size()) * render::kCellSize;
+    return {row.CaptionX + width / 2, row.Top + (render::kCellSize - 1) / 2};
+  }
+  return {0, 0};
+}
+
+namespace {
 
 // Sink cells are never decayed, so their sums would grow without end; they
 // wrap around on purpose (nothing ever shows them).
@@ -409,7 +423,7 @@ void FadeInTitle(Run& run) {
 void RunMenu(Run& run) {
   TitleState& title = run.front.Title;
   const loop::InputState& input = run.loop.Input;
-  title.MenuSelection = SelectionForPointerRow(input.MouseY);
+  title.MenuSelection = TitleMenuRowAt(input.MouseY);
   AddPointerTrail(title, input);
   RunGlowPattern(run);
   DecayGlow(title);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "front/menu_point.h"
+
 namespace voq {
 struct Run;
 }
@@ -23,6 +25,15 @@ inline constexpr int32_t kSelectNone = 0;
 inline constexpr int32_t kSelectScoreAttack = 168;
 inline constexpr int32_t kSelectRanking = 216;
 inline constexpr int32_t kSelectExitGame = 240;
+
+// Whether the title is showing its menu, which takes the pointer and the click.
+bool IsTitleMenuShown(const Run& run);
+
+// The row (a MenuSelection value) the menu picks for the pointer's MouseY.
+int32_t TitleMenuRowAt(int32_t mouseY);
+
+// The middle of a row's caption (selection one of the three rows' values).
+MenuPoint TitleCaptionCentre(int32_t selection);
 
 // The game's name in block letters, [row][column], 255 where a letter is.
 inline constexpr int32_t kTitleLogoColumns = 21;

@@ -41,9 +41,8 @@ namespace {
 
 constexpr int32_t kClosingLine = 15;
 
-// The timeline, in scene ticks.
+// The timeline, in scene ticks, after the staff roll (kStaffRollTicks).
 constexpr int32_t kEndingTicks = 2200;
-constexpr int32_t kRollUntil = 1852;  // the staff roll on ticks 1..1852
 constexpr int32_t kShakeFrom = 2000;  // the closing line alone until then,
 constexpr int32_t kMeltFrom = 2020;   // shaking in fire until then, melting after
 constexpr int32_t kLineTicks = 310;   // a line climbs from row 311 to row 2
@@ -184,7 +183,7 @@ void EndingStep(Run& run) {
     FreeTheField(run);
     base::PlayMusic(run.sound, base::Music::Ending);
   }
-  if (t <= kRollUntil) {
+  if (t <= kStaffRollTicks) {
     RollCredits(run, t);
   } else if (t < kShakeFrom) {
     DrawClosingLine(run);

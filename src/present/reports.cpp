@@ -87,6 +87,8 @@ constexpr std::array<ReportLine, 21> kReportLines = {{
     {100, 20, 6, LineKind::Rank, ""},
     {105, 10, 39, LineKind::Fixed, "push right trigger to skip..."},
 }};
+constexpr const ReportLine& kSkipHint = kReportLines.back();
+static_assert(kSkipHint.Text.starts_with("push right trigger"));
 
 constexpr std::array<std::string_view, front::kRankedSlots + 1> kRankTexts = {
     "rank is 1st", "rank is 2nd", "rank is 3rd", "rank is 4th",  "rank is 5th",    "rank is 6th",
@@ -262,6 +264,15 @@ void MoveAndDrawLightBars(Run& run) {
 }
 
 }  // namespace
+
+// The lines' ticks count from the fade into the report.
+int32_t GameOverSkipHintTick() {
+  return kReportFirstTick + kSkipHint.ShownAfter + 1;
+}
+
+int32_t AllClearSkipHintTick() {
+  return kSkipHint.ShownAfter + 1;
+}
 
 void GameOverReportStep(Run& run) {
   const int32_t tick = run.loop.SceneTick;

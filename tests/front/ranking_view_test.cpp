@@ -118,6 +118,19 @@ TEST(RankingView, ALeftClickOnTheBottomRowGoesBackToTheTitle) {
   }
 }
 
+// The game reads the pointer as the top-left of the 16x16 cell it centres.
+constexpr int32_t kPointerCellCentre = 8;
+
+TEST(RankingView, AClickWithThePointerOnTheMiddleOfExitLeaves) {
+  const MenuPoint exit = RankingExitCentre();
+  ViewRig rig;
+  rig.run->loop.Input.MouseX = exit.X - kPointerCellCentre;
+  rig.run->loop.Input.MouseY = exit.Y - kPointerCellCentre;
+  rig.run->loop.Input.MouseLeft = true;
+  rig.Frame();
+  EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle) << "pointer at " << exit.X << ", " << exit.Y;
+}
+
 TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
   ViewRig rig;
   for (auto& shot : rig.run->game.Shots)

@@ -23,6 +23,9 @@ constexpr int32_t kStepMenu = 2;
 constexpr int32_t kStepLeaving = 9;
 constexpr int32_t kStepAct = -1;
 
+// The game reads the pointer as the top-left of the 16x16 cell it centres.
+constexpr int32_t kPointerCellCentre = 8;
+
 // Pointer rows of the three menu entries.
 constexpr int32_t kScoreAttackY = 100;
 constexpr int32_t kRankingY = 200;
@@ -113,6 +116,29 @@ TEST_F(Title, PointerRowPicksTheEntryWithDeadZonesBetween) {
     RunFrames(1);
     EXPECT_EQ(run().front.Title.MenuSelection, c.selection) << "pointer y " << c.mouseY;
   }
+}
+
+TEST_F(Title, APointerOnTheMiddleOfACaptionPicksItsRow) {
+  EnterMenu();
+  for (const int32_t selection : {kSelectScoreAttack, kSelectRanking, kSelectExitGame}) {
+    const MenuPoint centre = TitleCaptionCentre(selection);
+    input().MouseX = centre.X - kPointerCellCentre;
+    input().MouseY = centre.Y - kPointerCellCentre;
+    RunFrames(1);
+    EXPECT_EQ(run().front.Title.MenuSelection, selection)
+        << "pointer at " << centre.X << ", " << centre.Y;
+  }
+}
+
+TEST_F(Title, TheMenuIsShownFromTheEndOfTheFadeInUntilTheClick) {
+  RunFrames(11);
+  EXPECT_FALSE(IsTitleMenuShown(run()));
+  RunFrames(1);
+  EXPECT_TRUE(IsTitleMenuShown(run()));
+  input().MouseY = kScoreAttackY;
+  input().MouseLeft = true;
+  RunFrames(1);
+  EXPECT_FALSE(IsTitleMenuShown(run()));
 }
 
 TEST_F(Title, OnlyTheSelectedRowGlows) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "front/ranking_store.h"
 #include "game/game.h"
@@ -104,6 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         RevealCase{"LayerEightOnTheSameTick", kAllClear, 5, 32, "layer bonus  x8:    4", 71},
         RevealCase{"LayerTenFiveTicksLater", kAllClear, 5, 33, "layer bonus x10:    5", 76}),
     [](const ::testing::TestParamInfo<RevealCase>& info) { return info.param.name; });
+
+// The tick each report names for its skip hint is the first that shows it.
+TEST_F(Report, SkipHintShowsFromTheTickTheReportNames) {
+  const std::string hint = "push right trigger to skip...";
+  const int32_t length = static_cast<int32_t>(hint.size());
+  for (const auto& [scene, tick] : {std::pair{kGameOver, GameOverSkipHintTick()},
+                                    std::pair{kAllClear, AllClearSkipHintTick()}}) {
+    StartOver();
+    Enter(scene);
+    RunTo(tick - 1);
+    EXPECT_NE(ReadText(run(), 10, 39, length), hint) << "scene " << scene << ", tick " << tick - 1;
+    RunTo(tick);
+    EXPECT_EQ(ReadText(run(), 10, 39, length), hint) << "scene " << scene << ", tick " << tick;
+  }
+}
 
 struct LineCase {
   int32_t col, row;
