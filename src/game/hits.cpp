@@ -17,11 +17,6 @@
 
 namespace voq::game {
 
-// By the 16-pixel band that holds a destroyed enemy's centre: the lowest bands pay most.
-const std::array<int32_t, 20> LayerMultiplier = {
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 4, 6, 8, 10, 12, 14, 16,
-};
-
 bool RectsOverlap(int32_t aLeft, int32_t aTop, int32_t aRight, int32_t aBottom, int32_t bLeft,
                   int32_t bTop, int32_t bRight, int32_t bBottom) {
   // Per axis: either edge of a within b, or b within a.
@@ -36,8 +31,7 @@ namespace {
 using base::kFieldLimit;
 using base::kSubPixels;
 constexpr int32_t kLayerHeight = 1024;  // 16 pixels in sub-pixels
-constexpr int32_t kLastLayer = 19;
-constexpr int32_t kShotBoxSize = 15;
+constexpr auto kLastLayer = static_cast<int32_t>(LayerMultiplier.size()) - 1;
 constexpr int32_t kComboMax = 1000;
 constexpr int32_t kHebPowerPerKill = 2;
 constexpr int32_t kBossRetreatFrames = 60;
@@ -97,8 +91,7 @@ void PayOut(Run& run, int32_t slot, Point centre) {
   int32_t y = centre.Y * kSubPixels;
   if (y < 0) y = 0;
   if (y > kFieldLimit) y = kFieldLimit - 1;
-  const int32_t layer = std::min(y / kLayerHeight, kLastLayer);
-  const int32_t multiplier = LayerMultiplier[static_cast<size_t>(layer)];
+  const int32_t multiplier = LayerMultiplierAt(y);
   if (multiplier > 1) {
     ShowMultiplier(run, centre.X, y / kSubPixels, multiplier);
     game.LayerBonusCount[static_cast<size_t>(multiplier / 2 - 1)] += 1;
@@ -282,6 +275,11 @@ void ApplyLimits(GameState& game) {
 }
 
 }  // namespace
+
+int32_t LayerMultiplierAt(int32_t y) {
+  const int32_t layer = std::clamp(y / kLayerHeight, 0, kLastLayer);
+  return LayerMultiplier[static_cast<size_t>(layer)];
+}
 
 void ResolveHits(Run& run) {
   HitPass pass;

@@ -16,8 +16,10 @@ namespace voq::game {
 namespace {
 
 using base::kSubPixels;
-constexpr int32_t kBottomBandRow = 320;  // an enemy whose top reaches row 318 (+2) leaves
-constexpr int32_t kBandMargin = 2;
+// The boss falling on the base does this much damage; an enemy's damage
+// grows by one point a hit point for each step of this much speed.
+constexpr int32_t kBossImpactDamage = 100;
+constexpr int32_t kSpeedPerDamage = 16;
 constexpr int32_t kFallDistance = 5120;  // 80 pixels below the field
 constexpr int32_t kShieldFlashFrames = 48;
 constexpr int32_t kShieldFlashFade = 4;
@@ -25,15 +27,9 @@ constexpr int32_t kGunCentreX = 9728;  // (152, 320) pixels
 constexpr int32_t kGunCentreY = kGunY;
 constexpr int32_t kGunExplosionFrames = 64;
 
-// An enemy's worth of damage to the shield, with its values as it leaves the field.
-int32_t ImpactDamage(const ObjectRecord& enemy) {
-  if (enemy.Kind == kBossKind) return kBossImpactDamage;
-  return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
-}
-
 void TurnEnemiesIntoImpacts(GameState& game) {
   for (ObjectRecord& enemy : game.Enemies) {
-    if (enemy.Kind == kFreeKind || enemy.Y / kSubPixels + kBandMargin < kBottomBandRow) continue;
+    if (enemy.Kind == kFreeKind || enemy.Y / kSubPixels < kImpactRow) continue;
     // The ring has 63 places; an impact still falling where the next one goes never lands.
     game.Impacts[static_cast<size_t>(game.ImpactNext)] = {enemy.X, 0, enemy.Speed,
                                                           ImpactDamage(enemy), enemy.Kind};
@@ -83,6 +79,11 @@ void EndGame(Run& run) {
 }
 
 }  // namespace
+
+int32_t ImpactDamage(const ObjectRecord& enemy) {
+  if (enemy.Kind == kBossKind) return kBossImpactDamage;
+  return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
+}
 
 void UpdateImpacts(Run& run) {
   GameState& game = run.game;

@@ -13,7 +13,6 @@ namespace {
 
 using base::kSubPixels;
 constexpr int32_t kShotFrames = 4;
-constexpr int32_t kShotInterval = 3;      // frames between shots while the button is held
 constexpr int32_t kCooldownReleased = 4;  // so the first frame of a press fires at once
 constexpr int32_t kHebFrames = 2;
 constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
@@ -47,7 +46,7 @@ void Launch(ObjectRecord& slot, int32_t kind, int32_t x, int32_t angle, int32_t 
 
 void FireShot(Run& run) {
   GameState& game = run.game;
-  for (int32_t i = 0; i < kHebSlot; ++i) {
+  for (int32_t i = 0; i < kPlainShotSlots; ++i) {
     ObjectRecord& slot = game.Shots[static_cast<size_t>(i)];
     if (slot.Kind == kShotKind) continue;
     Launch(slot, kShotKind, kGunX, AimAngle(run), kShotSpeed);

@@ -16,6 +16,8 @@ inline constexpr int32_t kShotSpeed = 320;
 inline constexpr int32_t kHebX = 9728;  // 8 pixels left: the wider sprite shares the centre
 inline constexpr int32_t kHebSpeed = 160;
 
+inline constexpr int32_t kShotInterval = 3;  // frames between shots while the button is held
+
 void UpdatePlayerWeapons(Run& run);
 
 }  // namespace voq::game

@@ -14,7 +14,6 @@ namespace voq::present {
 namespace {
 
 using base::kFree;
-constexpr int32_t kPlayerShotSlots = game::kHebSlot;  // Shots 0..15; slot 16 is the HEB
 constexpr int32_t kEnemySpriteOffset =
     game::kSpriteRectOffset - 1;  // DrawSpriteNext adds one more: kind k is entry k + 4
 constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
@@ -62,7 +61,7 @@ void DrawStarField(Run& run) {
 }
 
 void DrawPlayerShots(Run& run) {
-  for (int32_t i = 0; i < kPlayerShotSlots; ++i) {
+  for (int32_t i = 0; i < game::kPlainShotSlots; ++i) {
     const game::ObjectRecord& s = run.game.Shots[static_cast<size_t>(i)];
     if (s.Kind != kFree) render::DrawSprite(run.render, s.X, s.Y, s.Kind + s.Frame, false);
   }

@@ -59,6 +59,7 @@ class LayerTest : public HitsTest, public ::testing::WithParamInterface<LayerCas
 TEST_P(LayerTest, KillLowOnTheFieldPaysTheLayerMultiplier) {
   const LayerCase& c = GetParam();
   PlaceEnemy(4, 1, 100, c.enemyY, 1);
+  EXPECT_EQ(LayerMultiplierAt((c.enemyY + 6) * 64), c.multiplier) << "asked before the kill";
   ShootAt(0, 107, c.enemyY + 6);
   ResolveHits(*run);
   ASSERT_EQ(game().Enemies[4].Kind, kFreeKind);

@@ -21,6 +21,7 @@ TEST_P(ImpactDamageTest, EnemyReachingTheBottomBandBecomesAnImpact) {
   const DamageCase& c = GetParam();
   game().ImpactNext = 40;
   game().Enemies[7] = {3000, 318 * 64, 1024, c.speed, c.kind, 2, c.hp};
+  EXPECT_EQ(ImpactDamage(game().Enemies[7]), c.damage) << "asked before it falls";
   UpdateImpacts(*run);
   EXPECT_EQ(game().Enemies[7].Kind, kFreeKind);
   const ImpactRecord& impact = game().Impacts[40];
