@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "loop/held_latch.h"
 #include "loop/input_handlers.h"
 #include "sdl/gamepad.h"
 #include "sdl/window.h"
@@ -50,6 +51,10 @@ class SdlInput {
   // A pad's event; true when its Back button asks to pause or resume.
   bool HandlePadEvent(Run& run, const SDL_Event& event);
 
+  // A new frame's period begins (the last frame has taken its sample): a
+  // change the latches held back reaches the game now.
+  void BeginPeriod(Run& run);
+
   // The window got the focus back: the pads are read again.
   void Resync(Run& run);
   // Another window has the player now: the gun stops firing and the pointer
@@ -85,6 +90,11 @@ class SdlInput {
   bool captured_ = false;
   // The arrow keys as the keyboard holds them; the game sees them or the d-pad.
   bool keyArrows_[4] = {};
+  // What the game sees of both buttons and the four arrows: every click
+  // reaches a frame, however short.
+  loop::HeldLatch leftLatch_;
+  loop::HeldLatch rightLatch_;
+  loop::HeldLatch arrowLatches_[4];
   bool padDrivesPointer_ = false;  // the window draws the pointer, the system's is hidden
   uint64_t padClock_ = 0;          // when the pad's pointer last moved
 };

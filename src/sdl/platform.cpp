@@ -139,6 +139,7 @@ void SdlPlatform::Impl::Close() {
 }
 
 void SdlPlatform::Impl::Pump(Run& run) {
+  input.BeginPeriod(run);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(run, event);

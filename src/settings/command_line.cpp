@@ -267,8 +267,8 @@ pauses and resumes; - and = lower and raise the effects, 9 and 0 the music;
 M mutes and unmutes.
 
 Gamepad: the left stick moves the pointer, the right stick aims from the gun;
-A or the right trigger is the left button, B or the left trigger the right
-button, Start a click, the d-pad the arrow keys, Back pauses.
+A, the right shoulder or the left trigger is the left button, B or the right
+trigger the right button, Start a click, the d-pad the arrow keys, Back pauses.
 
 Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
 XDG_DATA_HOME is unset): the ranking file voqropsc.dat, F12 screenshots in

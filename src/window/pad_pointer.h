@@ -80,17 +80,20 @@ bool AdvancePadPointer(PadPointer& pad, uint64_t elapsedMicros, int32_t& x, int3
 // The pad's controls that mean something to the game.
 struct PadControls {
   bool A = false, B = false, Start = false, Back = false;
+  bool RightShoulder = false;
   bool LeftTrigger = false, RightTrigger = false;  // as buttons (IsTriggerHeld)
   bool DpadLeft = false, DpadRight = false, DpadUp = false, DpadDown = false;
 };
 
-// A or the right trigger is the left button, Start too (a click where the
-// pointer is); B or the left trigger the right button.
+// The stream of shots is on A, the right shoulder and the left trigger, and
+// on Start (a click where the pointer is): the left button. The heavy shot
+// is on B and the right trigger, the button the reports name for skipping
+// them: the right button.
 constexpr bool PadLeftButton(const PadControls& c) {
-  return c.A || c.RightTrigger || c.Start;
+  return c.A || c.RightShoulder || c.LeftTrigger || c.Start;
 }
 constexpr bool PadRightButton(const PadControls& c) {
-  return c.B || c.LeftTrigger;
+  return c.B || c.RightTrigger;
 }
 
 }  // namespace voq::window

@@ -12,6 +12,8 @@ through xdotool as window_test.py does.
           with one warning each; - = 9 0 M change the levels with a note that
           shows the level and goes after a second; the changes are written
           back to voq.ini, the command line's scale is not
+  layout  on a German keyboard the key right of 0 and "+" change the effects
+  click   a click quicker than a frame (xdotool click) picks a title menu row
 Usage: pause_test.py --voq PATH --case NAME
 """
 
@@ -32,6 +34,8 @@ STILL_SECONDS = 1.0          # how long a paused picture is watched for a change
 NAVY = (0, 0, 128)
 DIMMED_NAVY = (0, 0, 43)     # navy under the pause's dimming: a third of it
 BORDER = (10, 10)            # a client pixel of the navy frame
+TITLE_SCENE, TITLE_MENU_STEP, RANKING_SCENE = 3, 2, 4
+RANKING_CAPTION = (372, 251)  # client pixel on the title's "ranking" caption
 NOTE_BAR_Y = 86              # client row through the volume note's bar
 NOTE_BAR_X0 = 190            # the bar's first step; steps are 10 pixels apart
 BAR_ON, BAR_OFF = (255, 255, 255), (80, 80, 120)
@@ -216,12 +220,51 @@ class PauseTest:
                   f"expected {value}")
         self.note("voq.ini keeps the new levels and mute, not the command line's scale")
 
+    def case_layout(self, display, workdir):
+        # A German keyboard: the key right of 0 types "ß", "+" sits right of "ü".
+        display.run(["setxkbmap", "de"])
+        game = self.start(display, workdir, ["--start", "title"])
+        screen = Screen(display, game)
+        try:
+            game.key("ssharp")
+            wt.wait_for(lambda: (self.bar_step(screen, 8), self.bar_step(screen, 9))
+                        == (BAR_ON, BAR_OFF), 10, "the key right of 0 to lower the effects to 9")
+            game.key("plus")
+            wt.wait_for(lambda: self.bar_step(screen, 9) == BAR_ON, 10,
+                        "+ to raise the effects to 10")
+            self.note("on a German layout the key right of 0 lowers the effects and + raises them")
+            game.close()
+        finally:
+            game.kill()
+
+    # --- a click quicker than a frame ------------------------------------------
+
+    def case_click(self, display, workdir):
+        game = self.start(display, workdir, ["--start", "title"])
+        try:
+            wt.wait_for(lambda: any(s["scene"] == TITLE_SCENE and s["step"] == TITLE_MENU_STEP
+                                    for s in game.dump_lines()), 15, "the title menu")
+            x, y, _, _ = game.geometry()
+            sx, sy = wt.Layout(x, y, 1).point(*RANKING_CAPTION)
+            game.focus()
+            display.run(["xdotool", "mousemove", str(sx), str(sy)])
+            game.wait_for_input(mouse=(RANKING_CAPTION[0] - wt.POINTER_OFFSET_X,
+                                       RANKING_CAPTION[1] - wt.POINTER_OFFSET_Y),
+                                what="the pointer on the ranking row")
+            display.run(["xdotool", "click", "1"])  # press and release with no gap
+            wt.wait_for(lambda: any(s["scene"] == RANKING_SCENE for s in game.dump_lines()), 10,
+                        "a click with no time between press and release to open the ranking")
+            self.note("a click with no gap between press and release picks the ranking row")
+            game.close()
+        finally:
+            game.kill()
+
     def run(self, case, workdir):
         with wt.VirtualDisplay() as display:
             getattr(self, f"case_{case}")(display, workdir)
 
 
-CASES = ("pause", "driven", "volume")
+CASES = ("pause", "driven", "volume", "layout", "click")
 
 
 def run_case(case, voq, workdir):
