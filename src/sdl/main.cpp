@@ -70,10 +70,7 @@ settings::Settings ReadStoredSettings(const std::string& path) {
 SdlOptions WindowOptions(const settings::CommandLine& options, const settings::Settings& settings,
                          settings::SettingsKeeper& keeper) {
   SdlOptions sdl;
-  sdl.scale = settings.Scale;
-  sdl.fullscreen = settings.Fullscreen;
-  sdl.volume = settings.Volume;
-  sdl.focusPause = settings.FocusPause;
+  sdl.settings = settings;
   sdl.keepSettings = [&keeper](const settings::Settings& now, uint32_t changed) {
     keeper.Keep(now, changed);
   };

@@ -17,6 +17,7 @@
 #include "sdl/audio.h"
 #include "sdl/input.h"
 #include "sdl/window.h"
+#include "settings/setting_table.h"
 #include "window/pause_state.h"
 #include "window/window_overlays.h"
 
@@ -120,13 +121,13 @@ struct SdlPlatform::Impl {
 };
 
 bool SdlPlatform::Impl::Open(std::string& error) {
-  const WindowLook look{options.scale, options.fullscreen, options.gpuRenderer};
+  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer};
   if (!window.Open(look, error)) return false;
-  volume = options.volume;
+  volume = options.settings.Volume;
   audio.SetLevels(volume);
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
   pause.Allowed = options.deliverInput;
-  pause.FocusPause = options.focusPause;
+  pause.FocusPause = options.settings.FocusPause;
   input.Open(NowMicros());
   announceReady = ReadyAnnouncementWanted();
   return true;
@@ -251,16 +252,14 @@ void SdlPlatform::Impl::ChangeVolume(window::VolumeKey key) {
 
 void SdlPlatform::Impl::ToggleFullscreen() {
   window.ToggleFullscreen();
-  KeepSettings(settings::kSettingFullscreen);
+  KeepSettings(settings::SettingBit("fullscreen"));
 }
 
 void SdlPlatform::Impl::KeepSettings(uint32_t changed) {
   if (!options.keepSettings) return;
-  settings::Settings now;
-  now.Scale = options.scale;
+  settings::Settings now = options.settings;
   now.Fullscreen = window.IsFullscreen();
   now.Volume = volume;
-  now.FocusPause = options.focusPause;
   options.keepSettings(now, changed);
 }
 

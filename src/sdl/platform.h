@@ -16,16 +16,15 @@
 namespace voq::sdl {
 
 struct SdlOptions {
-  int32_t scale = 0;  // 1..8; 0 picks the largest up to 3 that fits the desktop
-  bool fullscreen = false;
-  bool gpuRenderer = false;     // an SDL renderer instead of our scaler into the window surface
-  bool mute = false;            // open no audio device at all
-  bool deliverInput = true;     // false while an input log or the built-in player drives input
-  std::string screenshotDir;    // where F12 saves voq-YYYYMMDD-HHMMSS.png
-  window::VolumeLevels volume;  // the player's levels as the run starts
-  bool focusPause = true;       // losing the focus pauses a run the player drives
+  // The player's settings as the run starts; a scale of 0 picks the largest
+  // up to 3 that fits the desktop.
+  settings::Settings settings;
+  bool gpuRenderer = false;   // an SDL renderer instead of our scaler into the window surface
+  bool mute = false;          // open no audio device at all
+  bool deliverInput = true;   // false while an input log or the built-in player drives input
+  std::string screenshotDir;  // where F12 saves voq-YYYYMMDD-HHMMSS.png
   // The player changed a setting in play (F11, a volume key, M): the run's
-  // settings now, and which of them changed (SettingBit bits).
+  // settings now, and which of them changed (their change bits).
   std::function<void(const settings::Settings& now, uint32_t changed)> keepSettings;
 };
 

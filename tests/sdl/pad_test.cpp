@@ -96,9 +96,9 @@ class SdlPad : public ::testing::Test {
     // must still be heard.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     SdlOptions options;
-    options.scale = 1;
+    options.settings.Scale = 1;
     options.mute = true;
-    options.focusPause = false;
+    options.settings.FocusPause = false;
     platform_ = std::make_unique<SdlPlatform>(options);
     run_ = MakeRun();
     run_->seed = kSeed;

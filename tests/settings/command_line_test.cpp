@@ -17,25 +17,26 @@ TEST(ParseCommandLine, NoArgumentsGiveTheDefaults) {
   const ParseResult r = Parse({});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run);
   const CommandLine& o = r.Options;
-  EXPECT_EQ(o.Scale, 0);
+  EXPECT_EQ(o.SettingsGiven, SettingChoices{});  // the settings file's or the defaults
   EXPECT_FALSE(o.HasSeed);
   EXPECT_EQ(o.RankingPath, "");
   EXPECT_EQ(o.Start, loop::StartPoint::Intro);
   EXPECT_EQ(o.Preset, front::DisplayPreset::None);
   EXPECT_EQ(o.Frames, 0);
   EXPECT_EQ(o.DumpEvery, 1);
-  EXPECT_FALSE(o.Headless || o.Autoplay || o.Fullscreen || o.Mute || o.NoFocusPause);
-  EXPECT_EQ(o.EffectsVolume, -1);  // the settings file's or the default
-  EXPECT_EQ(o.MusicVolume, -1);
+  EXPECT_FALSE(o.Headless || o.Autoplay || o.Mute);
   EXPECT_EQ(o.Renderer, RendererChoice::Unset);
 }
 
 TEST(ParseCommandLine, ReadsTheSoundAndPauseOptions) {
   const ParseResult r = Parse({"--volume", "0", "--music-volume=10", "--no-focus-pause"});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
-  EXPECT_EQ(r.Options.EffectsVolume, 0);
-  EXPECT_EQ(r.Options.MusicVolume, 10);
-  EXPECT_TRUE(r.Options.NoFocusPause);
+  const SettingChoices& given = r.Options.SettingsGiven;
+  EXPECT_EQ(given[SettingIndex("volume")], 0);
+  EXPECT_EQ(given[SettingIndex("music-volume")], 10);
+  EXPECT_EQ(given[SettingIndex("focus-pause")], 0);
+  EXPECT_FALSE(given[SettingIndex("mute")]);  // --mute is no setting
+  EXPECT_FALSE(given[SettingIndex("scale")]);
 }
 
 TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
@@ -65,8 +66,9 @@ TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
                                "--renderer=gpu"});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
   const CommandLine& o = r.Options;
-  EXPECT_EQ(o.Scale, 8);
-  EXPECT_TRUE(o.Fullscreen && o.Mute && o.Headless);
+  EXPECT_EQ(o.SettingsGiven[SettingIndex("scale")], 8);
+  EXPECT_EQ(o.SettingsGiven[SettingIndex("fullscreen")], 1);
+  EXPECT_TRUE(o.Mute && o.Headless);
   EXPECT_EQ(o.Renderer, RendererChoice::Gpu);
   EXPECT_TRUE(o.HasSeed);
   EXPECT_EQ(o.Seed, 4294967295u);
