@@ -102,7 +102,8 @@ Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingSt
 int Session::Play() {
   Run& run = *run_;
   loop::StartLoop(run);
-  loop::ApplyStartOptions(run, options_.Start, options_.Preset);
+  loop::ApplyStartOptions(run, options_.Start.value_or(loop::StartPoint::Intro),
+                          options_.Preset.value_or(front::DisplayPreset::None));
   loop::RunMainLoop(run, *platform_, *this);
   Finish();
   return exitStatus_;
@@ -127,7 +128,7 @@ void Session::AfterFrame(Run& run, int64_t frame) {
   if (keptReplays_) keptReplays_->AfterFrame(run, frame);
   TakeShots(run, frame);
   // The frame limit ends the loop as closing the window would.
-  if (options_.Frames > 0 && frame >= options_.Frames && !run.loop.QuitRequested) {
+  if (options_.Frames && frame >= *options_.Frames && !run.loop.QuitRequested) {
     loop::FormClose(run);
   }
 }
@@ -172,9 +173,9 @@ replay::ReplayHeader Session::RunHeader() const {
   header.HasSeed = true;
   header.Seed = seed_;
   header.HasStart = true;
-  header.Start = options_.Start;
+  header.Start = options_.Start.value_or(loop::StartPoint::Intro);
   header.HasPreset = true;
-  header.Preset = options_.Preset;
+  header.Preset = options_.Preset.value_or(front::DisplayPreset::None);
   header.HasRanking = true;
   for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
     header.Ranking[static_cast<size_t>(slot)] = run_->ranking.RankingTable[slot].Score;

@@ -152,23 +152,23 @@ std::vector<std::string> MergeReplayHeader(const ReplayHeader& h, std::string_vi
     AppendOption(given, option, mine);
     AppendOption(recorded, option, theirs);
   };
-  if (h.HasSeed && options.HasSeed) {
-    differ("--seed", std::to_string(options.Seed), std::to_string(h.Seed));
+  if (h.HasSeed && options.Seed) {
+    differ("--seed", std::to_string(*options.Seed), std::to_string(h.Seed));
   } else if (h.HasSeed) {
     seed = h.Seed;
   }
-  if (h.HasStart && options.HasStart) {
-    differ("--start", loop::StartPointName(options.Start), loop::StartPointName(h.Start));
+  if (h.HasStart && options.Start) {
+    differ("--start", loop::StartPointName(*options.Start), loop::StartPointName(h.Start));
   } else if (h.HasStart) {
     options.Start = h.Start;
   }
-  if (h.HasPreset && options.HasPreset) {
-    differ("--preset", loop::PresetName(options.Preset), loop::PresetName(h.Preset));
+  if (h.HasPreset && options.Preset) {
+    differ("--preset", loop::PresetName(*options.Preset), loop::PresetName(h.Preset));
   } else if (h.HasPreset) {
     options.Preset = h.Preset;
   }
-  if (h.Frames > 0 && options.Frames > 0) {
-    differ("--frames", std::to_string(options.Frames), std::to_string(h.Frames));
+  if (h.Frames > 0 && options.Frames) {
+    differ("--frames", std::to_string(*options.Frames), std::to_string(h.Frames));
   } else if (h.Frames > 0) {
     options.Frames = h.Frames;
   }

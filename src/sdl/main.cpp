@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
       break;
   }
   const settings::CommandLine& options = parsed.Options;
-  const uint32_t seed = options.HasSeed ? options.Seed : SeedFromClock();
+  const uint32_t seed = options.Seed ? *options.Seed : SeedFromClock();
   app::Session session(options, seed, files::WritePng, EnvironmentFlag("VOQ_PACING_REPORT"));
   session.HoldStepsAfter(EnvironmentCount("VOQ_TEST_HOLD_AFTER"));
   // An output whose reader goes away fails its writes and the run's status, not the game.

@@ -46,19 +46,22 @@ bool ApplySeed(CommandLine& o, std::string_view v) {
   uint32_t seed = 0;
   if (!files::ParseInRange<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), seed))
     return false;
-  o.HasSeed = true;
   o.Seed = seed;
   return true;
 }
 
 bool ApplyStart(CommandLine& o, std::string_view v) {
-  o.HasStart = loop::ParseStartPointName(v, o.Start);
-  return o.HasStart;
+  loop::StartPoint start = loop::StartPoint::Intro;
+  if (!loop::ParseStartPointName(v, start)) return false;
+  o.Start = start;
+  return true;
 }
 
 bool ApplyPreset(CommandLine& o, std::string_view v) {
-  o.HasPreset = loop::ParsePresetName(v, o.Preset);
-  return o.HasPreset;
+  DisplayPreset preset = DisplayPreset::None;
+  if (!loop::ParsePresetName(v, preset)) return false;
+  o.Preset = preset;
+  return true;
 }
 
 bool StoreFileName(std::string& field, std::string_view v) {
@@ -81,7 +84,10 @@ bool ApplyDump(CommandLine& o, std::string_view v) {
 }
 
 bool ApplyFrames(CommandLine& o, std::string_view v) {
-  return ParsePositive(v, o.Frames);
+  int64_t frames = 0;
+  if (!ParsePositive(v, frames)) return false;
+  o.Frames = frames;
+  return true;
 }
 bool ApplyDumpEvery(CommandLine& o, std::string_view v) {
   return ParsePositive(v, o.DumpEvery);
@@ -171,10 +177,10 @@ std::string FindConflict(const CommandLine& o, bool dumpEveryGiven) {
     return "--autoplay and --replay both drive the input; give only one";
   }
   if (dumpEveryGiven && o.DumpPath.empty()) return "--dump-every needs --dump FILE";
-  const bool startsInGame = o.Start == loop::StartPoint::Game ||
-                            o.Start == loop::StartPoint::Boss ||
-                            o.Start == loop::StartPoint::Ending;
-  if (o.Preset != DisplayPreset::None && !startsInGame) {
+  const loop::StartPoint start = o.Start.value_or(loop::StartPoint::Intro);
+  const bool startsInGame = start == loop::StartPoint::Game || start == loop::StartPoint::Boss ||
+                            start == loop::StartPoint::Ending;
+  if (o.Preset.value_or(DisplayPreset::None) != DisplayPreset::None && !startsInGame) {
     return "--preset needs --start game, boss or ending (the title menu picks its own)";
   }
   return {};
@@ -313,8 +319,8 @@ Settings ApplyCommandLine(Settings s, const CommandLine& o) {
   return s;
 }
 
-bool WantsGpuRenderer(RendererChoice choice, bool renderDriverNamed) {
-  if (choice == RendererChoice::Unset) return renderDriverNamed;
+bool WantsGpuRenderer(std::optional<RendererChoice> choice, bool renderDriverNamed) {
+  if (!choice) return renderDriverNamed;
   return choice == RendererChoice::Gpu;
 }
 

@@ -123,7 +123,7 @@ TEST(HeadlessRun, AllocatesNothingPerFrame) {
     ASSERT_TRUE(session.Prepare(error)) << error;
     voq::Run& run = session.CreateRun(platform, nullptr);
     StartLoop(run);
-    ApplyStartOptions(run, start, options.Preset);
+    ApplyStartOptions(run, start, front::DisplayPreset::None);
     CountingHooks hooks(session);
     RunMainLoop(run, platform, hooks);
     EXPECT_EQ(hooks.Offenders(), "") << "start " << StartPointName(start);

@@ -199,7 +199,6 @@ TEST(KeptReplays, AKeptGameReplaysOnItsOwnToTheSameFrames) {
   // report of a game that takes place 0 ends in frame 3076.
   settings::CommandLine live;
   live.Headless = true;
-  live.HasSeed = true;
   live.Seed = 1;
   live.Frames = 3200;
   live.ReplayPath = VOQ_SOURCE_DIR "/tests/scenarios/game_over.log";

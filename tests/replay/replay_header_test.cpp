@@ -112,11 +112,8 @@ TEST(MergeReplayHeader, TheCommandLineWinsWithOneLineSayingSo) {
   ReplayHeader h = Parse(kFullHeader);
   h.Version = VOQ_VERSION;
   settings::CommandLine options;
-  options.HasSeed = true;
   options.Seed = 5;
-  options.HasStart = true;
   options.Start = loop::StartPoint::Boss;  // the same as recorded: not mentioned
-  options.HasPreset = true;
   options.Preset = front::DisplayPreset::None;
   options.Frames = 100;
   uint32_t seed = 5;
