@@ -73,6 +73,17 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   const base::MusicFiles* musicFiles_ = nullptr;
 };
 
+// A platform with a window, made before the window opens.
+class WindowPlatform : public Platform {
+ public:
+  // Opens the window (and sound unless muted). Until then the platform
+  // already answers ShowMessage (a box without a parent window, as the
+  // ranking's load message comes before the game window appears), the clock,
+  // ExecutableDir and FileExists. On failure returns false with a one-line
+  // cause in error; nothing is left open.
+  virtual bool Open(std::string& error) = 0;
+};
+
 // Gives run its outside world: the shell reaches it through run.platform, the
 // game's sound requests and messages through run.sound and run.messages.
 void AttachPlatform(Run& run, Platform& platform);

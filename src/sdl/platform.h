@@ -28,21 +28,11 @@ struct SdlOptions {
   std::function<void(const settings::Settings& now, uint32_t changed)> keepSettings;
 };
 
-// The window's platform as the program holds it. The program loads it from
-// a module of its own, and SDL2, SDL2_mixer and the dozens of libraries they
-// bring with it, only when a run opens a window: a headless run starts
-// without them (main.cpp, window_entry.cpp).
-class WindowPlatform : public loop::Platform {
- public:
-  // Opens the window and renderer (and audio unless muted). Until then the
-  // platform already answers ShowMessage (a box without a parent window, as the
-  // ranking's load message comes before the game window appears), the clock,
-  // ExecutableDir and FileExists. On failure returns false with a one-line
-  // cause in error; nothing is left open.
-  virtual bool Open(std::string& error) = 0;
-};
-
-class SdlPlatform final : public WindowPlatform {
+// The program loads this platform from a module of its own, and SDL2,
+// SDL2_mixer and the dozens of libraries they bring with it, only when a run
+// opens a window: a headless run starts without them (main.cpp,
+// window_entry.cpp).
+class SdlPlatform final : public loop::WindowPlatform {
  public:
   explicit SdlPlatform(SdlOptions options);
   ~SdlPlatform() override;
