@@ -109,6 +109,10 @@ void SdlInput::Open(uint64_t now) {
   padClock_ = now;
 }
 
+void SdlInput::SetPadSpeed(int32_t setting) {
+  pads_.Pointer().Speed = window::PadPointerSpeed(setting);
+}
+
 void SdlInput::Close() {
   pads_.Close();
   SetCapture(false);
@@ -138,9 +142,11 @@ void SdlInput::HandleMotion(Run& run, const SDL_MouseMotionEvent& motion) {
 void SdlInput::HandleButton(Run& run, const SDL_MouseButtonEvent& button) {
   if (!deliver_) return;
   const bool pressed = button.state == SDL_PRESSED;
-  if (button.button == SDL_BUTTON_LEFT) {
+  const bool left = button.button == (swapped_ ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+  const bool right = button.button == (swapped_ ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+  if (left) {
     leftHeld_ = pressed;
-  } else if (button.button == SDL_BUTTON_RIGHT) {
+  } else if (right) {
     rightHeld_ = pressed;
   } else {
     return;  // the middle and extra buttons mean nothing to the game
@@ -193,7 +199,9 @@ void SdlInput::FollowRealButtons(Run& run) {
   constexpr Uint32 kGameButtons = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK;
   const Uint32 real = SDL_GetGlobalMouseState(nullptr, nullptr) & kGameButtons;
   const Uint32 believed = SDL_GetMouseState(nullptr, nullptr) & kGameButtons;
-  SetButtons(run, (real & SDL_BUTTON_LMASK) != 0, (real & SDL_BUTTON_RMASK) != 0);
+  const Uint32 leftMask = swapped_ ? SDL_BUTTON_RMASK : SDL_BUTTON_LMASK;
+  const Uint32 rightMask = swapped_ ? SDL_BUTTON_LMASK : SDL_BUTTON_RMASK;
+  SetButtons(run, (real & leftMask) != 0, (real & rightMask) != 0);
   if (real == believed) buttonsUnsure_ = false;
 }
 

@@ -43,6 +43,11 @@ class SdlInput {
 
   // Pads play only when the player does; no pad at all is no reason to stop.
   void Open(uint64_t now);
+
+  // The player's choices: swapped mouse buttons (for left hands) reach the
+  // game as its left and right button swapped; the pad's pointer speed.
+  void SetSwappedButtons(bool swapped) { swapped_ = swapped; }
+  void SetPadSpeed(int32_t setting);
   void Close();
 
   void HandleKey(Run& run, const SDL_KeyboardEvent& key);
@@ -79,6 +84,7 @@ class SdlInput {
 
   SdlWindow& window_;
   bool deliver_;
+  bool swapped_ = false;
   SdlGamepads pads_;
   bool leftHeld_ = false;  // button state as the events last reported it
   bool rightHeld_ = false;

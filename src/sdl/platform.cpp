@@ -128,6 +128,8 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
   pause.Allowed = options.deliverInput;
   pause.FocusPause = options.settings.FocusPause;
+  input.SetSwappedButtons(options.settings.SwapButtons);
+  input.SetPadSpeed(options.settings.PadSpeed);
   input.Open(NowMicros());
   announceReady = ReadyAnnouncementWanted();
   return true;

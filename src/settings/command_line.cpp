@@ -205,7 +205,7 @@ bool TakeValue(CommandLine& o, const SettingRow* setting, const OptionRule* opti
                std::optional<std::string_view> value) {
   if (!value) return false;
   if (option != nullptr) return option->Apply(o, *value);
-  GivenSetting(o, *setting) = ParseSettingNumber(*setting, *value);
+  GivenSetting(o, *setting) = ParseSettingValue(*setting, *value);
   return GivenSetting(o, *setting).has_value();
 }
 
@@ -302,7 +302,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     if (!value && i + 1 < args.size()) value = args[++i];
     if (!TakeValue(result.Options, setting, option, value)) {
       return Fail(ExpectsMessage(
-          arg, option != nullptr ? option->Expects : DescribeSettingRange(*setting), value));
+          arg, option != nullptr ? option->Expects : DescribeSettingValues(*setting), value));
     }
     if (arg == "--dump-every") dumpEveryGiven = true;
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,8 +19,9 @@
 namespace voq::settings {
 
 // A flag is true or false in the file and its option takes no value; a
-// number is a whole number in its row's range in both.
-enum class SettingForm { Flag, Number };
+// number is a whole number in its row's range in both; a word is one of its
+// row's words, stored as its place among them.
+enum class SettingForm { Flag, Number, Word };
 
 // Where a setting lives in Settings, read and written as a number (a flag
 // as 0 or 1) so that every row is handled alike.
@@ -54,7 +56,10 @@ struct SettingRow {
   int32_t OptionSets = 1;        // what a flag's option sets
   std::string_view Help = {};    // the option's text in --help, '\n' before each further line
   SettingField Field;
+  std::span<const std::string_view> Words = {};  // a word's choices, in the order of their values
 };
+
+inline constexpr std::array<std::string_view, 2> kScalingWords = {"integer", "fill"};
 
 // Each setting's default is the one Settings starts with.
 inline constexpr auto kSettingRows = std::to_array<SettingRow>({
@@ -100,6 +105,28 @@ inline constexpr auto kSettingRows = std::to_array<SettingRow>({
      .OptionSets = 0,
      .Help = "losing the window's focus does not pause the game",
      .Field = kSettingField<&Settings::FocusPause>},
+    {.Key = "scaling",
+     .Form = SettingForm::Word,
+     .Max = static_cast<int32_t>(kScalingWords.size()) - 1,
+     .Option = "--scaling",
+     .Value = "S",
+     .Help = "integer (default): the picture at the largest whole scale that fits\n"
+             "the window or screen; fill: as large as fits, its shape kept",
+     .Field = kSettingField<&Settings::Scaling>,
+     .Words = kScalingWords},
+    {.Key = "swap-buttons",
+     .Form = SettingForm::Flag,
+     .Option = "--swap-buttons",
+     .Help = "swap the mouse buttons, for left-handed play",
+     .Field = kSettingField<&Settings::SwapButtons>},
+    {.Key = "pad-speed",
+     .Form = SettingForm::Number,
+     .Min = window::kPadSpeedMin,
+     .Max = window::kPadSpeedMax,
+     .Option = "--pad-speed",
+     .Value = "N",
+     .Help = "how fast a pad's stick moves the pointer, 1 to 10 (default 5)",
+     .Field = kSettingField<&Settings::PadSpeed>},
 });
 
 inline constexpr size_t kSettingCount = kSettingRows.size();
@@ -134,10 +161,15 @@ constexpr int32_t DefaultSetting(const SettingRow& row) {
 // The row whose command-line option is name; nullptr for none.
 const SettingRow* FindSettingOption(std::string_view name);
 
-// A number's range as messages name it: "an integer from 0 to 10".
-std::string DescribeSettingRange(const SettingRow& row);
+// A number's range or a word's choices as messages name them: "an integer
+// from 0 to 10", "integer or fill".
+std::string DescribeSettingValues(const SettingRow& row);
 
-// text as a number in the row's range, the whole of it; nullopt otherwise.
-std::optional<int32_t> ParseSettingNumber(const SettingRow& row, std::string_view text);
+// text as a number in the row's range or as the place of one of its words,
+// the whole of it; nullopt otherwise.
+std::optional<int32_t> ParseSettingValue(const SettingRow& row, std::string_view text);
+
+// A word row's word for value.
+std::string_view SettingWord(const SettingRow& row, int32_t value);
 
 }  // namespace voq::settings

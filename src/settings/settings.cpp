@@ -24,17 +24,18 @@ std::optional<int32_t> ParseFlag(std::string_view text) {
 std::optional<int32_t> ParseFileValue(const SettingRow& row, std::string_view text) {
   if (row.Form == SettingForm::Flag) return ParseFlag(text);
   if (!row.Auto.empty() && text == row.Auto) return DefaultSetting(row);
-  return ParseSettingNumber(row, text);
+  return ParseSettingValue(row, text);
 }
 
 std::string DescribeFileValue(const SettingRow& row) {
   if (row.Form == SettingForm::Flag) return "true or false";
-  if (row.Auto.empty()) return DescribeSettingRange(row);
-  return std::string(row.Auto) + " or " + DescribeSettingRange(row);
+  if (row.Auto.empty()) return DescribeSettingValues(row);
+  return std::string(row.Auto) + " or " + DescribeSettingValues(row);
 }
 
 std::string FormatFileValue(const SettingRow& row, int32_t value) {
   if (row.Form == SettingForm::Flag) return value != 0 ? "true" : "false";
+  if (row.Form == SettingForm::Word) return std::string(SettingWord(row, value));
   if (!row.Auto.empty() && value == DefaultSetting(row)) return std::string(row.Auto);
   return std::to_string(value);
 }

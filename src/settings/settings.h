@@ -1,5 +1,6 @@
 // The settings a player keeps between runs (voq.ini in the config folder):
-// scale, full screen, both volumes, mute and focus pause. The file holds
+// scale, full screen, both volumes, mute, focus pause, how the picture is
+// scaled, swapped buttons and the pad pointer's speed. The file holds
 // "key = value" lines; the command line wins over it for one run, and what
 // changes in play is written back.
 #pragma once
@@ -8,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "window/pad_pointer.h"
 #include "window/volume.h"
+#include "window/window_layout.h"
 
 namespace voq::settings {
 
@@ -21,6 +24,9 @@ struct Settings {
   bool Fullscreen = false;
   window::VolumeLevels Volume;  // Muted is the soft mute: the device stays open
   bool FocusPause = true;
+  window::Scaling Scaling = window::Scaling::Integer;
+  bool SwapButtons = false;  // the right mouse button is the game's left, for left hands
+  int32_t PadSpeed = window::kPadSpeedDefault;
   bool operator==(const Settings&) const = default;
 };
 

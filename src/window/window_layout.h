@@ -6,6 +6,10 @@
 
 namespace voq::window {
 
+// How the client area fills a window or screen larger than it: at the
+// largest whole scale that fits, or as large as fits with its shape kept.
+enum class Scaling { Integer, Fill };
+
 // The largest whole scale that fits the output, centred; bars around it.
 struct WindowLayout {
   int32_t Scale = 1;

@@ -61,14 +61,24 @@ TEST(SettingTable, EachOptionOfASettingTakesItsValuesAndShowsInHelp) {
       EXPECT_EQ(Parse({option + "=1"}).Error, "voq: " + option + " takes no value");
       continue;
     }
+    // A word's value is its place among the row's words.
+    const auto text = [&row](int32_t value) {
+      return row.Form == SettingForm::Word ? std::string(SettingWord(row, value))
+                                           : std::to_string(value);
+    };
     for (const int32_t value : {row.Min, row.Max}) {
-      const ParseResult r = Parse({row.Option, std::to_string(value)});
+      const ParseResult r = Parse({row.Option, text(value)});
       ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
       EXPECT_EQ(row.Field.Read(ApplyCommandLine(Settings{}, r.Options)), value);
     }
+    if (row.Form == SettingForm::Word) {
+      EXPECT_EQ(Parse({option + "=wide"}).Error,
+                "voq: " + option + " expects " + DescribeSettingValues(row) + ", got 'wide'");
+      continue;
+    }
     for (const int32_t value : {row.Min - 1, row.Max + 1}) {
       EXPECT_EQ(Parse({option + "=" + std::to_string(value)}).Error,
-                "voq: " + option + " expects " + DescribeSettingRange(row) + ", got '" +
+                "voq: " + option + " expects " + DescribeSettingValues(row) + ", got '" +
                     std::to_string(value) + "'");
     }
   }

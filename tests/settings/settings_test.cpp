@@ -64,7 +64,8 @@ TEST(ApplySetting, ReadsEachKeyAndNamesWhatABadValueShouldBe) {
       {"volume", "\x01\x7f", "expects an integer from 0 to 10, got '\\x01\\x7f'"},
       {"volum", "3",
        "is not a setting (scale, fullscreen, volume, music-volume, mute, "
-       "focus-pause)"},
+       "focus-pause, scaling, swap-buttons, pad-speed)"},
+      {"scaling", "stretch", "expects integer or fill, got 'stretch'"},
   };
   for (const Bad& b : bad) {
     const Settings before = s;
@@ -102,7 +103,10 @@ TEST(FormatSettings, WritesEverySettingInItsPlace) {
             "volume = 10\n"
             "music-volume = 8\n"
             "mute = false\n"
-            "focus-pause = true\n");
+            "focus-pause = true\n"
+            "scaling = integer\n"
+            "swap-buttons = false\n"
+            "pad-speed = 5\n");
 }
 
 TEST_F(SettingsFile, WrittenSettingsReadBackAndAMissingFileGivesTheDefaults) {
