@@ -1,7 +1,5 @@
 #include "front/ranking_store.h"
 #include "base/file_modes.h"
-#include "base/sync_directory.h"
-#include "base/write_all.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,59 +14,13 @@ namespace voq::front {
 
 namespace {
 
+using base::FollowLinks;
 using base::kNewFileMode;
-using base::SyncDirectory;
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on a path's links
-constexpr int kMaxTempNames = 100;
 // Another instance holds the lock for a few milliseconds at a time; one that
 // holds it far longer is stuck, and a save without the lock still replaces the
 // file whole.
 constexpr int kLockAttempts = 2500;
 constexpr long kLockRetryNanos = 2'000'000;
-
-// Closes a descriptor on every way out of a scope.
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
-  // Closes now and reports whether the close succeeded (a late write error shows here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The file that path names at the end of its chain of symbolic links (which
-// may not exist yet). A chain that never ends is left as it stands, and
-// opening it then fails.
-std::string FollowLinks(std::string path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return path;
-    target.resize(static_cast<size_t>(length));
-    path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
-  }
-  return path;
-}
 
 bool Exists(const std::string& path, struct stat& info) {
   return ::lstat(path.c_str(), &info) == 0;
@@ -143,62 +95,17 @@ RankingStore::FileState RankingStore::ReadTarget(const std::string& target, std:
 }
 
 RankingStore::FileState RankingStore::ReadFrom(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = OpenForReading(path);
-  if (fd < 0) {
-    return errno == ENOENT || errno == ENOTDIR ? FileState::Absent : FileState::Unusable;
+  int error = 0;
+  switch (ReadRegular(path, kRankingReadLimit, bytes, error)) {
+    case base::FileRead::Absent:
+      return FileState::Absent;
+    case base::FileRead::Read:
+    case base::FileRead::TooLarge:  // what follows a valid file's bytes is ignored
+      return FileState::Read;
+    case base::FileRead::Unusable:
+      break;
   }
-  FileCloser closer(fd);
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileState::Unusable;
-
-  bytes.resize(kRankingReadLimit);
-  size_t filled = 0;
-  while (filled < kRankingReadLimit) {
-    const ssize_t got = ReadSome(fd, bytes.data() + filled, kRankingReadLimit - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      bytes.clear();
-      return FileState::Unusable;
-    }
-    if (got == 0) break;
-    filled += static_cast<size_t>(got);
-  }
-  bytes.resize(filled);
-  return FileState::Read;
-}
-
-// A temporary file of this save's own beside target, written, synced and
-// renamed over it; on any failure the temporary file is removed and target
-// is untouched.
-bool RankingStore::Replace(const std::string& target, std::string_view bytes) {
-  struct stat old;
-  const bool hadFile = Exists(target, old);
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < kMaxTempNames && fd < 0; ++attempt) {
-    temp =
-        target + "." + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                kNewFileMode);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  FileCloser closer(fd);
-  // The new file keeps the old one's permissions.
-  if (hadFile) ::fchmod(fd, old.st_mode & 0777);
-  const bool written =
-      base::WriteAll(
-          bytes, [this, fd](const char* data, size_t size) { return WriteSome(fd, data, size); }) &&
-      SyncFile(fd) == 0 && closer.Close() && RenameFile(temp, target) == 0;
-  if (!written) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Makes the rename itself survive a power cut. The new file is complete
-  // either way, so a directory that cannot be synced is no failure of the save.
-  SyncDirectory(DirectoryOf(target));
-  return true;
+  return FileState::Unusable;
 }
 
 // Takes the lock on target's lock file, waiting a bounded time for another
@@ -233,27 +140,6 @@ void RankingStore::Unlock() {
   if (lockFd_ < 0) return;
   ::close(lockFd_);  // closing the last descriptor lets the lock go
   lockFd_ = -1;
-}
-
-int RankingStore::OpenForReading(const std::string& path) {
-  // Non-blocking, so that a FIFO put in the file's place cannot hold the game up.
-  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
-ssize_t RankingStore::ReadSome(int fd, char* data, size_t size) {
-  return ::read(fd, data, size);
-}
-
-ssize_t RankingStore::WriteSome(int fd, const char* data, size_t size) {
-  return ::write(fd, data, size);
-}
-
-int RankingStore::SyncFile(int fd) {
-  return ::fsync(fd);
-}
-
-int RankingStore::RenameFile(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str());
 }
 
 }  // namespace voq::front

@@ -14,11 +14,12 @@
 // lock and temporary files go beside that file.
 #pragma once
 
-#include <sys/types.h>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "base/player_file.h"
 
 namespace voq::front {
 
@@ -41,12 +42,12 @@ enum class SaveOutcome {
 using MergeOnSave =
     std::function<void(std::string_view saved, std::string_view current, std::string& bytes)>;
 
-class RankingStore {
+class RankingStore : public base::PlayerFileCalls {
  public:
   // carryOverPath, when not empty, is an older file read in path's place as
   // long as path does not exist; it is never written.
   explicit RankingStore(std::string path, std::string carryOverPath = {});
-  virtual ~RankingStore();
+  ~RankingStore() override;
   RankingStore(const RankingStore&) = delete;
   RankingStore& operator=(const RankingStore&) = delete;
 
@@ -64,22 +65,12 @@ class RankingStore {
   // False once the path has shown itself not ours to write.
   bool SavesAllowed() const { return savesAllowed_; }
 
- protected:
-  // The system calls the store goes through, so that a test can make one of
-  // them fail (permissions alone do not stop a process running as root).
-  virtual int OpenForReading(const std::string& path);
-  virtual ssize_t ReadSome(int fd, char* data, size_t size);
-  virtual ssize_t WriteSome(int fd, const char* data, size_t size);
-  virtual int SyncFile(int fd);
-  virtual int RenameFile(const std::string& from, const std::string& to);
-
  private:
   enum class FileState { Absent, Read, Unusable };
 
   SaveOutcome Refuse();
   FileState ReadTarget(const std::string& target, std::string& bytes);
   FileState ReadFrom(const std::string& path, std::string& bytes);
-  bool Replace(const std::string& target, std::string_view bytes);
   bool LockFor(const std::string& target);
   void Unlock();
 
@@ -91,7 +82,6 @@ class RankingStore {
   std::string saw_;       // its bytes then
   int lockFd_ = -1;
   std::string lockPath_;
-  unsigned tempCounter_ = 0;
 };
 
 }  // namespace voq::front
