@@ -44,10 +44,11 @@ uint32_t SeedFromClock() {
 }
 
 // The settings file's settings, each problem with it one line on stderr.
-settings::Settings ReadStoredSettings(const std::string& path) {
+settings::Settings ReadStoredSettings(const std::string& path, bool& writable) {
+  writable = true;
   if (path.empty()) return {};
   std::vector<std::string> warnings;
-  const settings::Settings stored = settings::ReadSettingsFile(path, warnings);
+  const settings::Settings stored = settings::ReadSettingsFile(path, warnings, &writable);
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "%s\n", warning.c_str());
   return stored;
@@ -110,8 +111,9 @@ int RunProgram(std::span<const std::string_view> args, const WindowLoader& loadW
   }
   // A window run takes the player's settings; what changes in play is kept.
   const std::string settingsPath = options.Headless ? std::string() : files::LocateSettingsFile();
-  const settings::Settings stored = ReadStoredSettings(settingsPath);
-  settings::SettingsKeeper settingsKeeper(settingsPath, stored);
+  bool settingsWritable = true;
+  const settings::Settings stored = ReadStoredSettings(settingsPath, settingsWritable);
+  settings::SettingsKeeper settingsKeeper(settingsPath, stored, settingsWritable);
   std::unique_ptr<loop::Platform> platform;
   loop::WindowPlatform* window = nullptr;
   if (options.Headless) {

@@ -71,10 +71,14 @@ std::string FormatSettings(const Settings& s) {
   std::string text =
       "# VOQ settings. The game writes this file when a setting changes in play;\n"
       "# options on the command line win over it for that run.\n";
-  for (const SettingRow& row : kSettingRows) {
-    text += std::string(row.Key) + " = " + FormatFileValue(row, row.Field.Read(s)) + "\n";
-  }
+  for (size_t row = 0; row < kSettingCount; ++row)
+    text += FormatSettingLine(row, s) + "\n";
   return text;
+}
+
+std::string FormatSettingLine(size_t row, const Settings& s) {
+  const SettingRow& setting = kSettingRows[row];
+  return std::string(setting.Key) + " = " + FormatFileValue(setting, setting.Field.Read(s));
 }
 
 Settings KeepChangedSettings(Settings stored, const Settings& now, uint32_t changed) {

@@ -5,6 +5,7 @@
 // changes in play is written back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ bool ApplySetting(Settings& settings, std::string_view key, std::string_view val
 
 // The whole file as it is written, every setting on a line of its own.
 std::string FormatSettings(const Settings& settings);
+
+// "key = value" of row (setting_table.h), without an end of line.
+std::string FormatSettingLine(size_t row, const Settings& settings);
 
 // The change bits name settings: bit i is row i of the table, SettingBit("volume")
 // the bit of the row with that key (setting_table.h).

@@ -1,98 +1,98 @@
 #include "settings/settings_file.h"
 
-#include <fcntl.h>
-#include <ini.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "base/file_modes.h"
-#include "base/sync_directory.h"
-#include "base/write_all.h"
+#include "files/quoted_field.h"
 #include "files/user_dirs.h"
+#include "settings/settings_text.h"
 
 namespace voq::settings {
 
 namespace {
 
-struct ReadContext {
-  const std::string* path;
-  Settings* settings;
-  std::vector<std::string>* warnings;
-};
-
-// inih hands over every key = value it finds, in any section.
-int TakeSetting(void* user, const char* /*section*/, const char* name, const char* value) {
-  auto& context = *static_cast<ReadContext*>(user);
-  std::string reason;
-  if (!ApplySetting(*context.settings, name, value, reason)) {
-    context.warnings->push_back("voq: " + *context.path + ": " + name + ": " + reason);
-  }
-  return 1;  // a bad value is reported here, not as a bad line
+std::string Prefix(const std::string& path) {
+  return "voq: " + files::ShowFileName(path) + ": ";
 }
 
-std::string Reason(int error) {
-  return std::strerror(error);
+// Why a file that is there cannot be used; empty when it can.
+std::string WhyUnusable(base::FileRead read, int error) {
+  if (read == base::FileRead::TooLarge) {
+    return "larger than " + std::to_string(kSettingsReadLimit / 1024) + " KiB";
+  }
+  if (read != base::FileRead::Unusable) return {};
+  return error != 0 ? std::strerror(error) : "not a regular file";
 }
 
 }  // namespace
 
-Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
-  Settings settings;
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) {
-    if (errno != ENOENT) warnings.push_back("voq: " + path + ": cannot be read: " + Reason(errno));
-    return settings;
+Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings,
+                          bool* writable) {
+  base::PlayerFileCalls calls;
+  std::string text;
+  int error = 0;
+  const base::FileRead read = calls.ReadRegular(path, kSettingsReadLimit, text, error);
+  if (writable != nullptr)
+    *writable = read == base::FileRead::Absent || read == base::FileRead::Read;
+  if (read == base::FileRead::Unusable) {
+    warnings.push_back(Prefix(path) + "cannot be read: " + WhyUnusable(read, error) +
+                       "; the defaults are used and it is not written");
+    return {};
   }
-  ReadContext context{&path, &settings, &warnings};
-  const int firstBadLine = ini_parse_file(file, TakeSetting, &context);
-  const bool readFailed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readFailed) {
-    warnings.push_back("voq: " + path + ": cannot be read to the end");
-  } else if (firstBadLine > 0) {
-    warnings.push_back("voq: " + path + ":" + std::to_string(firstBadLine) +
-                       ": not a setting (expected 'key = value'); the settings after it that "
-                       "could be read are used");
+  if (read == base::FileRead::TooLarge) {
+    warnings.push_back(Prefix(path) + WhyUnusable(read, error) +
+                       ": only its start is read, and it is not written");
   }
-  return settings;
+  const SettingsText parsed = ParseSettingsText(text, path);
+  for (std::string& warning : DescribeSettingsProblems(parsed, path))
+    warnings.push_back(std::move(warning));
+  return parsed.Values;
 }
 
-bool WriteSettingsFile(const std::string& path, const Settings& settings, std::string& error) {
-  const std::filesystem::path target(path);
-  if (std::string reason;
-      target.has_parent_path() && !files::MakeUserDir(target.parent_path().string(), reason)) {
-    error = "voq: " + path + ": cannot create its folder: " + reason;
+bool WriteSettingsFile(const std::string& path, const Settings& settings, std::string& error,
+                       uint32_t which) {
+  base::PlayerFileCalls calls;
+  return WriteSettingsFile(path, settings, error, which, calls);
+}
+
+bool WriteSettingsFile(const std::string& path, const Settings& settings, std::string& error,
+                       uint32_t which, base::PlayerFileCalls& calls) {
+  const std::string target = base::FollowLinks(path);
+  if (std::string reason; !files::MakeUserDir(base::DirectoryOf(target), reason)) {
+    error = Prefix(path) + "cannot create its folder: " + reason;
     return false;
   }
-  const std::string temporary = path + ".new-" + std::to_string(::getpid());
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, base::kNewFileMode);
-  if (fd < 0) {
-    error = "voq: " + path + ": cannot be written: " + Reason(errno);
+  std::string text;
+  int readError = 0;
+  const base::FileRead read = calls.ReadRegular(target, kSettingsReadLimit, text, readError);
+  if (const std::string why = WhyUnusable(read, readError); !why.empty()) {
+    error = Prefix(path) + "not written: " + why;
     return false;
   }
-  const bool written = base::WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "voq: " + path + ": cannot be written: " + Reason(written ? errno : writeError);
-    ::unlink(temporary.c_str());
+  // A new file lists every setting, so that the player sees what there is.
+  if (read == base::FileRead::Absent) text = FormatSettings(Settings{});
+  if (!calls.Replace(target, UpdateSettingsText(text, settings, which))) {
+    error = Prefix(path) + "cannot be written: " + std::strerror(errno);
     return false;
   }
-  // The rename lasts through a power cut only once its folder is synced.
-  base::SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
   return true;
 }
 
 void SettingsKeeper::Keep(const Settings& now, uint32_t changed) {
   const Settings next = KeepChangedSettings(stored_, now, changed);
   if (path_.empty() || next == stored_) return;
+  const uint32_t different = DifferentSettings(stored_, next);
   stored_ = next;
-  if (std::string error; !WriteSettingsFile(path_, stored_, error)) {
+  if (!writable_) {
+    if (!refusalTold_) {
+      std::fprintf(stderr, "%snot written, as it could not be read at start\n",
+                   Prefix(path_).c_str());
+    }
+    refusalTold_ = true;
+    return;
+  }
+  if (std::string error; !WriteSettingsFile(path_, stored_, error, different)) {
     std::fprintf(stderr, "%s\n", error.c_str());
   }
 }

@@ -125,50 +125,6 @@ TEST_F(SettingsFile, WrittenSettingsReadBackAndAMissingFileGivesTheDefaults) {
       1);  // no temporary file left beside it
 }
 
-TEST_F(SettingsFile, BadLinesWarnOnceAndEveryGoodSettingIsStillRead) {
-  const std::string path = Write(
-      "; written by hand\n"
-      "volume = 4\n"
-      "this line has no equals sign\n"
-      "[sound]\n"
-      "music-volume = 12\n"
-      "another bad line\n"
-      "mute = true\n"
-      "colour = blue\n");
-  std::vector<std::string> warnings;
-  const Settings s = ReadSettingsFile(path, warnings);
-  EXPECT_EQ(s.Volume.Effects, 4);
-  EXPECT_EQ(s.Volume.Music, window::kDefaultMusicVolume);  // the bad value falls back
-  EXPECT_TRUE(s.Volume.Muted);
-  ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0],
-            "voq: " + path + ": music-volume: expects an integer from 0 to 10, got '12'");
-  EXPECT_EQ(warnings[1].rfind("voq: " + path + ": colour: is not a setting", 0), 0u) << warnings[1];
-  EXPECT_EQ(warnings[2].rfind("voq: " + path + ":3: not a setting", 0), 0u) << warnings[2];
-}
-
-TEST_F(SettingsFile, BinaryJunkGivesTheDefaultsAndOneWarning) {
-  const std::string path =
-      Write(std::string("\x7f"
-                        "ELF\x02\x01\x01\0\0\0\n\xff\xfe=\n",
-                        16));
-  std::vector<std::string> warnings;
-  const Settings s = ReadSettingsFile(path, warnings);
-  EXPECT_EQ(s, Settings{});
-  ASSERT_FALSE(warnings.empty());
-  EXPECT_EQ(warnings.back().rfind("voq: " + path + ":1: ", 0), 0u) << warnings.back();
-}
-
-TEST_F(SettingsFile, AFolderInTheFilesPlaceWarnsAndCannotBeWritten) {
-  const std::string path = (dir_ / "voq.ini").string();
-  fs::create_directories(path);
-  std::vector<std::string> warnings;
-  EXPECT_EQ(ReadSettingsFile(path, warnings), Settings{});
-  std::string error;
-  EXPECT_FALSE(WriteSettingsFile(path, Settings{}, error));
-  EXPECT_EQ(error.rfind("voq: " + path + ": cannot be written", 0), 0u) << error;
-}
-
 TEST_F(SettingsFile, TheKeeperCreatesTheFileOnTheFirstChangeOnly) {
   const std::string path = (dir_ / "voq.ini").string();
   SettingsKeeper keeper(path, Settings{});

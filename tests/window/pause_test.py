@@ -190,7 +190,7 @@ class PauseTest:
         try:
             messages = game.messages()
             check(f"voq: {path}:2: " in messages, f"no warning for the bad line: {messages}")
-            check(f"voq: {path}: music-volume: expects an integer from 0 to 10, got '42'"
+            check(f"voq: {path}:3: music-volume: expects an integer from 0 to 10, got '42'"
                   in messages, f"no warning for the bad value: {messages}")
             self.note("a settings file with a bad line and a bad value: one warning each, "
                       "the game starts")
@@ -214,11 +214,15 @@ class PauseTest:
         finally:
             game.kill()
         kept = read_settings()
-        expected = {"volume": "7", "music-volume": "9", "mute": "true", "scale": "auto"}
+        expected = {"volume": "7", "music-volume": "9", "mute": "true", "scale": None}
         for key, value in expected.items():
             check(kept.get(key) == value, f"voq.ini keeps {key} = {kept.get(key)}, "
                   f"expected {value}")
-        self.note("voq.ini keeps the new levels and mute, not the command line's scale")
+        with open(path) as f:
+            lines = f.read().splitlines()
+        check(lines[1] == "this is no setting", f"the player's bad line is gone: {lines}")
+        self.note("voq.ini keeps the new levels and mute, not the command line's scale, "
+                  "and the line it could not read")
 
     def case_layout(self, display, workdir):
         # A German keyboard: the key right of 0 types "ß", "+" sits right of "ü".
