@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/player_files.h"
+#include "files/quoted_field.h"
 #include "front/ranking_messages.h"
 #include "front/ranking_store.h"
 #include "loop/headless_platform.h"
@@ -52,6 +53,12 @@ settings::Settings ReadStoredSettings(const std::string& path, bool& writable) {
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "%s\n", warning.c_str());
   return stored;
+}
+
+// Why there is no window, in the words of the system's libraries (escaped: not ours).
+void PrintWindowFailure(const std::string& error) {
+  std::fprintf(stderr, "voq: %s (try --headless)\n",
+               files::EscapeField(error, files::kShownFileNameMax).c_str());
 }
 
 // A player at the window, not the built-in player nor a replay: their ranked
@@ -128,7 +135,7 @@ int RunProgram(std::span<const std::string_view> args, const WindowLoader& loadW
     std::string error;
     std::unique_ptr<loop::WindowPlatform> loaded = loadWindow(start, error);
     if (loaded == nullptr) {
-      std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
+      PrintWindowFailure(error);
       return kExitFailure;
     }
     window = loaded.get();
@@ -136,7 +143,7 @@ int RunProgram(std::span<const std::string_view> args, const WindowLoader& loadW
   }
   session.CreateRun(*platform, &rankingStore, PlayerLanguage());
   if (std::string error; window != nullptr && !window->Open(error)) {
-    std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
+    PrintWindowFailure(error);
     session.Abandon();
     return kExitFailure;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/quoted_field.h"
 #include "loop/input_handlers.h"
 #include "loop/platform.h"
 #include "loop/start_options.h"
@@ -72,8 +73,8 @@ bool Session::ReadReplay(std::string& error) {
     PrintLine(note);
   }
   if (replayHeader_.HasRanking && !options_.RankingPath.empty()) {
-    PrintLine("voq: " + path + ": played with its recorded ranking; '" + options_.RankingPath +
-              "' is neither read nor saved");
+    PrintLine("voq: " + files::ShowFileName(path) + ": played with its recorded ranking; " +
+              files::QuoteFileName(options_.RankingPath) + " is neither read nor saved");
   }
   return true;
 }
@@ -139,7 +140,7 @@ void Session::TakeShots(const Run& run, int64_t frame) {
   window::ComposeWindowPicture(run.render.BackBuffer.data(), *picture_);
   for (; nextShot_ < shots.size() && shots[nextShot_].Frame == frame; ++nextShot_) {
     const std::string& path = shots[nextShot_].Path;
-    std::string error = "voq: " + path + ": no picture writer";
+    std::string error = "voq: " + files::ShowFileName(path) + ": no picture writer";
     if (writePicture_ == nullptr || !writePicture_(path, picture_->data(), window::kClientWidth,
                                                    window::kClientHeight, error)) {
       PrintLine(error);
@@ -151,8 +152,8 @@ void Session::TakeShots(const Run& run, int64_t frame) {
 void Session::Finish() {
   for (; nextShot_ < options_.Shots.size(); ++nextShot_) {
     const settings::ShotRequest& shot = options_.Shots[nextShot_];
-    PrintLine("voq: --shot: the run ended before frame " + std::to_string(shot.Frame) + ", '" +
-              shot.Path + "' was not written");
+    PrintLine("voq: --shot: the run ended before frame " + std::to_string(shot.Frame) + ", " +
+              files::QuoteFileName(shot.Path) + " was not written");
     exitStatus_ = kExitFailure;
   }
   std::string error;

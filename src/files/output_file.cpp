@@ -1,5 +1,6 @@
 #include "files/output_file.h"
 #include "base/file_modes.h"
+#include "files/quoted_field.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ std::string Describe(int error) {
 }
 
 std::string Failure(const std::string& path, int error) {
-  return "voq: " + path + ": " + Describe(error);
+  return "voq: " + ShowFileName(path) + ": " + Describe(error);
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ bool OutputFile::Close(std::string& error) {
   if (std::fclose(file_) != 0 && reason == 0) reason = errno;
   file_ = nullptr;
   if (!writeFailed && reason == 0) return true;
-  error = reason != 0 ? Failure(path_, reason) : "voq: " + path_ + ": could not be written";
+  error = reason != 0 ? Failure(path_, reason)
+                      : "voq: " + ShowFileName(path_) + ": could not be written";
   RemoveIfOurs();
   return false;
 }

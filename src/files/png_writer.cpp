@@ -2,22 +2,39 @@
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "files/output_file.h"
-#include "files/png_writer.h"
+#include "files/quoted_field.h"
 
 namespace voq::files {
 
 namespace {
 
+// What libpng said when it gave up, kept for our own error line instead of
+// the line libpng would print on stderr by itself.
+struct PngProblem {
+  std::array<char, 128> Message{};
+};
+
+[[noreturn]] void TakePngError(png_structp png, png_const_charp message) {
+  auto* problem = static_cast<PngProblem*>(png_get_error_ptr(png));
+  std::snprintf(problem->Message.data(), problem->Message.size(), "%s", message);
+  png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 // libpng reports errors by longjmp; this function holds no C++ object whose
 // destructor a jump could skip.
-bool EncodePng(std::FILE* file, const uint8_t* rgb, int32_t width, int32_t height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool EncodePng(std::FILE* file, const uint8_t* rgb, int32_t width, int32_t height,
+               PngProblem& problem) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, TakePngError, IgnorePngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -43,16 +60,21 @@ bool EncodePng(std::FILE* file, const uint8_t* rgb, int32_t width, int32_t heigh
 bool WritePng(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height,
               std::string& error) {
   if (rgb == nullptr || width <= 0 || height <= 0) {
-    error = "voq: " + path + ": no picture to write";
+    error = "voq: " + ShowFileName(path) + ": no picture to write";
     return false;
   }
   OutputFile out;
   if (!out.Open(path, error)) return false;
   errno = 0;
-  if (!EncodePng(out.Stream(), rgb, width, height)) {
+  PngProblem problem;
+  if (!EncodePng(out.Stream(), rgb, width, height, problem)) {
     const int reason = errno;
     out.Discard();  // no half-written picture of ours is left behind
-    error = "voq: " + path + ": " + (reason != 0 ? std::strerror(reason) : "could not be written");
+    const std::string said(problem.Message.data());
+    error = "voq: " + ShowFileName(path) + ": " +
+            (reason != 0     ? std::string(std::strerror(reason))
+             : !said.empty() ? EscapeField(said, kQuotedFieldMax * 2)
+                             : std::string("could not be written"));
     return false;
   }
   return out.Close(error);

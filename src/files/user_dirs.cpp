@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/quoted_field.h"
+
 namespace voq::files {
 namespace {
 
@@ -48,13 +50,13 @@ bool MakeUserDir(const std::string& dir, std::string& error) {
     const std::string prefix = dir.substr(0, end);
     if (!prefix.empty() && prefix.back() != '/' && ::mkdir(prefix.c_str(), 0700) != 0 &&
         errno != EEXIST) {
-      error = "voq: cannot create folder '" + prefix + "': " + std::strerror(errno);
+      error = "voq: cannot create folder " + QuoteFileName(prefix) + ": " + std::strerror(errno);
       return false;
     }
     if (end == std::string::npos) break;
   }
   if (!IsDir(dir)) {
-    error = "voq: '" + dir + "' is not a folder";
+    error = "voq: " + QuoteFileName(dir) + " is not a folder";
     return false;
   }
   return true;

@@ -92,7 +92,7 @@ std::string ParseEntry(const std::array<std::string_view, kFieldCount>& f, Input
 
 std::string LineError(std::string_view name, size_t lineNumber, std::string_view what) {
   std::string error = "voq: ";
-  error += name;
+  error += files::ShowFileName(name);
   error += ':';
   error += std::to_string(lineNumber);
   error += ": ";
@@ -150,7 +150,8 @@ size_t FormatInputLogLine(const InputLogEntry& entry, std::span<char, kLogLineCa
 
 bool ReadInputLogText(const std::string& path, std::string& text, std::string& error) {
   auto fail = [&](int cause) {
-    error = "voq: --replay: cannot read '" + path + "': " + std::strerror(cause);
+    error =
+        "voq: --replay: cannot read " + files::QuoteFileName(path) + ": " + std::strerror(cause);
     return false;
   };
   text.clear();
@@ -176,7 +177,7 @@ bool ReadInputLogText(const std::string& path, std::string& text, std::string& e
     if (text.size() + static_cast<size_t>(got) > kInputLogReadLimit) {
       ::close(fd);
       text.clear();
-      error = "voq: " + path + ": larger than 64 MiB";
+      error = "voq: " + files::ShowFileName(path) + ": larger than 64 MiB";
       return false;
     }
     text.append(chunk.data(), static_cast<size_t>(got));

@@ -12,6 +12,7 @@
 
 #include "base/sync_directory.h"
 #include "base/write_all.h"
+#include "files/quoted_field.h"
 #include "files/user_dirs.h"
 #include "run.h"
 
@@ -210,7 +211,7 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
     ReportNotKept(error);
     return;
   }
-  std::fprintf(stderr, "voq: replay kept in %s\n", path.c_str());
+  std::fprintf(stderr, "voq: replay kept in %s\n", files::ShowFileName(path).c_str());
   PruneKeptReplays(folder_);
 }
 

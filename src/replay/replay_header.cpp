@@ -112,7 +112,7 @@ bool ParseReplayHeader(std::string_view text, std::string_view name, ReplayHeade
     const std::string what =
         ReadKey(Trim(comment.substr(0, colon)), Trim(comment.substr(colon + 1)), header);
     if (!what.empty()) {
-      error = "voq: " + std::string(name) + ":" + std::to_string(lineNumber) + ": " + what;
+      error = "voq: " + files::ShowFileName(name) + ":" + std::to_string(lineNumber) + ": " + what;
       return false;
     }
   }
@@ -174,7 +174,7 @@ std::vector<std::string> MergeReplayHeader(const ReplayHeader& h, std::string_vi
   }
 
   std::vector<std::string> notes;
-  const std::string prefix = "voq: " + std::string(name) + ": ";
+  const std::string prefix = "voq: " + files::ShowFileName(name) + ": ";
   if (!given.empty()) {
     notes.push_back(prefix + "recorded with " + recorded + ", played with " + given +
                     " as the command line says");

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "files/parse_integer.h"
+#include "files/quoted_field.h"
 
 namespace voq::settings {
 
@@ -162,9 +163,7 @@ std::string ExpectsMessage(std::string_view name, std::string_view expects,
                            std::optional<std::string_view> got) {
   std::string message = std::string(name) + " expects " + std::string(expects) + ", got ";
   if (got) {
-    message += "'";
-    message += *got;
-    message += "'";
+    message += files::QuoteField(*got);
   } else {
     message += "nothing";
   }
@@ -291,8 +290,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     const SettingRow* setting = FindSettingOption(arg);
     const OptionRule* option = setting == nullptr ? FindOption(arg) : nullptr;
     if (setting == nullptr && option == nullptr) {
-      if (!arg.starts_with("-")) return Fail("unexpected argument '" + std::string(arg) + "'");
-      return Fail("unknown option '" + std::string(arg) + "' (try --help)");
+      if (!arg.starts_with("-")) return Fail("unexpected argument " + files::QuoteField(arg));
+      return Fail("unknown option " + files::QuoteField(arg) + " (try --help)");
     }
     if (setting != nullptr ? setting->Form == SettingForm::Flag : option->Flag != nullptr) {
       if (value) return Fail(std::string(arg) + " takes no value");

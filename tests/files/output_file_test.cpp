@@ -120,6 +120,11 @@ TEST(OutputFile, APathThatCannotBeMadeSaysWhy) {
   EXPECT_FALSE(file.Open(dir.Path(), error));
   EXPECT_EQ(error, "voq: " + dir.Path() + ": Is a directory");
   EXPECT_TRUE(Exists(dir.Path()));
+  // A name the player gave is shown escaped, in full up to 200 bytes.
+  const std::string hostile = "/nonexistent/\x1b[2J" + std::string(300, 'n');
+  EXPECT_FALSE(file.Open(hostile, error));
+  EXPECT_EQ(error, "voq: /nonexistent/\\x1b[2J" + std::string(200 - 17, 'n') +
+                       "...: No such file or directory");
 }
 
 }  // namespace

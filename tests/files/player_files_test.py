@@ -111,8 +111,10 @@ def case_outputs_on_devices(voq, work):
     for option in (["--shot", f"1:{full}"], ["--dump", full], ["--record", full]):
         result = run_voq(voq, ["--headless", "--frames", "5", "--ranking", "r.dat"] + option, work)
         check(result.returncode == 1, f"{option}: exit {result.returncode}")
-        check(f"voq: {full}: No space left on device" in stderr_of(result),
-              f"{option}: stderr {stderr_of(result)!r}")
+        lines = stderr_of(result).splitlines()
+        check(f"voq: {full}: No space left on device" in lines
+              and all(line.startswith("voq: ") for line in lines),
+              f"{option}: stderr {stderr_of(result)!r} (each line ours)")
         check(is_char_device(full), f"{option}: the device was removed")
     result = run_voq(voq, ["--headless", "--frames", "5", "--ranking", "r.dat", "--dump", null,
                            "--record", null, "--shot", f"2:{null}"], work)

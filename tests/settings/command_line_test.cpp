@@ -144,6 +144,27 @@ TEST(ParseCommandLine, EachBadValueNamesItsOptionAndWhatItExpects) {
   }
 }
 
+// What the player typed reaches the terminal escaped and cut short: no
+// control byte drives it and no huge value floods it.
+TEST(ParseCommandLine, ErrorsQuoteWhatTheyWereGivenEscapedAndCut) {
+  const std::string digits(100000, '7');
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--seed", "\x1b[2J"},
+       "voq: --seed expects an unsigned 32-bit integer (0 to 4294967295), got '\\x1b[2J'"},
+      {{"--scale", digits},
+       "voq: --scale expects an integer from 1 to 8, got '" + digits.substr(0, 40) + "...'"},
+      {{"--\x1b]0;owned\x07"}, "voq: unknown option '--\\x1b]0;owned\\x07' (try --help)"},
+      {{"\r\n"}, "voq: unexpected argument '\\x0d\\x0a'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.args).Error, c.error);
+  }
+}
+
 TEST(WantsGpuRenderer, TheOptionWinsAndSdlRenderDriverOnlyDecidesWithoutIt) {
   EXPECT_FALSE(WantsGpuRenderer(std::nullopt, false));
   EXPECT_TRUE(WantsGpuRenderer(std::nullopt, true));
