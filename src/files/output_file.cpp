@@ -33,7 +33,7 @@ OutputFile::~OutputFile() {
   Close(ignored);
 }
 
-bool OutputFile::Open(const std::string& path, std::string& error) {
+bool OutputFile::Open(const std::string& path, std::string& error, Started started) {
   Discard();
   path_ = path;
   // Made new when it can be, so that the run knows the file is its own.
@@ -49,7 +49,8 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   const bool regular = S_ISREG(info.st_mode);
   // Writes may wait for a slow reader once the file is open; only the open must not.
   const int flags = ::fcntl(fd, F_GETFL);
-  if ((regular && !created && ::ftruncate(fd, 0) != 0) ||
+  const bool truncateNow = started == Started::Now;
+  if ((regular && !created && truncateNow && ::ftruncate(fd, 0) != 0) ||
       (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
     error = Failure(path, errno);
     ::close(fd);
@@ -63,13 +64,29 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   }
   created_ = created && regular;
   failure_ = 0;
+  started_ = truncateNow;
+  truncateAtStart_ = regular && !created && !truncateNow;
+  held_.clear();
   device_ = info.st_dev;
   inode_ = info.st_ino;
   return true;
 }
 
+void OutputFile::Start() {
+  if (file_ == nullptr || started_) return;
+  started_ = true;
+  if (truncateAtStart_ && ::ftruncate(::fileno(file_), 0) != 0 && failure_ == 0) failure_ = errno;
+  Write(held_, Flush::Now);
+  held_.clear();
+  held_.shrink_to_fit();
+}
+
 void OutputFile::Write(std::string_view bytes, Flush flush) {
   if (file_ == nullptr) return;
+  if (!started_) {
+    held_.append(bytes);
+    return;
+  }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
                        (flush == Flush::Later || std::fflush(file_) == 0);
   if (!written && failure_ == 0) failure_ = errno;
@@ -77,6 +94,10 @@ void OutputFile::Write(std::string_view bytes, Flush flush) {
 
 bool OutputFile::Close(std::string& error) {
   if (file_ == nullptr) return true;
+  if (!started_) {
+    Discard();
+    return true;
+  }
   int reason = failure_;
   if (std::fflush(file_) != 0 && reason == 0) reason = errno;
   const bool writeFailed = std::ferror(file_) != 0;

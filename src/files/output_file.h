@@ -22,7 +22,12 @@ class OutputFile {
 
   // Creates path, or opens what is there (a regular file is truncated). Never
   // waits: a FIFO nobody reads is an error, as is a path that cannot be made.
-  bool Open(const std::string& path, std::string& error);
+  // Started::Later holds the writes, and leaves a file that was there as it
+  // was, until Start: a run that fails before its first frame changes nothing.
+  enum class Started { Now, Later };
+  bool Open(const std::string& path, std::string& error, Started started = Started::Now);
+  // Truncates a regular file that was there and writes what was held.
+  void Start();
   bool IsOpen() const { return file_ != nullptr; }
   std::FILE* Stream() const { return file_; }
 
@@ -35,6 +40,7 @@ class OutputFile {
   bool Close(std::string& error);
 
   // Closes, and removes the file if this run created it and it is still there.
+  // A file never started is closed as if discarded.
   void Discard();
 
  private:
@@ -42,8 +48,11 @@ class OutputFile {
 
   std::FILE* file_ = nullptr;
   std::string path_;
-  int failure_ = 0;       // errno of the first write that failed
-  bool created_ = false;  // a regular file this run made
+  int failure_ = 0;  // errno of the first write that failed
+  bool started_ = true;
+  bool truncateAtStart_ = false;  // a regular file that was there before the run
+  std::string held_;              // what was written before Start
+  bool created_ = false;          // a regular file this run made
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };

@@ -238,7 +238,7 @@ void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame) {
 
 bool InputRecorder::Open(const std::string& path, std::string& error) {
   hasLast_ = false;
-  return file_.Open(path, error);
+  return file_.Open(path, error, files::OutputFile::Started::Later);
 }
 
 void InputRecorder::Begin(std::string_view header) {
@@ -249,6 +249,7 @@ void InputRecorder::Begin(std::string_view header) {
 
 void InputRecorder::RecordFrame(const loop::InputState& input, int64_t frame) {
   if (!file_.IsOpen()) return;
+  file_.Start();
   const InputSample sample = SampleInput(input);
   if (hasLast_ && sample == last_) return;
   hasLast_ = true;

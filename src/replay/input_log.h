@@ -102,7 +102,9 @@ void ApplyReplayFrame(Run& run, InputReplay& replay, int64_t frame);
 // a run that is killed keeps the log up to its last change.
 class InputRecorder {
  public:
-  // Creates the file; nothing is written yet. False with a reason in error.
+  // Creates the file, or opens what is there; nothing is written, and a file
+  // that was there is left as it was, until the first frame is recorded (the
+  // run has really begun). False with a reason in error.
   bool Open(const std::string& path, std::string& error);
   bool IsOpen() const { return file_.IsOpen(); }
 

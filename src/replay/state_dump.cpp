@@ -112,11 +112,13 @@ size_t FormatStateDump(const Run& run, int64_t frame, std::span<char, kDumpLineC
 
 bool StateDumpWriter::Open(const std::string& path, int64_t every, std::string& error) {
   every_ = every < 1 ? 1 : every;
-  return file_.Open(path, error);
+  return file_.Open(path, error, files::OutputFile::Started::Later);
 }
 
 void StateDumpWriter::DumpFrame(const Run& run, int64_t frame) {
-  if (!file_.IsOpen() || frame % every_ != 0) return;
+  if (!file_.IsOpen()) return;
+  file_.Start();
+  if (frame % every_ != 0) return;
   const size_t size = FormatStateDump(run, frame, line_);
   file_.Write({line_, size});
 }

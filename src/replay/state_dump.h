@@ -28,6 +28,7 @@ size_t FormatStateDump(const Run& run, int64_t frame, std::span<char, kDumpLineC
 // Writes the lines of every every-th frame to a file.
 class StateDumpWriter {
  public:
+  // A file that was there is left as it was until the first frame is dumped.
   bool Open(const std::string& path, int64_t every, std::string& error);
   bool IsOpen() const { return file_.IsOpen(); }
 

@@ -111,6 +111,28 @@ TEST(OutputFile, AFifoIsWrittenWhenReadAndRefusedAtOnceWhenNot) {
   EXPECT_TRUE(Exists(fifo));
 }
 
+TEST(OutputFile, AFileThatWasThereIsLeftAsItWasUntilTheRunStarts) {
+  testing::TempDirectory dir;
+  const std::string path = dir.Path() + "/mine.log";
+  std::ofstream(path) << "the player's own\n";
+  std::string error;
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Open(path, error, OutputFile::Started::Later)) << error;
+    file.Write("# header\n");
+    EXPECT_EQ(Contents(path), "the player's own\n");
+    file.Discard();  // the run failed before its first frame
+    EXPECT_EQ(Contents(path), "the player's own\n");
+  }
+  OutputFile file;
+  ASSERT_TRUE(file.Open(path, error, OutputFile::Started::Later)) << error;
+  file.Write("# header\n");
+  file.Start();
+  file.Write("1 0 0 0 0\n", OutputFile::Flush::Now);
+  EXPECT_EQ(Contents(path), "# header\n1 0 0 0 0\n");  // a killed run keeps this much
+  EXPECT_TRUE(file.Close(error)) << error;
+}
+
 TEST(OutputFile, APathThatCannotBeMadeSaysWhy) {
   testing::TempDirectory dir;
   std::string error;

@@ -160,6 +160,44 @@ def case_outputs_without_a_display(voq, work):
     check(not have_device or is_char_device(null), "the device it was given was removed")
 
 
+def case_outputs_kept_until_frame_1(voq, work):
+    """An output that is there stays exactly as it was when the run fails
+    before frame 1 (another output that cannot be made, no display), whether
+    it is a file or a link to one; a run that reaches frame 1 replaces it."""
+    mine = os.path.join(work, "mine.log")
+    target = os.path.join(work, "target.log")
+    link = os.path.join(work, "link.log")
+    old = b"# the player's own log, 38 bytes long\n"
+    no_display = {k: v for k, v in os.environ.items()
+                  if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    no_display["LC_ALL"] = "C"
+    failing = [
+        (["--headless", "--dump", os.path.join(work, "no", "x")], None),
+        (["--mute"], no_display),
+    ]
+    for output in (mine, link):
+        for option in ("--record", "--dump"):
+            for args, env in failing:
+                for path, data in ((mine, old), (target, old)):
+                    with open(path, "wb") as f:
+                        f.write(data)
+                if not os.path.islink(link):
+                    os.symlink("target.log", link)
+                run = [voq, "--frames", "5", "--ranking", "r.dat", option, output] + args
+                result = subprocess.run(run, cwd=work, env=env or dict(os.environ, LC_ALL="C"),
+                                        capture_output=True, timeout=30)
+                name = f"{option} {os.path.basename(output)} {args[0]}"
+                check(result.returncode == 1, f"{name}: exit {result.returncode}")
+                check(read_bytes(mine) == old and read_bytes(target) == old,
+                      f"{name}: the output was changed before frame 1")
+                check(os.path.islink(link), f"{name}: the link was replaced")
+    result = run_voq(voq, ["--headless", "--frames", "5", "--ranking", "r.dat",
+                           "--record", link], work)
+    check(result.returncode == 0 and read_bytes(target).startswith(b"# voq "),
+          f"a run that began did not replace the log: {stderr_of(result)!r}")
+    check(os.path.islink(link), "the run replaced the link itself")
+
+
 def case_replay_inputs(voq, work):
     """--replay never hangs on a FIFO nor grows without bound, and its error
     lines quote a short, escaped piece of the field."""
