@@ -24,8 +24,9 @@ inline constexpr int32_t kRankingLines = 48;
 inline constexpr int32_t kRankingLineDigits = 32;
 inline constexpr int32_t kRankingLineBytes = kRankingLineDigits + 2;  // the digits and CR LF
 inline constexpr int32_t kRankingFileBytes = kRankingLines * kRankingLineBytes;
-inline constexpr int32_t kScoreDigits = 8;           // a score keeps its last eight digits
-inline constexpr int32_t kScoreLayoutPositions = 9;  // eight score digits, then the check digit
+inline constexpr int32_t kScoreDigits = 8;            // a score keeps its last eight digits
+inline constexpr int32_t kMaxStoredScore = 99999999;  // the most eight digits hold
+inline constexpr int32_t kScoreLayoutPositions = 9;   // eight score digits, then the check digit
 inline constexpr int32_t kScoreCheckEntry = 8;
 
 using RankingLine = std::array<char, kRankingLineDigits>;

@@ -52,6 +52,7 @@ bool RankingStore::Read(std::string& bytes) {
 }
 
 SaveOutcome RankingStore::Save(std::string bytes, const MergeOnSave& merge) {
+  if (neverSave_) return SaveOutcome::Saved;
   if (!savesAllowed_) return Refuse();
   const std::string target = FollowLinks(path_);
   std::string current;

@@ -65,6 +65,11 @@ class RankingStore : public base::PlayerFileCalls {
   // False once the path has shown itself not ours to write.
   bool SavesAllowed() const { return savesAllowed_; }
 
+  // A replay reads the player's file but never writes it: every later save
+  // leaves the disk alone and tells the game it was made, as the recorded
+  // run's was, so that the replay goes on as that run did.
+  void NeverSave() { neverSave_ = true; }
+
  private:
   enum class FileState { Absent, Read, Unusable };
 
@@ -77,6 +82,7 @@ class RankingStore : public base::PlayerFileCalls {
   std::string path_;
   std::string carryOverPath_;
   bool savesAllowed_ = true;
+  bool neverSave_ = false;
   bool refusalTold_ = false;
   bool sawFile_ = false;  // whether the file existed at the last read or save
   std::string saw_;       // its bytes then

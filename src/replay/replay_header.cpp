@@ -32,8 +32,8 @@ bool ParseRanking(std::string_view text, front::RankedScores& out) {
     while (end < text.size() && !IsBlank(text[end]))
       ++end;
     if (slot == out.size() ||
-        !files::ParseInRange<int32_t>(text.substr(0, end), 0, std::numeric_limits<int32_t>::max(),
-                                      out[slot])) {
+        !files::ParseInRange<int32_t>(text.substr(0, end), 0, front::kMaxStoredScore, out[slot]) ||
+        (slot > 0 && out[slot] > out[slot - 1])) {
       return false;
     }
     ++slot;
@@ -75,7 +75,8 @@ std::string ReadKey(std::string_view key, std::string_view value, ReplayHeader& 
     }
     h.HasPreset = true;
   } else if (key == "ranking") {
-    if (!ParseRanking(value, h.Ranking)) return wrong("ten scores from 0 to 2147483647");
+    if (!ParseRanking(value, h.Ranking))
+      return wrong("ten scores from 99999999 down to 0, each no higher than the one before");
     h.HasRanking = true;
   } else if (key == "frames") {
     if (!files::ParseInRange<int64_t>(value, 1, std::numeric_limits<int64_t>::max(), h.Frames)) {

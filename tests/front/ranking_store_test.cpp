@@ -153,6 +153,20 @@ TEST(RankingStore, AnOldFileCarriesItsScoresOverOnceAndIsLeftAsItIs) {
   }
 }
 
+// A replay of someone else's game reads the player's table but never writes it.
+TEST(RankingStore, AStoreThatNeverSavesReadsTheFileAndLeavesIt) {
+  RankingRig<> rig;
+  const std::string bytes = EncodeScores(kStoredScores);
+  WriteBytes(rig.file, bytes);
+  rig.store->NeverSave();
+  LoadRanking(*rig.run);
+  EXPECT_EQ(TableScores(*rig.run), kStoredScores);
+  rig.run->ranking.RankingTable[kCandidateSlot].Score = kStoredScores[0] + 1;
+  EXPECT_EQ(InsertRanking(*rig.run), 0);
+  EXPECT_TRUE(rig.platform.log.empty());  // no save failure to tell: the game goes on as recorded
+  EXPECT_EQ(ReadBytes(rig.file), bytes);
+}
+
 TEST(RankingStore, ReadsNoMoreThanItsLimit) {
   testing::TempDirectory dir;
   const std::string path = dir.Path() + "/big";

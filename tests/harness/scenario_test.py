@@ -199,6 +199,10 @@ def case_quits_by_itself(voq, work):
     dump = read_dump(os.path.join(work, "d.jsonl"))
     check(dump[-1]["scene"] == 3 and len(dump) < 200,
           f"ended after {len(dump)} frames in scene {dump[-1]['scene']}")
+    check(not os.path.exists(os.path.join(os.environ["XDG_DATA_HOME"], "voq", "voqropsc.dat")),
+          "a replay saved the player's own ranking file")
+    # A run of the player's own does write it there.
+    run_ok(voq, ["--headless", "--frames", "1"], work)
     check(os.path.exists(os.path.join(os.environ["XDG_DATA_HOME"], "voq", "voqropsc.dat")),
           "the ranking file is not written in the data folder by default")
 

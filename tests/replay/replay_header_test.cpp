@@ -65,8 +65,9 @@ TEST(ReplayHeader, ALogWithoutOneOrWithKeysOnlyBelowItsFirstLineHasNone) {
 TEST(ReplayHeader, AMalformedValueNamesItsLineAndWhatItExpects) {
   struct Case {
     std::string_view text;
-    std::string_view error;
+    std::string error;
   };
+  const std::string kTen = "ten scores from 99999999 down to 0, each no higher than the one before";
   const std::vector<Case> cases = {
       {"# seed: -1\n",
        "voq: t.log:1: seed '-1' is not an unsigned 32-bit integer (0 to 4294967295)"},
@@ -75,12 +76,18 @@ TEST(ReplayHeader, AMalformedValueNamesItsLineAndWhatItExpects) {
       {"# start: menu\n", "voq: t.log:1: start 'menu' is not intro, title, game, boss or ending"},
       {"# preset: sideways\n",
        "voq: t.log:1: preset 'sideways' is not none, left, right, up or down"},
-      {"# ranking: 1 2 3\n",
-       "voq: t.log:1: ranking '1 2 3' is not ten scores from 0 to 2147483647"},
-      {"# ranking: 1 2 3 4 5 6 7 8 9 10 11\n",
-       "voq: t.log:1: ranking '1 2 3 4 5 6 7 8 9 10 11' is not ten scores from 0 to 2147483647"},
-      {"# ranking: 1 2 3 4 5 6 7 8 9 -10\n",
-       "voq: t.log:1: ranking '1 2 3 4 5 6 7 8 9 -10' is not ten scores from 0 to 2147483647"},
+      {"# ranking: 3 2 1\n", "voq: t.log:1: ranking '3 2 1' is not " + kTen},
+      {"# ranking: 11 10 9 8 7 6 5 4 3 2 1\n",
+       "voq: t.log:1: ranking '11 10 9 8 7 6 5 4 3 2 1' is not " + kTen},
+      {"# ranking: 9 8 7 6 5 4 3 2 1 -10\n",
+       "voq: t.log:1: ranking '9 8 7 6 5 4 3 2 1 -10' is not " + kTen},
+      // What a file cannot hold, nor a table the game ever keeps.
+      {"# ranking: 0 0 0 0 0 0 0 0 0 2147483647\n",
+       "voq: t.log:1: ranking '0 0 0 0 0 0 0 0 0 2147483647' is not " + kTen},
+      {"# ranking: 100000000 9 8 7 6 5 4 3 2 1\n",
+       "voq: t.log:1: ranking '100000000 9 8 7 6 5 4 3 2 1' is not " + kTen},
+      {"# ranking: 9 8 7 6 5 4 3 2 1 2\n",
+       "voq: t.log:1: ranking '9 8 7 6 5 4 3 2 1 2' is not " + kTen},
       {"# frames: 0\n", "voq: t.log:1: frames '0' is not a positive integer"},
       {"# version: \x1b[31mred\n",
        "voq: t.log:1: version '\\x1b[31mred' is not a version such as 1.0.0"},
