@@ -1,14 +1,14 @@
 #include "replay/kept_replays.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "base/sync_directory.h"
 #include "base/write_all.h"
@@ -24,10 +24,6 @@ constexpr size_t kStampDigits = 15;  // "YYYYMMDD-HHMMSS"
 constexpr std::string_view kExtension = ".log";
 constexpr int kNameTries = 100;  // "-2" ... before giving up on a name
 constexpr int64_t kShownScoreFactor = 10;
-
-// The header's first line, for a reader who opens the file.
-constexpr std::string_view kKeptReplayTitle =
-    "# voq input log: a ranked game, kept to watch again with voq --replay FILE\n";
 
 bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -60,6 +56,51 @@ void ReportNotKept(std::string_view reason) {
   if (reason.starts_with("voq: ")) reason.remove_prefix(5);
   std::fprintf(stderr, "voq: the game was not kept as a replay: %.*s\n",
                static_cast<int>(reason.size()), reason.data());
+}
+
+// The folder itself, never a link to another one.
+int OpenOwnFolder(const std::string& folder) {
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether name in dir is a regular file (not a link) that starts as the game's own do.
+bool StartsAsOurs(int dir, const char* name) {
+  const int fd = ::openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  std::array<char, kKeptReplayTitle.size()> start;
+  size_t filled = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    while (filled < start.size()) {
+      const ssize_t got = ::read(fd, start.data() + filled, start.size() - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      filled += static_cast<size_t>(got);
+    }
+  }
+  ::close(fd);
+  return std::string_view(start.data(), filled) == kKeptReplayTitle;
+}
+
+// The game's own replays in the open folder dir, best first.
+std::vector<KeptReplayFile> ListIn(int dir) {
+  std::vector<KeptReplayFile> kept;
+  const int listed = ::dup(dir);
+  DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (entries == nullptr) {
+    if (listed >= 0) ::close(listed);
+    return kept;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const int64_t score = KeptReplayScore(entry->d_name);
+    if (score >= 0 && StartsAsOurs(dir, entry->d_name)) kept.push_back({score, entry->d_name});
+  }
+  ::closedir(entries);
+  // The stamp leads the name, so among equal scores the greater name is the newer game.
+  std::sort(kept.begin(), kept.end(), [](const KeptReplayFile& a, const KeptReplayFile& b) {
+    return a.Score != b.Score ? a.Score > b.Score : a.Name > b.Name;
+  });
+  return kept;
 }
 
 }  // namespace
@@ -134,29 +175,21 @@ std::string WriteNewReplayFile(const std::string& folder, const std::string& nam
   return path;
 }
 
+std::vector<KeptReplayFile> ListKeptReplays(const std::string& folder) {
+  const int dir = OpenOwnFolder(folder);
+  if (dir < 0) return {};
+  std::vector<KeptReplayFile> kept = ListIn(dir);
+  ::close(dir);
+  return kept;
+}
+
 void PruneKeptReplays(const std::string& folder, size_t max) {
-  struct Kept {
-    int64_t Score;
-    std::string Name;
-  };
-  std::vector<Kept> kept;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const int64_t score = KeptReplayScore(name);
-    std::error_code typeError;
-    if (score >= 0 && it->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
-      kept.push_back({score, name});
-    }
-  }
-  if (kept.size() <= max) return;
-  // The stamp leads the name, so among equal scores the greater name is the newer game.
-  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-    return a.Score != b.Score ? a.Score > b.Score : a.Name > b.Name;
-  });
+  const int dir = OpenOwnFolder(folder);
+  if (dir < 0) return;
+  const std::vector<KeptReplayFile> kept = ListIn(dir);
   for (size_t i = max; i < kept.size(); ++i)
-    ::unlink((folder + "/" + kept[i].Name).c_str());
+    ::unlinkat(dir, kept[i].Name.c_str(), 0);
+  ::close(dir);
 }
 
 KeptReplays::KeptReplays(std::string folder, LocalClock clock)
@@ -202,6 +235,14 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
   std::string error;
   if (!files::MakeUserDir(folder_, error)) {
     ReportNotKept(error);
+    return;
+  }
+  // A game the pruning would take away at once is not written at all.
+  const std::vector<KeptReplayFile> kept = ListKeptReplays(folder_);
+  const auto better = std::count_if(kept.begin(), kept.end(),
+                                    [shown](const KeptReplayFile& k) { return k.Score > shown; });
+  if (static_cast<size_t>(better) >= kKeptReplaysMax) {
+    std::fprintf(stderr, "voq: replay not kept (%zu better replays)\n", kKeptReplaysMax);
     return;
   }
   const std::string path =

@@ -24,6 +24,11 @@ namespace voq::replay {
 
 inline constexpr size_t kKeptReplaysMax = 50;
 
+// The first line of every kept replay: only a file that starts with it is
+// one the game wrote, to be counted, pruned or listed.
+inline constexpr std::string_view kKeptReplayTitle =
+    "# voq input log: a ranked game, kept to watch again with voq --replay FILE\n";
+
 // "YYYYMMDD-HHMMSS-SCORE.log": when the game ended (local time) and its score
 // as the screens show it.
 std::string KeptReplayName(const std::tm& when, int64_t shownScore);
@@ -42,8 +47,19 @@ std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntr
 std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
                                std::string_view text, std::string& error);
 
-// Removes the kept replays beyond the best max in folder (by score, the newer
-// first among equals). Other files are left alone.
+struct KeptReplayFile {
+  int64_t Score;     // as the name shows it
+  std::string Name;  // in the folder
+};
+
+// The game's own kept replays in folder: regular files named as
+// KeptReplayName makes them that start with kKeptReplayTitle, best first (by
+// score, the newer first among equals). None when folder is a symbolic link
+// (the game never reaches into another folder through one) or cannot be read.
+std::vector<KeptReplayFile> ListKeptReplays(const std::string& folder);
+
+// Removes the kept replays beyond the best max in folder, as ListKeptReplays
+// finds them. Other files are left alone.
 void PruneKeptReplays(const std::string& folder, size_t max = kKeptReplaysMax);
 
 class KeptReplays {

@@ -1,6 +1,7 @@
 #include "replay/kept_replays.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -99,30 +100,49 @@ TEST(WriteNewReplayFile, NeverReplacesAFileAndLeavesNoTemporaryOne) {
   EXPECT_EQ(error.rfind("cannot create a file in '" + dir.Path() + "/missing'", 0), 0u) << error;
 }
 
-TEST(PruneKeptReplays, KeepsTheBestAndLeavesOtherFilesAlone) {
+TEST(PruneKeptReplays, KeepsTheBestOfOurOwnAndLeavesEveryOtherFileAlone) {
   TempDirectory dir;
-  auto touch = [&](const std::string& name) { std::ofstream(dir.Path() + "/" + name) << name; };
+  const std::string folder = dir.Path() + "/replays";
+  std::filesystem::create_directory(folder);
+  auto ours = [&](const std::string& name) {
+    std::ofstream(folder + "/" + name) << kKeptReplayTitle << name;
+  };
   std::set<std::string> expected;
   for (int i = 0; i < 53; ++i) {  // scores 10..530, one file each
     const std::string name = KeptReplayName(At(2026, 1, 1, 0, 0, i), (i + 1) * 10);
-    touch(name);
+    ours(name);
     if (i >= 3) expected.insert(name);
   }
   // Two equal to the lowest kept one: the older of them goes.
-  touch("20250101-000000-40.log");
-  touch("20270101-000000-40.log");
+  ours("20250101-000000-40.log");
+  ours("20270101-000000-40.log");
   expected.erase(KeptReplayName(At(2026, 1, 1, 0, 0, 3), 40));
   expected.insert("20270101-000000-40.log");
+  // Named like ours but not ours: a player's own log, a link, a folder, a FIFO.
   for (const char* foreign : {"notes.txt", "20250101-000000-1.log.bak", "mine.log"}) {
-    touch(foreign);
+    ours(foreign);
     expected.insert(foreign);
   }
-  std::filesystem::create_directory(dir.Path() + "/20200101-000000-1.log");  // not a file
-  expected.insert("20200101-000000-1.log");
+  std::ofstream(folder + "/20250101-000000-2.log") << "# my own log\n1 0 0 0 0\n";
+  std::ofstream(dir.Path() + "/elsewhere.log") << kKeptReplayTitle;
+  std::filesystem::create_symlink(dir.Path() + "/elsewhere.log", folder + "/20250101-000000-3.log");
+  std::filesystem::create_directory(folder + "/20200101-000000-1.log");
+  ::mkfifo((folder + "/20200101-000000-4.log").c_str(), 0600);
+  for (const char* name : {"20250101-000000-2.log", "20250101-000000-3.log",
+                           "20200101-000000-1.log", "20200101-000000-4.log"})
+    expected.insert(name);
 
-  PruneKeptReplays(dir.Path(), 50);
-  const std::vector<std::string> names = FileNames(dir.Path());
+  // Through a link to the folder, nothing is pruned.
+  std::filesystem::create_directory_symlink(folder, dir.Path() + "/linked");
+  EXPECT_TRUE(ListKeptReplays(dir.Path() + "/linked").empty());
+  PruneKeptReplays(dir.Path() + "/linked", 50);
+  EXPECT_EQ(FileNames(folder).size(), expected.size() + 5);  // the five beyond the best fifty
+
+  EXPECT_EQ(ListKeptReplays(folder).size(), 55u);
+  PruneKeptReplays(folder, 50);
+  const std::vector<std::string> names = FileNames(folder);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+  EXPECT_EQ(ReadAll(dir.Path() + "/elsewhere.log"), kKeptReplayTitle);
 }
 
 // A fresh run standing in the given scene, with a report rank.
@@ -176,6 +196,31 @@ TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
   kept.Finish(*run, 1);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("voq: the game was not kept as a replay: ", 0), 0u) << err;
+}
+
+TEST(KeptReplays, AGameThatWouldBePrunedAtOnceIsNotWritten) {
+  TempDirectory dir;
+  const std::string folder = dir.Path() + "/replays";
+  std::filesystem::create_directory(folder);
+  for (int i = 0; i < 50; ++i) {
+    std::ofstream(folder + "/" + KeptReplayName(At(2026, 1, 1, 0, 0, i), 100000 + i))
+        << kKeptReplayTitle;
+  }
+  KeptReplays kept(folder, [] { return At(2026, 12, 18, 21, 0, 0); });
+  auto run = MakeRun();
+  kept.Begin(ReplayHeader{});
+  run->ranking.RankingTable[9].Score = 10;  // shown as 100: below all fifty
+  ShowScene(*run, loop::kSceneGameOverReport, 9);
+  ::testing::internal::CaptureStderr();
+  kept.Finish(*run, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "voq: replay not kept (50 better replays)\n");
+  EXPECT_EQ(FileNames(folder).size(), 50u);
+  // Better than one of them: kept, and the worst goes.
+  run->ranking.RankingTable[9].Score = 10000;
+  ::testing::internal::CaptureStderr();
+  kept.Finish(*run, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("voq: replay kept in ", 0), 0u);
+  EXPECT_EQ(FileNames(folder).size(), 50u);
 }
 
 // The whole path: a game played in one run is kept, and the kept file alone
