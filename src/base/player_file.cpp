@@ -1,6 +1,8 @@
 #include "base/player_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +85,56 @@ FileRead PlayerFileCalls::ReadRegular(const std::string& path, size_t limit, std
 
 std::string PlayerFileCalls::TemporaryName(const std::string& target, unsigned counter) {
   return target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter) + ".tmp";
+}
+
+long PlayerFileCalls::TemporaryOwner(const std::string& target, std::string_view name) {
+  const size_t slash = target.rfind('/');
+  const std::string_view base = slash == std::string::npos
+                                    ? std::string_view(target)
+                                    : std::string_view(target).substr(slash + 1);
+  constexpr std::string_view kEnd = ".tmp";
+  if (!name.starts_with(base) || name.size() <= base.size() + 1 || name[base.size()] != '.' ||
+      !name.ends_with(kEnd)) {
+    return 0;
+  }
+  const std::string_view middle =
+      name.substr(base.size() + 1, name.size() - base.size() - 1 - kEnd.size());
+  const size_t dash = middle.find('-');
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 18 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string_view::npos || !digits(middle.substr(0, dash)) ||
+      !digits(middle.substr(dash + 1))) {
+    return 0;
+  }
+  return std::stol(std::string(middle.substr(0, dash)));
+}
+
+bool ProcessRuns(long pid) {
+  return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  RemoveStaleFiles(DirectoryOf(target), [&target](std::string_view name) {
+    return PlayerFileCalls::TemporaryOwner(target, name);
+  });
+}
+
+void RemoveStaleFiles(const std::string& folder,
+                      const std::function<long(std::string_view name)>& ownerOf) {
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return;
+  const int dir = ::dirfd(entries);
+  while (const dirent* entry = ::readdir(entries)) {
+    const long owner = ownerOf(entry->d_name);
+    struct stat info;
+    if (owner > 0 && !ProcessRuns(owner) &&
+        ::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      ::unlinkat(dir, entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
 }
 
 bool PlayerFileCalls::Replace(const std::string& target, std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,8 @@ class PlayerFileCalls {
 
   // "NAME.PID-N.tmp": the temporary files Replace makes beside a file NAME.
   static std::string TemporaryName(const std::string& target, unsigned counter);
+  // The PID in such a name (its file beside target), or 0 for any other name.
+  static long TemporaryOwner(const std::string& target, std::string_view name);
 
  protected:
   virtual int OpenForReading(const std::string& path);
@@ -72,5 +75,17 @@ class PlayerFileCalls {
  private:
   unsigned tempCounter_ = 0;
 };
+
+// Removes the regular files in folder that ownerOf names a process for (by
+// PID; 0: not such a file) that no longer runs: what a process killed
+// mid-write left behind.
+void RemoveStaleFiles(const std::string& folder,
+                      const std::function<long(std::string_view name)>& ownerOf);
+
+// The temporary files Replace left beside target, as RemoveStaleFiles does.
+void RemoveStaleTemporaries(const std::string& target);
+
+// Whether a process of this PID is running (or may be: one of another user's).
+bool ProcessRuns(long pid);
 
 }  // namespace voq::base

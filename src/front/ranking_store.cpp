@@ -16,10 +16,11 @@ namespace {
 
 using base::FollowLinks;
 using base::kNewFileMode;
-// Another instance holds the lock for a few milliseconds at a time; one that
-// holds it far longer is stuck, and a save without the lock still replaces the
-// file whole.
-constexpr int kLockAttempts = 2500;
+// Another instance holds the lock for a few milliseconds at a time. One that
+// holds it for seconds is told about, and after a few more the save is given
+// up (a read goes on: a rename never shows half a file).
+constexpr int kLockAttemptsBeforeTelling = 1000;  // about 2 s
+constexpr int kLockAttempts = 3000;               // about 6 s
 constexpr long kLockRetryNanos = 2'000'000;
 
 bool Exists(const std::string& path, struct stat& info) {
@@ -37,7 +38,10 @@ RankingStore::~RankingStore() {
 
 bool RankingStore::Read(std::string& bytes) {
   bytes.clear();
-  const FileState state = ReadTarget(FollowLinks(path_), bytes);
+  const std::string target = FollowLinks(path_);
+  const FileState state = ReadTarget(target, bytes);
+  // Left by an instance that was killed mid-save; only one holding the lock may look.
+  if (lockFd_ >= 0) base::RemoveStaleTemporaries(target);
   sawFile_ = state == FileState::Read;
   saw_ = bytes;
   bool read = state == FileState::Read;
@@ -62,6 +66,7 @@ SaveOutcome RankingStore::Save(std::string bytes, const MergeOnSave& merge) {
     savesAllowed_ = false;
     return Refuse();
   }
+  if (lockFd_ < 0) return SaveOutcome::Failed;  // never a save without the lock
   const bool present = state == FileState::Read;
   if (merge && present && (!sawFile_ || current != saw_)) {
     merge(sawFile_ ? std::string_view(saw_) : std::string_view(), current, bytes);
@@ -130,6 +135,10 @@ bool RankingStore::LockFor(const std::string& target) {
       return true;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (attempt == kLockAttemptsBeforeTelling && !waitTold_) {
+      waitTold_ = true;
+      std::fputs("voq: another voq is saving; waiting\n", stderr);
+    }
     const timespec pause{0, kLockRetryNanos};
     ::nanosleep(&pause, nullptr);
   }

@@ -84,8 +84,9 @@ class RankingStore : public base::PlayerFileCalls {
   bool savesAllowed_ = true;
   bool neverSave_ = false;
   bool refusalTold_ = false;
-  bool sawFile_ = false;  // whether the file existed at the last read or save
-  std::string saw_;       // its bytes then
+  bool waitTold_ = false;  // "another voq is saving; waiting", once a run
+  bool sawFile_ = false;   // whether the file existed at the last read or save
+  std::string saw_;        // its bytes then
   int lockFd_ = -1;
   std::string lockPath_;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/player_file.h"
 #include "base/sync_directory.h"
 #include "base/write_all.h"
 #include "files/quoted_field.h"
@@ -56,6 +57,22 @@ void ReportNotKept(std::string_view reason) {
   if (reason.starts_with("voq: ")) reason.remove_prefix(5);
   std::fprintf(stderr, "voq: the game was not kept as a replay: %.*s\n",
                static_cast<int>(reason.size()), reason.data());
+}
+
+// ".voq-replay-PID-XXXXXX": a kept replay being written, before its link.
+constexpr std::string_view kTempPrefix = ".voq-replay-";
+constexpr size_t kTempRandomChars = 6;
+
+// The PID in a replay's temporary name, or 0 for any other name.
+long ReplayTemporaryOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix)) return 0;
+  name.remove_prefix(kTempPrefix.size());
+  const size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash > 18 || !IsDigits(name.substr(0, dash)) ||
+      name.size() != dash + 1 + kTempRandomChars) {
+    return 0;
+  }
+  return std::stol(std::string(name.substr(0, dash)));
 }
 
 // The folder itself, never a link to another one.
@@ -144,7 +161,9 @@ std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntr
 
 std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
                                std::string_view text, std::string& error) {
-  std::string temp = folder + "/.voq-replay-XXXXXX";
+  base::RemoveStaleFiles(folder, ReplayTemporaryOwner);
+  std::string temp =
+      folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = "cannot create a file in '" + folder + "': " + Reason(errno);

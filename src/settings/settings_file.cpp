@@ -30,6 +30,7 @@ std::string WhyUnusable(base::FileRead read, int error) {
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings,
                           bool* writable) {
   base::PlayerFileCalls calls;
+  base::RemoveStaleTemporaries(base::FollowLinks(path));  // a killed instance's half-write
   std::string text;
   int error = 0;
   const base::FileRead read = calls.ReadRegular(path, kSettingsReadLimit, text, error);

@@ -149,18 +149,34 @@ TEST(RankingInstances, ManyInstancesSavingAtOnceNeverLeaveABadFileOrLoseAScore) 
   EXPECT_EQ(FileScores(file), best);
 }
 
-TEST(RankingInstances, ASaveWaitsWhileAnotherInstanceHoldsTheLock) {
+// A file of the stored scores whose lock another instance holds.
+struct LockedRanking {
+  LockedRanking() {
+    WriteBytes(file, stored);
+    lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    EXPECT_EQ(::flock(lock, LOCK_EX), 0);
+  }
+  ~LockedRanking() { Release(); }
+  void Release() {
+    if (lock >= 0) ::close(lock);
+    lock = -1;
+  }
+
   testing::TempDirectory dir;
   const std::string file = dir.Path() + "/voqropsc.dat";
   const std::string stored = EncodeScores(kStoredScores);
-  WriteBytes(file, stored);
-  const int lock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
-  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  int lock = -1;
+};
+
+TEST(RankingInstances, ASaveWaitsWhileAnotherInstanceHoldsTheLock) {
+  LockedRanking held;
+  const std::string& file = held.file;
+  const std::string& stored = held.stored;
   int done[2];
   ASSERT_EQ(::pipe(done), 0);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(lock);        // the lock stays with the parent's descriptor alone
+    ::close(held.lock);   // the lock stays with the parent's descriptor alone
     Instance game(file);  // reads and saves once at start-up
     ::_exit(::write(done[1], "x", 1) == 1 ? 0 : 1);
   }
@@ -168,13 +184,27 @@ TEST(RankingInstances, ASaveWaitsWhileAnotherInstanceHoldsTheLock) {
   pollfd wait{done[0], POLLIN, 0};
   EXPECT_EQ(::poll(&wait, 1, 300), 0) << "the instance did not wait for the lock";
   EXPECT_EQ(ReadBytes(file), stored);
-  ::close(lock);
+  held.Release();
   EXPECT_EQ(::poll(&wait, 1, 4000), 1) << "the instance did not go on once the lock was free";
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NE(ReadBytes(file), stored);
   ::close(done[0]);
+}
+
+// A lock held for seconds (a stuck instance): told once, and the save given
+// up after a bounded wait, never made without the lock.
+TEST(RankingInstances, ALockHeldTooLongIsToldAndTheSaveIsGivenUp) {
+  LockedRanking held;
+  RankingStore store(held.file);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(store.Save(EncodeScores(kDefaultScores)), SaveOutcome::Failed);
+  EXPECT_EQ(store.Save(EncodeScores(kDefaultScores)), SaveOutcome::Failed);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "voq: another voq is saving; waiting\n");
+  EXPECT_EQ(ReadBytes(held.file), held.stored);
+  held.Release();
+  EXPECT_EQ(store.Save(EncodeScores(kDefaultScores)), SaveOutcome::Saved);
 }
 
 TEST(RankingInstances, AFileThePlayerMayNotReadIsLeftAlone) {

@@ -167,6 +167,14 @@ TEST(RankingStore, AStoreThatNeverSavesReadsTheFileAndLeavesIt) {
   EXPECT_EQ(ReadBytes(rig.file), bytes);
 }
 
+TEST(RankingStore, TheStartUpReadRemovesWhatAKilledSaveLeft) {
+  RankingRig<> rig;
+  WriteBytes(rig.file, EncodeScores(kStoredScores));
+  WriteBytes(rig.file + ".2147483640-1.tmp", "half a file");  // no process has that PID
+  LoadRanking(*rig.run);
+  EXPECT_FALSE(rig.TempFileLeft());
+}
+
 TEST(RankingStore, ReadsNoMoreThanItsLimit) {
   testing::TempDirectory dir;
   const std::string path = dir.Path() + "/big";
