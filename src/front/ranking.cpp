@@ -86,10 +86,13 @@ void LoadRanking(Run& run) {
   if (run.rankingStore != nullptr) {
     std::string bytes;
     RankedScores scores;
-    if (run.rankingStore->Read(bytes) && DecodeRankingFile(bytes, scores)) {
+    const bool read = run.rankingStore->Read(bytes);
+    if (read && DecodeRankingFile(bytes, scores)) {
       for (int32_t slot = 0; slot < kRankedSlots; ++slot)
         run.ranking.RankingTable[slot].Score = scores[slot];
     } else {
+      // A file that is there but no ranking is kept aside, not written over.
+      if (read) run.rankingStore->SetAside();
       ShowMessage(run, RankingMessage::LoadFailed);
     }
   }

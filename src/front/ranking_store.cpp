@@ -1,5 +1,6 @@
 #include "front/ranking_store.h"
 #include "base/file_modes.h"
+#include "base/sync_directory.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -82,6 +83,27 @@ SaveOutcome RankingStore::Save(std::string bytes, const MergeOnSave& merge) {
   sawFile_ = true;
   saw_ = std::move(bytes);
   return SaveOutcome::Saved;
+}
+
+bool RankingStore::SetAside() {
+  if (neverSave_ || !savesAllowed_) return savesAllowed_;
+  const std::string target = FollowLinks(path_);
+  std::string current;
+  const FileState state = ReadTarget(target, current);
+  bool moved = true;
+  if (state == FileState::Unusable) {
+    moved = false;
+  } else if (state == FileState::Read && sawFile_ && current == saw_) {
+    moved = lockFd_ >= 0 && RenameFile(target, target + ".bad") == 0;
+    if (moved) {
+      base::SyncDirectory(base::DirectoryOf(target));
+      sawFile_ = false;
+      saw_.clear();
+    }
+  }
+  Unlock();
+  if (!moved) savesAllowed_ = false;
+  return moved;
 }
 
 SaveOutcome RankingStore::Refuse() {

@@ -58,6 +58,13 @@ class RankingStore : public base::PlayerFileCalls {
   // regular file (then every later save is refused).
   bool Read(std::string& bytes);
 
+  // The file just read is no ranking file (damaged, or some other file):
+  // moves it aside to NAME.bad (an older one is replaced), so that the
+  // defaults written next do not destroy the player's only copy. False when
+  // it could not be moved; then it is left alone and every save is refused.
+  // Nothing is moved when another instance has saved a new file meanwhile.
+  bool SetAside();
+
   // Replaces the file with bytes (after merge, when another instance has
   // saved since; merge may be empty).
   SaveOutcome Save(std::string bytes, const MergeOnSave& merge = {});

@@ -175,6 +175,41 @@ TEST(RankingStore, TheStartUpReadRemovesWhatAKilledSaveLeft) {
   EXPECT_FALSE(rig.TempFileLeft());
 }
 
+// A file that is there but no ranking (one digit flipped, a text file) is
+// the player's only copy: it is moved aside before the defaults are written,
+// or, when it cannot be moved, left alone with every save refused.
+TEST(RankingStore, AFileThatIsNoRankingIsMovedAsideBeforeTheDefaults) {
+  std::string damaged = EncodeScores(kStoredScores);
+  damaged[0] = damaged[0] == '0' ? '1' : '0';  // the first filler's digit
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"a flipped digit", damaged, Fault::None},
+      {"a text file", "my notes\n", Fault::None},
+      {"a rename that fails", damaged, Fault::Rename},
+  };
+  for (const Case& c : cases) {
+    RankingRig<FaultyStore> rig;
+    WriteBytes(rig.file, c.bytes);
+    WriteBytes(rig.file + ".bad", "an older bad file");
+    rig.store->fault = c.fault;
+    LoadRanking(*rig.run);
+    EXPECT_EQ(TableScores(*rig.run), kDefaultScores) << c.name;
+    if (c.fault == Fault::None) {
+      EXPECT_EQ(ReadBytes(rig.file + ".bad"), c.bytes) << c.name;
+      EXPECT_EQ(FileScores(rig.file), kDefaultScores) << c.name;
+      EXPECT_EQ(rig.platform.log, std::vector<std::string>{kLoadMessage}) << c.name;
+    } else {
+      EXPECT_EQ(ReadBytes(rig.file), c.bytes) << c.name;
+      EXPECT_EQ(ReadBytes(rig.file + ".bad"), "an older bad file") << c.name;
+      EXPECT_EQ(rig.platform.log, (std::vector<std::string>{kLoadMessage, kSaveMessage})) << c.name;
+    }
+  }
+}
+
 TEST(RankingStore, ReadsNoMoreThanItsLimit) {
   testing::TempDirectory dir;
   const std::string path = dir.Path() + "/big";
