@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/quoted_field.h"
+#include "front/ranking_store.h"
 #include "loop/input_handlers.h"
 #include "loop/platform.h"
 #include "loop/start_options.h"
@@ -66,6 +67,7 @@ bool Session::ReadReplay(std::string& error) {
   std::string text;
   if (!replay::ReadInputLogText(path, text, error) ||
       !replay::ParseReplayHeader(text, path, replayHeader_, error) ||
+      !replay::ParseRankingChanges(text, path, rankingChanges_, error) ||
       !replay::ParseInputLog(text, path, replay_.Entries, error)) {
     return false;
   }
@@ -94,6 +96,14 @@ Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingSt
   platform_ = &platform;
   loop::FormCreate(*run_);
   if (replayHeader_.HasRanking) UseRecordedRanking(*run_, replayHeader_.Ranking);
+  // A replay that merges at some frame needs a store to merge through, one
+  // that never touches the disk.
+  if (!rankingChanges_.empty() && run_->rankingStore == nullptr) {
+    replayStore_ = std::make_unique<front::RankingStore>(std::string());
+    replayStore_->NeverSave();
+    run_->rankingStore = replayStore_.get();
+  }
+  mergesSeen_ = run_->rankingStore != nullptr ? run_->rankingStore->MergeCount() : 0;
   const replay::ReplayHeader header = RunHeader();
   recorder_.Begin(std::string(kRecordingTitle) + replay::FormatReplayHeader(header));
   if (keptReplays_) keptReplays_->Begin(header);
@@ -118,6 +128,7 @@ void Session::Abandon() {
 void Session::BeforeFrame(Run& run, int64_t frame) {
   if (pacing_) pacing_->MarkFrameStart(platform_->NowMicros());
   if (!replay_.Entries.empty()) replay::ApplyReplayFrame(run, replay_, frame);
+  ApplyRankingChanges(run, frame);
   if (options_.Autoplay) autoplay::DriveAutoplay(run, autoplay_);
   recorder_.RecordFrame(run.loop.Input, frame);
   if (keptReplays_) keptReplays_->RecordFrame(run.loop.Input, frame);
@@ -125,6 +136,7 @@ void Session::BeforeFrame(Run& run, int64_t frame) {
 
 void Session::AfterFrame(Run& run, int64_t frame) {
   lastFrame_ = frame;
+  NoteRankingChange(run, frame);
   dump_.DumpFrame(run, frame);
   if (keptReplays_) keptReplays_->AfterFrame(run, frame);
   TakeShots(run, frame);
@@ -132,6 +144,31 @@ void Session::AfterFrame(Run& run, int64_t frame) {
   if (options_.Frames && frame >= *options_.Frames && !run.loop.QuitRequested) {
     loop::FormClose(run);
   }
+}
+
+// The recorded run merged another instance's table in this frame: so does the replay.
+void Session::ApplyRankingChanges(Run& run, int64_t frame) {
+  for (; nextRankingChange_ < rankingChanges_.size() &&
+         rankingChanges_[nextRankingChange_].Frame <= frame;
+       ++nextRankingChange_) {
+    base::Rng digits{};  // any digits: only the scores are read back
+    front::RankingFileText text;
+    front::EncodeRankingFile(digits, rankingChanges_[nextRankingChange_].Scores, text);
+    run.rankingStore->MergeAtNextSave(std::string(text.data(), text.size()));
+  }
+}
+
+// A save in this frame merged another instance's games: the logs say which
+// table took effect, so that their replays show the same rank.
+void Session::NoteRankingChange(const Run& run, int64_t frame) {
+  if (run.rankingStore == nullptr || run.rankingStore->MergeCount() == mergesSeen_) return;
+  mergesSeen_ = run.rankingStore->MergeCount();
+  replay::RankingChange change{frame, {}};
+  for (int32_t slot = 0; slot < front::kRankedSlots; ++slot) {
+    change.Scores[static_cast<size_t>(slot)] = run.ranking.RankingTable[slot].Score;
+  }
+  recorder_.WriteComment(replay::FormatRankingChange(change));
+  if (keptReplays_) keptReplays_->RecordRankingChange(change);
 }
 
 void Session::TakeShots(const Run& run, int64_t frame) {

@@ -15,6 +15,7 @@
 #include "loop/pacing_report.h"
 #include "replay/input_log.h"
 #include "replay/kept_replays.h"
+#include "replay/ranking_changes.h"
 #include "replay/replay_header.h"
 #include "replay/state_dump.h"
 #include "settings/command_line.h"
@@ -83,6 +84,8 @@ class Session final : public loop::LoopHooks {
   void Finish();
   bool ReadReplay(std::string& error);
   replay::ReplayHeader RunHeader() const;
+  void ApplyRankingChanges(Run& run, int64_t frame);
+  void NoteRankingChange(const Run& run, int64_t frame);
 
   settings::CommandLine options_;
   uint32_t seed_;
@@ -93,7 +96,11 @@ class Session final : public loop::LoopHooks {
   int64_t holdAfter_ = 0;
 
   replay::InputReplay replay_;
-  replay::ReplayHeader replayHeader_;  // of the log played back; empty without one
+  replay::ReplayHeader replayHeader_;                  // of the log played back; empty without one
+  std::vector<replay::RankingChange> rankingChanges_;  // of the log played back
+  size_t nextRankingChange_ = 0;
+  std::unique_ptr<front::RankingStore> replayStore_;  // merges for a replay with its own table
+  int64_t mergesSeen_ = 0;
   autoplay::AutoplayState autoplay_{};
   replay::InputRecorder recorder_;
   std::unique_ptr<replay::KeptReplays> keptReplays_;  // only in a player's window run

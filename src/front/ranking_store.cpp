@@ -57,6 +57,12 @@ bool RankingStore::Read(std::string& bytes) {
 }
 
 SaveOutcome RankingStore::Save(std::string bytes, const MergeOnSave& merge) {
+  if (!pendingOther_.empty()) {
+    // What this store saves is the table before the merge, as "saved" was live.
+    if (merge) merge(std::string(bytes), pendingOther_, bytes);
+    pendingOther_.clear();
+    ++mergeCount_;
+  }
   if (neverSave_) return SaveOutcome::Saved;
   if (!savesAllowed_) return Refuse();
   const std::string target = FollowLinks(path_);
@@ -71,6 +77,7 @@ SaveOutcome RankingStore::Save(std::string bytes, const MergeOnSave& merge) {
   const bool present = state == FileState::Read;
   if (merge && present && (!sawFile_ || current != saw_)) {
     merge(sawFile_ ? std::string_view(saw_) : std::string_view(), current, bytes);
+    ++mergeCount_;
   }
   const bool saved = Replace(target, bytes);
   Unlock();

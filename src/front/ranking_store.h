@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,15 @@ class RankingStore : public base::PlayerFileCalls {
   // run's was, so that the replay goes on as that run did.
   void NeverSave() { neverSave_ = true; }
 
+  // How many saves merged another instance's file: a recording notes the
+  // table of each such save at its frame.
+  int64_t MergeCount() const { return mergeCount_; }
+
+  // A replay at the frame where the recorded run merged: the next save
+  // merges other (a ranking file's bytes) as if another instance had just
+  // saved it, whatever is on disk.
+  void MergeAtNextSave(std::string other) { pendingOther_ = std::move(other); }
+
  private:
   enum class FileState { Absent, Read, Unusable };
 
@@ -90,6 +100,8 @@ class RankingStore : public base::PlayerFileCalls {
   std::string carryOverPath_;
   bool savesAllowed_ = true;
   bool neverSave_ = false;
+  int64_t mergeCount_ = 0;
+  std::string pendingOther_;
   bool refusalTold_ = false;
   bool waitTold_ = false;  // "another voq is saving; waiting", once a run
   bool sawFile_ = false;   // whether the file existed at the last read or save

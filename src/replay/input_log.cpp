@@ -90,6 +90,8 @@ std::string ParseEntry(const std::array<std::string_view, kFieldCount>& f, Input
   return {};
 }
 
+}  // namespace
+
 std::string LineError(std::string_view name, size_t lineNumber, std::string_view what) {
   std::string error = "voq: ";
   error += files::ShowFileName(name);
@@ -100,7 +102,12 @@ std::string LineError(std::string_view name, size_t lineNumber, std::string_view
   return error;
 }
 
-}  // namespace
+std::string_view TakeLogLine(std::string_view& text) {
+  const size_t newline = text.find('\n');
+  const std::string_view line = text.substr(0, newline);
+  text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+  return line;
+}
 
 bool ParseInputLog(std::string_view text, std::string_view name,
                    std::vector<InputLogEntry>& entries, std::string& error) {
@@ -108,9 +115,7 @@ bool ParseInputLog(std::string_view text, std::string_view name,
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
-    const size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+    std::string_view line = TakeLogLine(text);
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
       line = line.substr(0, hash);
     }
@@ -245,6 +250,12 @@ void InputRecorder::Begin(std::string_view header) {
   if (!file_.IsOpen()) return;
   file_.Write(header);
   file_.Write(kLogColumnHeader);
+}
+
+void InputRecorder::WriteComment(std::string_view line) {
+  if (!file_.IsOpen()) return;
+  file_.Start();
+  file_.Write(line, files::OutputFile::Flush::Now);
 }
 
 void InputRecorder::RecordFrame(const loop::InputState& input, int64_t frame) {

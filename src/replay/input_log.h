@@ -52,6 +52,12 @@ struct InputLogEntry {
   InputSample State;
 };
 
+// "voq: NAME:LINE: what", the error of a malformed line.
+std::string LineError(std::string_view name, size_t lineNumber, std::string_view what);
+
+// The next line of text (without its newline); text moves past it.
+std::string_view TakeLogLine(std::string_view& text);
+
 // Parses a whole log. On a malformed line returns false with
 // error = "voq: NAME:LINE: <what is wrong>"; entries then holds the lines before it.
 bool ParseInputLog(std::string_view text, std::string_view name,
@@ -114,6 +120,9 @@ class InputRecorder {
 
   // After the frame's input was applied, before its steps.
   void RecordFrame(const loop::InputState& input, int64_t frame);
+
+  // A comment line of the run's own (one ending in a newline), written at once.
+  void WriteComment(std::string_view line);
 
   // Flushes and closes; false with a reason when anything failed to write.
   bool Close(std::string& error) { return file_.Close(error); }

@@ -146,16 +146,23 @@ int64_t KeptReplayScore(std::string_view fileName) {
 }
 
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame) {
+                             int64_t lastFrame, const std::vector<RankingChange>& changes) {
   header.Frames = lastFrame;
   std::string text(kKeptReplayTitle);
   text += FormatReplayHeader(header);
   text += kLogColumnHeader;
   std::array<char, kLogLineCapacity> line;
+  auto change = changes.begin();
+  auto changesBefore = [&](int64_t frame) {
+    for (; change != changes.end() && change->Frame < frame; ++change)
+      text += FormatRankingChange(*change);
+  };
   for (const InputLogEntry& entry : entries) {
     if (entry.Frame > lastFrame) break;
+    changesBefore(entry.Frame);
     text.append(line.data(), FormatInputLogLine(entry, line));
   }
+  changesBefore(lastFrame + 1);
   return text;
 }
 
@@ -224,6 +231,7 @@ std::tm KeptReplays::LocalTimeNow() {
 void KeptReplays::Begin(const ReplayHeader& header) {
   header_ = header;
   entries_.clear();
+  changes_.clear();
   entries_.reserve(1u << 14);  // grown by doubling: a long evening of play reallocates a few times
   lastScene_ = 0;
 }
@@ -266,7 +274,7 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
   }
   const std::string path =
       WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
-                         FormatKeptReplay(header_, entries_, lastFrame), error);
+                         FormatKeptReplay(header_, entries_, lastFrame, changes_), error);
   if (path.empty()) {
     ReportNotKept(error);
     return;

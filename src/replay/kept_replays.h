@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "replay/input_log.h"
+#include "replay/ranking_changes.h"
 #include "replay/replay_header.h"
 
 namespace voq {
@@ -36,9 +37,10 @@ std::string KeptReplayName(const std::tm& when, int64_t shownScore);
 // The score a kept replay's name shows, or -1 for a name that is not one of ours.
 int64_t KeptReplayScore(std::string_view fileName);
 
-// A whole replay: the header, with frames set to lastFrame, then the lines up to lastFrame.
+// A whole replay: the header, with frames set to lastFrame, then the lines up
+// to lastFrame, each ranking change after the input lines of its frame.
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame);
+                             int64_t lastFrame, const std::vector<RankingChange>& changes = {});
 
 // Writes text as a new file named name in folder, never over an existing file
 // (a name that is taken gets "-2", "-3", ... before ".log"): a temporary file
@@ -78,6 +80,9 @@ class KeptReplays {
   // After each frame: keeps the game whose report has just handed over to the title.
   void AfterFrame(const Run& run, int64_t frame);
 
+  // A merge of another instance's table in the frame (ranking_changes.h).
+  void RecordRankingChange(const RankingChange& change) { changes_.push_back(change); }
+
   // At the end of the run: keeps the game whose report was still showing.
   void Finish(const Run& run, int64_t lastFrame);
 
@@ -90,6 +95,7 @@ class KeptReplays {
   LocalClock clock_;
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
+  std::vector<RankingChange> changes_;
   int32_t lastScene_ = 0;  // the scene after the frame before
 };
 

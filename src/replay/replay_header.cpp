@@ -23,7 +23,9 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool ParseRanking(std::string_view text, front::RankedScores& out) {
+}  // namespace
+
+bool ParseRankingScores(std::string_view text, front::RankedScores& out) {
   size_t slot = 0;
   while (true) {
     text = Trim(text);
@@ -41,6 +43,17 @@ bool ParseRanking(std::string_view text, front::RankedScores& out) {
   }
   return slot == out.size();
 }
+
+std::string FormatRankingScores(const front::RankedScores& scores) {
+  std::string out;
+  for (const int32_t score : scores) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(score);
+  }
+  return out;
+}
+
+namespace {
 
 bool IsVersion(std::string_view text) {
   if (text.empty() || text.size() > files::kQuotedFieldMax) return false;
@@ -75,8 +88,7 @@ std::string ReadKey(std::string_view key, std::string_view value, ReplayHeader& 
     }
     h.HasPreset = true;
   } else if (key == "ranking") {
-    if (!ParseRanking(value, h.Ranking))
-      return wrong("ten scores from 99999999 down to 0, each no higher than the one before");
+    if (!ParseRankingScores(value, h.Ranking)) return wrong(kRankingScoresExpected);
     h.HasRanking = true;
   } else if (key == "frames") {
     if (!files::ParseInRange<int64_t>(value, 1, std::numeric_limits<int64_t>::max(), h.Frames)) {
@@ -133,14 +145,7 @@ std::string FormatReplayHeader(const ReplayHeader& h) {
   if (h.HasSeed) line("seed", std::to_string(h.Seed));
   if (h.HasStart) line("start", loop::StartPointName(h.Start));
   if (h.HasPreset) line("preset", loop::PresetName(h.Preset));
-  if (h.HasRanking) {
-    std::string scores;
-    for (const int32_t score : h.Ranking) {
-      if (!scores.empty()) scores += ' ';
-      scores += std::to_string(score);
-    }
-    line("ranking", scores);
-  }
+  if (h.HasRanking) line("ranking", FormatRankingScores(h.Ranking));
   if (h.Frames > 0) line("frames", std::to_string(h.Frames));
   return out;
 }

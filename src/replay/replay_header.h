@@ -38,6 +38,15 @@ struct ReplayHeader {
   int64_t Frames = 0;             // 0: not given
 };
 
+// Ten scores, as the file could hold them: 0..99,999,999, none above the one
+// before. False for anything else.
+bool ParseRankingScores(std::string_view text, front::RankedScores& scores);
+inline constexpr std::string_view kRankingScoresExpected =
+    "ten scores from 99999999 down to 0, each no higher than the one before";
+
+// "s0 s1 ... s9".
+std::string FormatRankingScores(const front::RankedScores& scores);
+
 // Reads the header keys among the comment lines before the first input line;
 // other comments are passed over. A key whose value is malformed gives false
 // with error = "voq: NAME:LINE: <what is wrong>".

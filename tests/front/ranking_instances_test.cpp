@@ -149,6 +149,41 @@ TEST(RankingInstances, ManyInstancesSavingAtOnceNeverLeaveABadFileOrLoseAScore) 
   EXPECT_EQ(FileScores(file), best);
 }
 
+// The merge a live run made, noted as the table that took effect, is made
+// again by a replay at that save: the same table and the same rank, with the
+// disk untouched.
+TEST(RankingInstances, AReplayMergesTheNotedTableAndShowsTheSameRank) {
+  testing::TempDirectory dir;
+  const std::string file = dir.Path() + "/voqropsc.dat";
+  const std::string stored = EncodeScores(kStoredScores);
+  WriteBytes(file, stored);
+  Instance live(file, 1);
+  Instance other(file, 2);
+  other.Finish(90000);
+  EXPECT_EQ(live.store.MergeCount(), 0);
+  const int32_t liveRank = live.Finish(60000);
+  EXPECT_EQ(liveRank, 5);  // 4th alone, 5th after the other's 90000
+  EXPECT_EQ(live.store.MergeCount(), 1);
+  const RankedScores noted = TableScores(*live.run);
+
+  const std::string copy = dir.Path() + "/copy.dat";
+  WriteBytes(copy, stored);
+  RankingStore store(copy);
+  store.NeverSave();
+  testing::FakePlatform platform;
+  auto replay = MakeRun();
+  loop::AttachPlatform(*replay, platform);
+  replay->rankingStore = &store;
+  base::SeedRandom(replay->rng, 1);
+  LoadRanking(*replay);
+  store.MergeAtNextSave(EncodeScores(noted));
+  replay->ranking.RankingTable[kCandidateSlot].Score = 60000;
+  EXPECT_EQ(InsertRanking(*replay), liveRank);
+  EXPECT_EQ(TableScores(*replay), noted);
+  EXPECT_EQ(store.MergeCount(), 1);
+  EXPECT_EQ(ReadBytes(copy), stored);
+}
+
 // A file of the stored scores whose lock another instance holds.
 struct LockedRanking {
   LockedRanking() {

@@ -1,0 +1,57 @@
+#include "replay/ranking_changes.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "files/parse_integer.h"
+#include "files/quoted_field.h"
+#include "replay/input_log.h"
+#include "replay/replay_header.h"
+
+namespace voq::replay {
+
+namespace {
+
+constexpr std::string_view kKey = "# ranking at ";
+
+}  // namespace
+
+bool ParseRankingChanges(std::string_view text, std::string_view name,
+                         std::vector<RankingChange>& changes, std::string& error) {
+  changes.clear();
+  size_t lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    std::string_view line = TakeLogLine(text);
+    if (!line.starts_with(kKey)) continue;
+    line.remove_prefix(kKey.size());
+    const size_t colon = line.find(':');
+    RankingChange change{};
+    const std::string_view frame = line.substr(0, colon);
+    std::string what;
+    if (colon == std::string_view::npos ||
+        !files::ParseInRange<int64_t>(frame, 1, std::numeric_limits<int64_t>::max(),
+                                      change.Frame)) {
+      what = "ranking at " + files::QuoteField(frame) + " is not at a positive frame";
+    } else if (!ParseRankingScores(line.substr(colon + 1), change.Scores)) {
+      what = "ranking at " + std::string(frame) + " " + files::QuoteField(line.substr(colon + 1)) +
+             " is not " + std::string(kRankingScoresExpected);
+    }
+    if (!what.empty()) {
+      error = LineError(name, lineNumber, what);
+      return false;
+    }
+    changes.push_back(change);
+  }
+  std::stable_sort(
+      changes.begin(), changes.end(),
+      [](const RankingChange& a, const RankingChange& b) { return a.Frame < b.Frame; });
+  return true;
+}
+
+std::string FormatRankingChange(const RankingChange& change) {
+  return std::string(kKey) + std::to_string(change.Frame) + ": " +
+         FormatRankingScores(change.Scores) + "\n";
+}
+
+}  // namespace voq::replay
