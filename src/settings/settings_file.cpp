@@ -30,6 +30,11 @@ std::string WhyUnusable(base::FileRead read, int error) {
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings,
                           bool* writable) {
   base::PlayerFileCalls calls;
+  return ReadSettingsFile(path, warnings, writable, calls);
+}
+
+Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings,
+                          bool* writable, base::PlayerFileCalls& calls) {
   base::RemoveStaleTemporaries(base::FollowLinks(path));  // a killed instance's half-write
   std::string text;
   int error = 0;

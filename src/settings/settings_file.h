@@ -26,6 +26,8 @@ inline constexpr uint32_t kAllSettings = ~uint32_t{0};
 // is there but could not be read whole: it must not be written over.
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings,
                           bool* writable = nullptr);
+Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& warnings,
+                          bool* writable, base::PlayerFileCalls& calls);
 
 // Writes the settings in which (change bits) into the file at path, creating
 // its folder if need be: the file is read again and only those settings'

@@ -151,13 +151,24 @@ TEST_F(SettingsFileTest, BinaryBytesGiveBoundedPrintableWarnings) {
   EXPECT_TRUE(AllPrintable(warnings)) << ::testing::PrintToString(warnings);
 }
 
+// A file at mode 000 as a player without rights sees it: root reads any
+// file, so the refusal to open is what the test gives it there instead.
+class DeniedOpen : public base::PlayerFileCalls {
+ protected:
+  int OpenForReading(const std::string& path) override {
+    if (::geteuid() != 0) return PlayerFileCalls::OpenForReading(path);
+    errno = EACCES;
+    return -1;
+  }
+};
+
 // What stands at the file's name, and what a read and a change must do with it.
 struct FileKind {
   const char* name;
   std::function<void(const fs::path& path, const fs::path& dir)> make;
   bool readable;      // read (in whole or in part) and written
   bool writtenAfter;  // a change lands in the file
-  bool rootSkips = false;
+  bool denied = false;
 };
 
 class SettingsFileKinds : public SettingsFileTest,
@@ -165,14 +176,15 @@ class SettingsFileKinds : public SettingsFileTest,
 
 TEST_P(SettingsFileKinds, AreNeverHungOnAndNeverReplacedWhenNotRead) {
   const FileKind& kind = GetParam();
-  if (kind.rootSkips && ::geteuid() == 0) {
-    GTEST_SKIP() << "root reads a file at mode 000";
-  }
   kind.make(path_, dir_);
   const auto statusBefore = fs::symlink_status(path_).type();
+  const std::string bytesBefore = fs::is_regular_file(path_) ? Slurp(path_) : std::string();
   std::vector<std::string> warnings;
   bool writable = !kind.readable;
-  const Settings stored = Read(warnings, writable);
+  base::PlayerFileCalls plain;
+  DeniedOpen denied;
+  const Settings stored =
+      ReadSettingsFile(path_.string(), warnings, &writable, kind.denied ? denied : plain);
   EXPECT_EQ(writable, kind.readable);
   EXPECT_TRUE(AllPrintable(warnings));
   ::testing::internal::CaptureStderr();
@@ -184,6 +196,9 @@ TEST_P(SettingsFileKinds, AreNeverHungOnAndNeverReplacedWhenNotRead) {
     EXPECT_NE(Slurp(path_).find("volume = 6\n"), std::string::npos);
   } else {
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    if (!bytesBefore.empty()) {
+      EXPECT_EQ(Slurp(path_), bytesBefore);
+    }
   }
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
@@ -197,7 +212,7 @@ const FileKind kFileKinds[] = {
        Put(p, "volume = 2\nscale = 1\n");
        fs::permissions(p, fs::perms::none);
      },
-     false, false, true},
+     false, false, true},  // as root, through DeniedOpen
     {"fifo", [](const fs::path& p, const fs::path&) { ::mkfifo(p.c_str(), 0600); }, false, false},
     {"device", [](const fs::path& p, const fs::path&) { fs::create_symlink("/dev/zero", p); },
      false, false},
@@ -232,6 +247,23 @@ const FileKind kFileKinds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileKinds, ::testing::ValuesIn(kFileKinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two windows open at once, each changing its own setting: the file is read
+// again before each write, so neither change undoes the other.
+TEST_F(SettingsFileTest, TwoInstancesKeepEachOthersChanges) {
+  Put(path_, "# mine\nvolume = 4\nscale = 2\n");
+  std::vector<std::string> warnings;
+  const Settings stored = ReadSettingsFile(path_.string(), warnings);
+  SettingsKeeper first(path_.string(), stored);
+  SettingsKeeper second(path_.string(), stored);
+  Settings louder = stored;
+  louder.Volume.Effects = 9;
+  first.Keep(louder, SettingBit("volume"));
+  Settings larger = stored;
+  larger.Scale = 3;
+  second.Keep(larger, SettingBit("scale"));
+  EXPECT_EQ(Slurp(path_), "# mine\nvolume = 9\nscale = 3\n");
+}
 
 // Renaming the new file over the old one fails: the old one is as it was.
 class FailingRename : public base::PlayerFileCalls {
