@@ -1,5 +1,6 @@
 #include "files/output_file.h"
 #include "base/file_modes.h"
+#include "base/player_file.h"
 #include "files/quoted_field.h"
 
 #include <fcntl.h>
@@ -36,10 +37,13 @@ OutputFile::~OutputFile() {
 bool OutputFile::Open(const std::string& path, std::string& error, Started started) {
   Discard();
   path_ = path;
+  // Made through a link at the file it names, so that a file made at the end
+  // of a dangling link is known as the run's own, and removed as such.
+  made_ = base::FollowLinks(path);
   // Made new when it can be, so that the run knows the file is its own.
-  int fd = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, kNewFileMode);
+  int fd = ::open(made_.c_str(), kOpenFlags | O_CREAT | O_EXCL, kNewFileMode);
   bool created = fd >= 0;
-  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kOpenFlags | O_CREAT, kNewFileMode);
+  if (fd < 0 && errno == EEXIST) fd = ::open(made_.c_str(), kOpenFlags | O_CREAT, kNewFileMode);
   struct stat info;
   if (fd < 0 || ::fstat(fd, &info) != 0) {
     error = Failure(path, errno);
@@ -120,9 +124,9 @@ void OutputFile::Discard() {
 // Only while the path still names the very file this run created.
 void OutputFile::RemoveIfOurs() {
   struct stat info;
-  if (created_ && ::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+  if (created_ && ::lstat(made_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
       info.st_dev == device_ && info.st_ino == inode_) {
-    ::unlink(path_.c_str());
+    ::unlink(made_.c_str());
   }
   created_ = false;
 }

@@ -47,8 +47,9 @@ class OutputFile {
   void RemoveIfOurs();
 
   std::FILE* file_ = nullptr;
-  std::string path_;
-  int failure_ = 0;  // errno of the first write that failed
+  std::string path_;  // as given, for messages
+  std::string made_;  // the file it names at the end of its links
+  int failure_ = 0;   // errno of the first write that failed
   bool started_ = true;
   bool truncateAtStart_ = false;  // a regular file that was there before the run
   std::string held_;              // what was written before Start

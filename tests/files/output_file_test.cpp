@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "support/temp_directory.h"
@@ -131,6 +133,66 @@ TEST(OutputFile, AFileThatWasThereIsLeftAsItWasUntilTheRunStarts) {
   file.Write("1 0 0 0 0\n", OutputFile::Flush::Now);
   EXPECT_EQ(Contents(path), "# header\n1 0 0 0 0\n");  // a killed run keeps this much
   EXPECT_TRUE(file.Close(error)) << error;
+}
+
+// What may stand at an output's name when a run fails before its first
+// frame: whatever it is, it is as it was afterwards, and nothing is left
+// that the run made.
+TEST(OutputFile, EveryKindOfFileIsLeftAsItWasByARunThatNeverStarted) {
+  namespace fs = std::filesystem;
+  struct Kind {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& dir)> make;
+    bool opens;
+  };
+  const bool root = ::geteuid() == 0;
+  const Kind kinds[] = {
+      {"regular", [](const std::string& p, const std::string&) { std::ofstream(p) << "mine"; },
+       true},
+      {"mode000",
+       [](const std::string& p, const std::string&) {
+         std::ofstream(p) << "mine";
+         fs::permissions(p, fs::perms::none);
+       },
+       root},  // root opens any file; it still must not change
+      {"symlink",
+       [](const std::string& p, const std::string& d) {
+         std::ofstream(d + "/target") << "mine";
+         fs::create_symlink("target", p);
+       },
+       true},
+      {"dangling", [](const std::string& p, const std::string&) { fs::create_symlink("gone", p); },
+       true},
+      {"fifo", [](const std::string& p, const std::string&) { ::mkfifo(p.c_str(), 0600); },
+       false},  // nobody reads it
+      {"device",
+       [](const std::string& p, const std::string&) { fs::create_symlink("/dev/null", p); }, true},
+      {"directory", [](const std::string& p, const std::string&) { fs::create_directory(p); },
+       false},
+  };
+  for (const Kind& kind : kinds) {
+    testing::TempDirectory dir;
+    const std::string path = dir.Path() + "/out";
+    kind.make(path, dir.Path());
+    std::set<std::string> before;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+      before.insert(entry.path().filename().string() + ":" +
+                    std::to_string(static_cast<int>(entry.symlink_status().type())));
+    const std::string target = dir.Path() + "/target";
+    std::string error;
+    OutputFile file;
+    EXPECT_EQ(file.Open(path, error, OutputFile::Started::Later), kind.opens) << kind.name << error;
+    file.Write("# a header\n");
+    file.Discard();
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+      after.insert(entry.path().filename().string() + ":" +
+                   std::to_string(static_cast<int>(entry.symlink_status().type())));
+    EXPECT_EQ(after, before) << kind.name;
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(Contents(path), "mine") << kind.name;
+    }
+  }
 }
 
 TEST(OutputFile, APathThatCannotBeMadeSaysWhy) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -196,6 +197,52 @@ TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
   kept.Finish(*run, 1);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("voq: the game was not kept as a replay: ", 0), 0u) << err;
+}
+
+// What may stand at the replays folder's name: a game is kept in a folder
+// (or one a link names), and is a message otherwise, with the thing there
+// left as it was.
+TEST(KeptReplays, EveryKindOfFolderNameIsKeptInOrLeftAsItWas) {
+  namespace fs = std::filesystem;
+  struct Kind {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& dir)> make;
+    bool kept;
+  };
+  const Kind kinds[] = {
+      {"folder", [](const std::string& p, const std::string&) { fs::create_directory(p); }, true},
+      {"symlink",
+       [](const std::string& p, const std::string& d) {
+         fs::create_directory(d + "/mine");
+         fs::create_directory_symlink("mine", p);
+       },
+       true},
+      {"dangling", [](const std::string& p, const std::string&) { fs::create_symlink("gone", p); },
+       false},
+      {"file", [](const std::string& p, const std::string&) { std::ofstream(p) << "mine"; }, false},
+      {"fifo", [](const std::string& p, const std::string&) { ::mkfifo(p.c_str(), 0600); }, false},
+      {"device",
+       [](const std::string& p, const std::string&) { fs::create_symlink("/dev/null", p); }, false},
+  };
+  for (const Kind& kind : kinds) {
+    TempDirectory dir;
+    const std::string folder = dir.Path() + "/replays";
+    kind.make(folder, dir.Path());
+    const auto type = fs::symlink_status(folder).type();
+    KeptReplays kept(folder, [] { return At(2026, 12, 18, 21, 0, 0); });
+    auto run = MakeRun();
+    kept.Begin(ReplayHeader{});
+    ShowScene(*run, loop::kSceneGameOverReport, 0);
+    ::testing::internal::CaptureStderr();
+    kept.Finish(*run, 1);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.rfind(kind.kept ? "voq: replay kept in " : "voq: the game was not kept", 0), 0u)
+        << kind.name << ": " << told;
+    EXPECT_EQ(fs::symlink_status(folder).type(), type) << kind.name;
+    if (kind.kept) {
+      EXPECT_EQ(ListKeptReplays(fs::canonical(folder).string()).size(), 1u) << kind.name;
+    }
+  }
 }
 
 TEST(KeptReplays, AGameThatWouldBePrunedAtOnceIsNotWritten) {
