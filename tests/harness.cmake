@@ -7,7 +7,8 @@ if(TARGET voq)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
     foreach(case help_version bad_options malformed_log determinism record_replay
-                 quits_by_itself ranking_messages screenshot pacing_report long_autoplay)
+                 quits_by_itself ranking_messages screenshot pacing_report long_autoplay
+                 ranking_merge_replay)
       add_test(NAME scenario.${case}
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/harness/scenario_test.py
                        --voq $<TARGET_FILE:voq> --case ${case})

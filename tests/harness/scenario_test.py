@@ -263,6 +263,33 @@ def case_long_autoplay(voq, work):
     check(max(f["kills"] for f in frames) > 0, "the built-in player never destroyed an enemy")
 
 
+def case_ranking_merge_replay(voq, work):
+    # Two built-in players share one ranking file. The second, with the better
+    # game that ends first, saves while the first still plays, so the first's
+    # report merges that game in and shows rank 1 instead of 0. Its recording
+    # notes the table at that frame, and replays to the same rank.
+    ranking = os.path.join(work, "shared.dat")
+    common = ["--headless", "--autoplay", "--start", "boss", "--frames", "9500",
+              "--ranking", ranking]
+    full_env = dict(os.environ)
+    full_env.pop("VOQ_PACING_REPORT", None)
+    other = subprocess.Popen([voq, "--seed", "9"] + common, cwd=work, env=full_env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run_ok(voq, ["--seed", "3", "--record", "live.log", "--dump", "live.jsonl"] + common, work)
+    other.wait(timeout=TIMEOUT)
+    live = read_dump(os.path.join(work, "live.jsonl"))
+    with open(os.path.join(work, "live.log")) as f:
+        notes = [l for l in f if l.startswith("# ranking at ")]
+    check(len(notes) == 1 and notes[0].startswith("# ranking at 8455: 1172334 930912 "),
+          f"the recording notes {notes}")
+    report = live[8455 - 1]  # frame 8455, where the report ranks the game
+    check(report["rank"] == 1, f"the live report shows rank {report['rank']}")
+    run_ok(voq, ["--headless", "--frames", "9500", "--replay", "live.log", "--dump",
+                 "again.jsonl"], work)
+    again = read_dump(os.path.join(work, "again.jsonl"))
+    check(again == live, "the replay of the recording differs from the live run")
+
+
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
