@@ -18,10 +18,11 @@ namespace {
 using base::FollowLinks;
 using base::kNewFileMode;
 // Another instance holds the lock for a few milliseconds at a time. One that
-// holds it for seconds is told about, and after a few more the save is given
-// up (a read goes on: a rename never shows half a file).
+// holds it for seconds is told about; a read then goes on without it (a
+// rename never shows half a file), and a save is given up a few seconds later.
 constexpr int kLockAttemptsBeforeTelling = 1000;  // about 2 s
-constexpr int kLockAttempts = 3000;               // about 6 s
+constexpr int kReadLockAttempts = kLockAttemptsBeforeTelling + 1;
+constexpr int kLockAttempts = 3000;  // about 6 s
 constexpr long kLockRetryNanos = 2'000'000;
 
 bool Exists(const std::string& path, struct stat& info) {
@@ -40,7 +41,7 @@ RankingStore::~RankingStore() {
 bool RankingStore::Read(std::string& bytes) {
   bytes.clear();
   const std::string target = FollowLinks(path_);
-  const FileState state = ReadTarget(target, bytes);
+  const FileState state = ReadTarget(target, bytes, kReadLockAttempts);
   // Left by an instance that was killed mid-save; only one holding the lock may look.
   if (lockFd_ >= 0) base::RemoveStaleTemporaries(target);
   sawFile_ = state == FileState::Read;
@@ -67,7 +68,7 @@ SaveOutcome RankingStore::Save(std::string bytes, const MergeOnSave& merge) {
   if (!savesAllowed_) return Refuse();
   const std::string target = FollowLinks(path_);
   std::string current;
-  const FileState state = ReadTarget(target, current);  // takes the lock
+  const FileState state = ReadTarget(target, current, kLockAttempts);  // takes the lock
   if (state == FileState::Unusable) {
     Unlock();
     savesAllowed_ = false;
@@ -96,7 +97,7 @@ bool RankingStore::SetAside() {
   if (neverSave_ || !savesAllowed_) return savesAllowed_;
   const std::string target = FollowLinks(path_);
   std::string current;
-  const FileState state = ReadTarget(target, current);
+  const FileState state = ReadTarget(target, current, kLockAttempts);
   bool moved = true;
   if (state == FileState::Unusable) {
     moved = false;
@@ -122,10 +123,11 @@ SaveOutcome RankingStore::Refuse() {
 // Reads target under the lock, which stays held for the caller to release.
 // Only a regular file (or none at all) is ours: anything else in its place,
 // or a file that cannot be read, is Unusable.
-RankingStore::FileState RankingStore::ReadTarget(const std::string& target, std::string& bytes) {
+RankingStore::FileState RankingStore::ReadTarget(const std::string& target, std::string& bytes,
+                                                 int lockAttempts) {
   struct stat info;
   if (Exists(target, info) && !S_ISREG(info.st_mode)) return FileState::Unusable;
-  LockFor(target);
+  LockFor(target, lockAttempts);
   return ReadFrom(target, bytes);
 }
 
@@ -146,7 +148,7 @@ RankingStore::FileState RankingStore::ReadFrom(const std::string& path, std::str
 // Takes the lock on target's lock file, waiting a bounded time for another
 // instance to let go. False when it could not be had: the caller goes on
 // without it (a folder that takes no new file is also no place to save).
-bool RankingStore::LockFor(const std::string& target) {
+bool RankingStore::LockFor(const std::string& target, int attempts) {
   Unlock();
   lockPath_ = target + ".lock";
   const int fd =
@@ -158,7 +160,7 @@ bool RankingStore::LockFor(const std::string& target) {
     ::close(fd);
     return false;
   }
-  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       lockFd_ = fd;
       return true;

@@ -91,9 +91,9 @@ class RankingStore : public base::PlayerFileCalls {
   enum class FileState { Absent, Read, Unusable };
 
   SaveOutcome Refuse();
-  FileState ReadTarget(const std::string& target, std::string& bytes);
+  FileState ReadTarget(const std::string& target, std::string& bytes, int lockAttempts);
   FileState ReadFrom(const std::string& path, std::string& bytes);
-  bool LockFor(const std::string& target);
+  bool LockFor(const std::string& target, int attempts);
   void Unlock();
 
   std::string path_;
