@@ -125,7 +125,12 @@ void Session::BeforeFrame(Run& run, int64_t frame) {
 void Session::AfterFrame(Run& run, int64_t frame) {
   lastFrame_ = frame;
   dump_.DumpFrame(run, frame);
-  if (keptReplays_) keptReplays_->AfterFrame(run, frame);
+  if (keptReplays_) {
+    keptReplays_->AfterFrame(run, frame);
+    if (const std::string kept = keptReplays_->TakeKeptName(); !kept.empty()) {
+      platform_->ShowNote("replay kept: " + kept);
+    }
+  }
   TakeShots(run, frame);
   // The frame limit ends the loop as closing the window would.
   if (options_.Frames && frame >= *options_.Frames && !run.loop.QuitRequested) {

@@ -58,6 +58,9 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   // until ShowPendingMessages, so that no frame's steps wait on the player.
   void ShowMessage(std::string_view text) override = 0;
   virtual void ShowPendingMessages() {}
+  // A short note for the player (a game kept as a replay), which a window
+  // shows for a moment; it already has its line on stderr.
+  virtual void ShowNote(std::string_view text) { (void)text; }
 
   // Directory of the executable, with a trailing separator.
   virtual std::string ExecutableDir() = 0;

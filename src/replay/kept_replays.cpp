@@ -211,6 +211,7 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
     return;
   }
   std::fprintf(stderr, "voq: replay kept in %s\n", path.c_str());
+  keptName_ = path.substr(path.rfind('/') + 1);
   PruneKeptReplays(folder_);
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "replay/input_log.h"
@@ -65,6 +66,9 @@ class KeptReplays {
   // At the end of the run: keeps the game whose report was still showing.
   void Finish(const Run& run, int64_t lastFrame);
 
+  // The file name of the game kept since the last call, or empty.
+  std::string TakeKeptName() { return std::exchange(keptName_, {}); }
+
   static std::tm LocalTimeNow();
 
  private:
@@ -75,6 +79,7 @@ class KeptReplays {
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
   int32_t lastScene_ = 0;  // the scene after the frame before
+  std::string keptName_;
 };
 
 }  // namespace voq::replay

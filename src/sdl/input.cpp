@@ -88,6 +88,10 @@ constexpr loop::ArrowKey kArrows[] = {loop::ArrowKey::Left, loop::ArrowKey::Righ
 std::optional<WindowCommand> WindowCommandOf(const SDL_KeyboardEvent& key) {
   using Kind = WindowCommand::Kind;
   if (key.keysym.sym == SDLK_F12) return WindowCommand{Kind::Screenshot};
+  if (key.keysym.sym == SDLK_ESCAPE) return WindowCommand{Kind::Menu};
+  if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+    return WindowCommand{Kind::Quit};
+  }
   if (IsFullscreenToggle(key)) return WindowCommand{Kind::Fullscreen};
   if (const std::optional<window::VolumeKey> volume = VolumeKeyOf(key.keysym)) {
     return WindowCommand{Kind::Volume, *volume};
@@ -163,8 +167,14 @@ bool SdlInput::HandlePadEvent(Run& run, const SDL_Event& event) {
   return report.backPressed;
 }
 
+void SdlInput::HoldForMenu(Run& run, bool held) {
+  if (held == heldForMenu_) return;
+  heldForMenu_ = held;
+  if (!held) DeliverPadControls(run);
+}
+
 void SdlInput::BeginPeriod(Run& run) {
-  if (!deliver_) return;
+  if (!deliver_ || heldForMenu_) return;
   const bool left = leftLatch_.Shown();
   const bool right = rightLatch_.Shown();
   if (leftLatch_.NextPeriod() != left || rightLatch_.NextPeriod() != right) {
@@ -222,14 +232,18 @@ void SdlInput::SetCapture(bool on) {
 // pad holds them.
 void SdlInput::DeliverButtons(Run& run) {
   const window::PadControls& pad = pads_.Controls();
-  const bool left = leftLatch_.Set(leftHeld_ || window::PadLeftButton(pad));
-  const bool right = rightLatch_.Set(rightHeld_ || window::PadRightButton(pad));
-  loop::FormMouseButtons(run, left, right);
+  const bool left = leftGuard_.Set(leftHeld_ || window::PadLeftButton(pad), heldForMenu_);
+  const bool right = rightGuard_.Set(rightHeld_ || window::PadRightButton(pad), heldForMenu_);
+  if (heldForMenu_) return;
+  loop::FormMouseButtons(run, leftLatch_.Set(left), rightLatch_.Set(right));
 }
 
 void SdlInput::DeliverArrow(Run& run, loop::ArrowKey arrow) {
   const size_t i = static_cast<size_t>(arrow);
-  if (arrowLatches_[i].Set(keyArrows_[i] || PadArrow(pads_.Controls(), arrow))) {
+  const bool held =
+      arrowGuards_[i].Set(keyArrows_[i] || PadArrow(pads_.Controls(), arrow), heldForMenu_);
+  if (heldForMenu_) return;
+  if (arrowLatches_[i].Set(held)) {
     loop::FormKeyDown(run, arrow);
   } else {
     loop::FormKeyUp(run, arrow);

@@ -31,6 +31,8 @@ SdlOptions WindowOptions(const app::WindowStart& start) {
   sdl.mute = start.Options->Mute;
   sdl.deliverInput = start.DeliverInput;
   sdl.screenshotDir = start.ScreenshotFolder;
+  sdl.dataFolder = start.DataFolder;
+  sdl.openingNote = start.OpeningNote;
   return sdl;
 }
 

@@ -1,7 +1,7 @@
 // The desktop platform: one SDL2 window (window.h) showing the frame at a
 // whole scale, the game's input from mouse, keys and pads (input.h),
-// SDL2_mixer sound (audio.h), the player's pause and volume, and modal
-// message boxes.
+// SDL2_mixer sound (audio.h), the player's pause, menu (menu_input.h) and
+// volume, notes in the window and modal message boxes.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@ struct SdlOptions {
   bool mute = false;          // open no audio device at all
   bool deliverInput = true;   // false while an input log or the built-in player drives input
   std::string screenshotDir;  // where F12 saves voq-YYYYMMDD-HHMMSS.png
+  std::string dataFolder;     // the player's files, for the controls screen
+  std::string openingNote;    // shown as the window opens (a settings file's warning)
   // The player changed a setting in play (F11, a volume key, M): the run's
   // settings now, and which of them changed (their change bits).
   std::function<void(const settings::Settings& now, uint32_t changed)> keepSettings;
@@ -52,6 +54,7 @@ class SdlPlatform final : public loop::WindowPlatform {
   void StopMusic() override;
   void ShowMessage(std::string_view text) override;
   void ShowPendingMessages() override;
+  void ShowNote(std::string_view text) override;
   std::string ExecutableDir() override;
   bool FileExists(const std::string& path) override;
 

@@ -88,14 +88,20 @@ void WindowOverlays::DrawText(OverlayCanvas& canvas, const render::RenderState& 
 
 void WindowOverlays::DrawAll(OverlayCanvas& canvas, const render::RenderState& r,
                              const OverlayState& state) {
-  if (state.Paused) DrawPaused(canvas, r);
+  if (state.Menu != nullptr && IsMenuOpen(*state.Menu)) {
+    menu_.Draw(canvas, *state.Menu, state.Options, state.Facts);
+  } else if (state.Paused) {
+    DrawPaused(canvas, r);
+  }
   if (state.Note != VolumeNote::None) DrawVolumeNote(canvas, r, state.Note, state.Volume);
+  menu_.DrawNote(canvas, state.Message);
   if (state.PadPointer) DrawPadPointer(canvas, state.PointerX, state.PointerY);
 }
 
 void WindowOverlays::DrawPaused(OverlayCanvas& canvas, const render::RenderState& r) {
   canvas.Dim({0, 0, kClientWidth, kClientHeight}, kPausedDim);
   DrawText(canvas, r, "paused", kFieldCentreX, kFieldCentreY - kGlyphSize / 2);
+  menu_.DrawPauseHint(canvas, kFieldCentreX, kFieldCentreY + kGlyphSize);
 }
 
 void WindowOverlays::DrawVolumeNote(OverlayCanvas& canvas, const render::RenderState& r,

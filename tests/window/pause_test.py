@@ -6,8 +6,8 @@ through xdotool as window_test.py does.
           focus coming back does not resume it, the key does; the run's frame
           limit is reached only after the time stood still, and the input log
           recorded across the pauses replays headless to the same state dumps
-  driven  a run of the built-in player never pauses: not for P, not for a
-          lost focus
+  driven  a run of the built-in player does not pause for a lost focus;
+          P pauses and resumes it as any run
   volume  a settings file with a bad line and a bad value starts the game
           with one warning each; - = 9 0 M change the levels with a note that
           shows the level and goes after a second; the changes are written
@@ -164,12 +164,14 @@ class PauseTest:
         try:
             game.focus()
             self.wait_running(screen)
-            for what, act in (("P", lambda: game.key("p")), ("a lost focus", other.focus)):
-                act()
-                self.wait_running(screen)
-                check(screen.pixel(*BORDER) == NAVY, f"{what} paused the built-in player")
-                game.focus()
-            self.note("the built-in player's run goes on through P and a lost focus")
+            other.focus()
+            self.wait_running(screen)
+            check(screen.pixel(*BORDER) == NAVY, "a lost focus paused the built-in player")
+            self.note("the built-in player's run goes on through a lost focus")
+            game.focus()
+            began = self.pause_with(screen, "P", lambda: game.key("p"))
+            self.resume_with(screen, game, "p", began)
+            self.note("P pauses and resumes the built-in player's run")
             game.close()
         finally:
             game.kill()
