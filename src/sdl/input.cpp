@@ -109,7 +109,7 @@ bool CommandActs(const WindowCommand& command, const SDL_KeyboardEvent& key) {
 }
 
 void SdlInput::Open(uint64_t now) {
-  if (deliver_) pads_.Open();
+  pads_.Open();
   padClock_ = now;
 }
 
@@ -231,17 +231,19 @@ void SdlInput::SetCapture(bool on) {
 // The game's buttons and arrows are held while the mouse, the keyboard or a
 // pad holds them.
 void SdlInput::DeliverButtons(Run& run) {
-  const window::PadControls& pad = pads_.Controls();
-  const bool left = leftGuard_.Set(leftHeld_ || window::PadLeftButton(pad), heldForMenu_);
-  const bool right = rightGuard_.Set(rightHeld_ || window::PadRightButton(pad), heldForMenu_);
+  const window::PadControls pad =
+      window::GuardPadControls(padGuards_, pads_.Controls(), heldForMenu_);
+  const bool left = leftGuard_.Set(leftHeld_, heldForMenu_) || window::PadLeftButton(pad);
+  const bool right = rightGuard_.Set(rightHeld_, heldForMenu_) || window::PadRightButton(pad);
   if (heldForMenu_) return;
   loop::FormMouseButtons(run, leftLatch_.Set(left), rightLatch_.Set(right));
 }
 
 void SdlInput::DeliverArrow(Run& run, loop::ArrowKey arrow) {
   const size_t i = static_cast<size_t>(arrow);
-  const bool held =
-      arrowGuards_[i].Set(keyArrows_[i] || PadArrow(pads_.Controls(), arrow), heldForMenu_);
+  const window::PadControls pad =
+      window::GuardPadControls(padGuards_, pads_.Controls(), heldForMenu_);
+  const bool held = arrowGuards_[i].Set(keyArrows_[i], heldForMenu_) || PadArrow(pad, arrow);
   if (heldForMenu_) return;
   if (arrowLatches_[i].Set(held)) {
     loop::FormKeyDown(run, arrow);
@@ -260,6 +262,7 @@ void SdlInput::DeliverPadControls(Run& run) {
 // The pad's pointer moves by the time since the last frame, so its speed is
 // the same at any frame rate and any scale.
 void SdlInput::StepPad(Run& run, uint64_t now) {
+  if (!deliver_) return;
   const uint64_t elapsed = now - padClock_;
   padClock_ = now;
   window::PadPointer& pointer = pads_.Pointer();

@@ -43,7 +43,8 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  // Pads play only when the player does; no pad at all is no reason to stop.
+  // Pads open in every run, for the window's menu, but drive the game only
+  // when the player does; no pad at all is no reason to stop.
   void Open(uint64_t now);
 
   // The player's choices: swapped mouse buttons (for left hands) reach the
@@ -113,9 +114,10 @@ class SdlInput {
   loop::HeldLatch rightLatch_;
   loop::HeldLatch arrowLatches_[4];
   bool heldForMenu_ = false;
-  window::MenuGuard leftGuard_;
+  window::MenuGuard leftGuard_;  // the mouse's
   window::MenuGuard rightGuard_;
-  window::MenuGuard arrowGuards_[4];
+  window::MenuGuard arrowGuards_[4];  // the keyboard's
+  window::PadGuards padGuards_;
   bool padDrivesPointer_ = false;  // the window draws the pointer, the system's is hidden
   uint64_t padClock_ = 0;          // when the pad's pointer last moved
 };
