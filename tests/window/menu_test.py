@@ -12,6 +12,9 @@ xdotool as window_test.py does.
   quit     Ctrl+Q during a game asks and holds the run, a second Ctrl+Q
            quits; on the title Ctrl+Q quits at once; SIGTERM during a game
            quits without asking, the input log closed and replayable
+  notes    a settings file's warning shows as a note below the playfield as
+           the window opens, and an F12 screenshot's; each goes after about
+           two seconds, and stderr keeps its lines
 Usage: menu_test.py --voq PATH --case NAME
 """
 
@@ -41,6 +44,10 @@ ROW_PITCH = 24
 RESUME, OPTIONS, CONTROLS, REPLAYS, QUIT = range(5)
 SWAPPED_BUTTONS = 6
 TITLE_SCENE, TITLE_MENU_STEP = 3, 2
+# A client pixel inside the note's box below the playfield, left of any
+# text a note has, and the box's blue over the navy (48 at 210 of 255).
+NOTE_BOX = (240, 371)
+NOTE_BLUE = (55, 70)
 
 
 def main_row(row):
@@ -195,6 +202,40 @@ class MenuTest:
         check(replayed == game.dump_lines(), "the log SIGTERM closed replays to other states")
         self.note(f"SIGTERM in a game quits at once; its log replays the {frames} frames")
 
+    def wait_note(self, screen, shown, what):
+        def showing():
+            r, g, b = screen.pixel(*NOTE_BOX)
+            return r == 0 and g == 0 and NOTE_BLUE[0] <= b <= NOTE_BLUE[1]
+        wt.wait_for(lambda: showing() == shown, 10,
+                    f"the note {'to show' if shown else 'to go'} ({what}): "
+                    f"{screen.pixel(*NOTE_BOX)}")
+        return time.monotonic()
+
+    def case_notes(self, display, workdir):
+        path = settings_file()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("volume = loud\n")
+        game = self.start(display, workdir, ["--start", "title"])
+        screen = Screen(display, game)
+        try:
+            check("volume: expects" in game.messages(), f"no warning on stderr: {game.messages()}")
+            self.wait_note(screen, True, "the settings warning")
+            shown = time.monotonic()
+            self.wait_note(screen, False, "the settings warning")
+            took = time.monotonic() - shown
+            check(1.0 <= took <= 4.0, f"the warning's note stayed {took:.1f} s")
+            self.note(f"the settings file's warning shows as a note for {took:.1f} s")
+            game.key("F12")
+            self.wait_note(screen, True, "the screenshot")
+            wt.wait_for(lambda: "screenshot saved as" in game.messages(), 10,
+                        "the screenshot's line on stderr")
+            self.wait_note(screen, False, "the screenshot")
+            self.note("F12's screenshot shows as a note and keeps its line on stderr")
+            game.close(asks=False)
+        finally:
+            game.kill()
+
     def run(self, case, workdir):
         with wt.VirtualDisplay() as display:
             getattr(self, f"case_{case}")(display, workdir)
@@ -204,7 +245,7 @@ def settings_file():
     return os.path.join(os.environ["XDG_CONFIG_HOME"], "voq", "voq.ini")
 
 
-CASES = ("menu", "options", "quit")
+CASES = ("menu", "options", "quit", "notes")
 
 
 def run_case(case, voq, workdir):
