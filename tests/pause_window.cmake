@@ -11,7 +11,7 @@ if(TARGET voq)
     endforeach()
     # The window's menu: opening it holds the run, options kept, quitting
     # (tests/window/menu_test.py).
-    foreach(case menu options quit notes)
+    foreach(case menu options quit driven notes)
       add_test(NAME window.menu_${case}
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/window/menu_test.py
                        --voq $<TARGET_FILE:voq> --case ${case})

@@ -12,6 +12,8 @@ xdotool as window_test.py does.
   quit     Ctrl+Q during a game asks and holds the run, a second Ctrl+Q
            quits; on the title Ctrl+Q quits at once; SIGTERM during a game
            quits without asking, the input log closed and replayable
+  driven   in a replay the menu opens and holds the run as in a player's,
+           and a click on resume closes it; the replay goes on unchanged
   notes    a settings file's warning shows as a note below the playfield as
            the window opens, and an F12 screenshot's; each goes after about
            two seconds, and stderr keeps its lines
@@ -202,6 +204,33 @@ class MenuTest:
         check(replayed == game.dump_lines(), "the log SIGTERM closed replays to other states")
         self.note(f"SIGTERM in a game quits at once; its log replays the {frames} frames")
 
+    def case_driven(self, display, workdir):
+        record = os.path.join(workdir, "played.log")
+        frames = 400  # eight seconds: time to open the menu before it ends
+        done = subprocess.run(
+            [self.voq, "--headless", "--autoplay", "--seed", "7", "--start", "game",
+             "--frames", str(frames), "--record", record, "--dump",
+             os.path.join(workdir, "headless.jsonl")],
+            capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, f"the recording failed: {done.stderr}")
+        game = self.start(display, workdir, ["--replay", record, "--frames", str(frames)])
+        screen = Screen(display, game)
+        try:
+            game.focus()
+            game.key("Escape")
+            screen.wait_pixel(*main_row(RESUME), LIT, "Esc to open the menu in a replay")
+            self.check_held(game, "the replay's menu was open")
+            self.point(display, game, 240, MAIN_ROW_Y0 + RESUME * ROW_PITCH + 10)
+            display.run(["xdotool", "click", "1"])
+            status = game.proc.wait(timeout=30)
+            check(status == 0, f"the replay ended with status {status}")
+        finally:
+            game.kill()
+        with open(os.path.join(workdir, "headless.jsonl")) as f:
+            headless = [wt.json.loads(line) for line in f if line.strip()]
+        check(game.dump_lines() == headless, "the replay held by its menu went differently")
+        self.note(f"a replay's menu holds it; resumed, its {frames} frames are as recorded")
+
     def wait_note(self, screen, shown, what):
         def showing():
             r, g, b = screen.pixel(*NOTE_BOX)
@@ -245,7 +274,7 @@ def settings_file():
     return os.path.join(os.environ["XDG_CONFIG_HOME"], "voq", "voq.ini")
 
 
-CASES = ("menu", "options", "quit", "notes")
+CASES = ("menu", "options", "quit", "driven", "notes")
 
 
 def run_case(case, voq, workdir):
