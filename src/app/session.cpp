@@ -78,6 +78,15 @@ bool Session::ReadReplay(std::string& error) {
   return true;
 }
 
+files::RankingLocation Session::LocateRanking() const {
+  if (!UsesRankingFile()) return {};
+  files::RankingLocation ranking = files::LocateRankingFile(options_.RankingPath);
+  if (std::string error; !ranking.Folder.empty() && !files::MakeUserDir(ranking.Folder, error)) {
+    PrintLine(error);
+  }
+  return ranking;
+}
+
 void Session::KeepRankedGames(std::string folder) {
   keptReplays_ = std::make_unique<replay::KeptReplays>(std::move(folder));
 }
@@ -100,10 +109,17 @@ Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingSt
 }
 
 int Session::Play() {
-  Run& run = *run_;
-  loop::StartLoop(run);
-  loop::ApplyStartOptions(run, options_.Start, options_.Preset);
-  loop::RunMainLoop(run, *platform_, *this);
+  Start();
+  loop::RunMainLoop(*run_, *platform_, *this);
+  return End();
+}
+
+void Session::Start() {
+  loop::StartLoop(*run_);
+  loop::ApplyStartOptions(*run_, options_.Start, options_.Preset);
+}
+
+int Session::End() {
   Finish();
   return exitStatus_;
 }

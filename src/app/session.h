@@ -11,6 +11,7 @@
 
 #include "autoplay/autoplay.h"
 #include "base/language.h"
+#include "files/player_files.h"
 #include "loop/main_loop.h"
 #include "loop/pacing_report.h"
 #include "replay/input_log.h"
@@ -56,6 +57,11 @@ class Session final : public loop::LoopHooks {
   // and saves no ranking file.
   bool UsesRankingFile() const { return !replayHeader_.HasRanking; }
 
+  // After Prepare: where this run's ranking file is (nothing for a replay
+  // with its own table), its folder made; a folder that cannot be made is
+  // one line on stderr, and the ranking's own messages follow.
+  files::RankingLocation LocateRanking() const;
+
   // Keeps every ranked game as a replay in folder (a window run of a player).
   void KeepRankedGames(std::string folder);
 
@@ -66,6 +72,12 @@ class Session final : public loop::LoopHooks {
 
   // The loop from its first frame to the end; returns the exit status.
   int Play();
+
+  // For a driver that owns the clock (a page's animation callback): Start
+  // before the first frame, then RunLoopFrame with the session as its hooks
+  // until Quit, then End, which closes the outputs and returns the exit status.
+  void Start();
+  int End();
 
   // For a run that cannot start after all (no display): removes the outputs.
   void Abandon();

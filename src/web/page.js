@@ -1,0 +1,294 @@
+// The page around the game: the URL's parameters as the command line, the
+// browser's storage mounted before the game starts, the canvas, sound through
+// WebAudio, the dialog for messages and the end of a run written into the
+// page. The game reaches it through VoqPage (page_bridge.cpp).
+var VoqPage = (function () {
+  'use strict';
+  const kWidth = 480;
+  const kHeight = 413;
+  const kDumpPath = '/page-dump.jsonl';
+  const kDataHome = '/voq-data';
+  const kConfigHome = '/voq-config';
+  const kSettingsKey = 'voq.ini';
+  const params = new URLSearchParams(location.search);
+  const headless = params.has('headless');
+  const errorLines = [];
+  const startedAt = performance.now();
+  let replayUrl = null;
+  let replayPath = null;
+
+  // "?seed=1&autoplay" is "--seed 1 --autoplay": a parameter without a value
+  // is a flag. The dump goes into the page; a replay is fetched from beside it.
+  function argumentsOf(search) {
+    const args = [];
+    // (forEach: emscripten's script optimiser cannot read a destructuring for-of.)
+    search.forEach((value, key) => {
+      args.push('--' + key);
+      if (key === 'dump') {
+        args.push(kDumpPath);
+      } else if (key === 'replay') {
+        replayUrl = value;
+        replayPath = replayPathOf(value);
+        args.push(replayPath);
+      } else if (value !== '') {
+        args.push(value);
+      }
+    });
+    return args;
+  }
+
+  // The log is kept under the name it was given, so the game's messages name
+  // it as the program's would; a name that could climb out of the folder is
+  // kept as "replay.log".
+  function replayPathOf(value) {
+    const plain = /^[A-Za-z0-9_][A-Za-z0-9_.\/-]*$/.test(value) &&
+        !value.split('/').includes('..');
+    return plain ? value : 'replay.log';
+  }
+
+  // Only a log from the page's own site is fetched.
+  function fetchReplay() {
+    let url;
+    try {
+      url = new URL(replayUrl, location.href);
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+    if (url.origin !== location.origin) return Promise.resolve(null);
+    return fetch(url.href, {credentials: 'same-origin'})
+        .then(r => (r.ok ? r.arrayBuffer() : null))
+        .catch(() => null);
+  }
+
+  function writeReplay(buffer) {
+    if (buffer === null) return;  // the game says the file cannot be read
+    const slash = replayPath.lastIndexOf('/');
+    if (slash > 0) FS.mkdirTree('/' + replayPath.substring(0, slash));
+    FS.writeFile('/' + replayPath, new Uint8Array(buffer));
+  }
+
+  function prepareFiles() {
+    ENV.XDG_DATA_HOME = kDataHome;
+    ENV.XDG_CONFIG_HOME = kConfigHome;
+    FS.mkdir(kDataHome);
+    FS.mkdir(kConfigHome);
+    FS.chdir('/');
+    if (!headless) {
+      // The ranking lives in the browser's storage; a headless run starts
+      // fresh, as the program does with a new data folder.
+      FS.mount(IDBFS, {}, kDataHome);
+      addRunDependency('voq-storage');
+      FS.syncfs(true, () => removeRunDependency('voq-storage'));
+    }
+    if (replayUrl !== null) {
+      addRunDependency('voq-replay');
+      fetchReplay().then(writeReplay).finally(() => removeRunDependency('voq-replay'));
+    }
+  }
+
+  let syncing = false;
+  let syncAgain = false;
+  function saveStorage() {
+    if (headless) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, () => {
+      syncing = false;
+      document.body.dataset.saved = String(Number(document.body.dataset.saved || 0) + 1);
+      if (syncAgain) {
+        syncAgain = false;
+        saveStorage();
+      }
+    });
+  }
+
+  // --- The picture ---
+  let context = null;
+  let image = null;
+  let imageBuffer = null;
+  let imagePointer = 0;
+  function showPicture(pointer) {
+    if (context === null) {
+      context = document.getElementById('canvas').getContext('2d', {alpha: false});
+      document.body.dataset.firstFrameMillis = (performance.now() - startedAt).toFixed(1);
+    }
+    // The view is made again only when the memory grew (a new buffer).
+    if (image === null || imageBuffer !== HEAPU8.buffer || imagePointer !== pointer) {
+      imageBuffer = HEAPU8.buffer;
+      imagePointer = pointer;
+      image = new ImageData(new Uint8ClampedArray(imageBuffer, pointer, kWidth * kHeight * 4),
+                            kWidth, kHeight);
+    }
+    context.putImageData(image, 0, 0);
+  }
+
+  function sizeCanvas(width, height) {
+    const canvas = document.getElementById('canvas');
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+  }
+
+  function viewport(what) {
+    return [window.innerWidth, window.innerHeight, window.devicePixelRatio || 1][what];
+  }
+
+  function toggleFullscreen() {
+    const stage = document.getElementById('stage');
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // --- Messages: a dialog that leaves the frames running ---
+  function showDialog(text) {
+    const dialog = document.getElementById('message');
+    const line = document.createElement('p');
+    line.textContent = text;
+    dialog.querySelector('.lines').appendChild(line);
+    if (!dialog.open) dialog.show();
+  }
+
+  // --- Sound: the game's own waves, decoded once the player has clicked or
+  // pressed a key, as browsers allow sound only then ---
+  const kEffect = 0;
+  const kMusic = 1;
+  const waves = [[], []];
+  const buffers = [[], []];
+  const playing = new Set();
+  let audio = null;
+  let music = null;       // {source, gain}
+  let wantedMusic = null; // {index, loop, gain}: asked for before its wave was ready
+  let suspended = false;
+
+  function offerWave(kind, index, pointer, size) {
+    waves[kind][index] = {pointer, size};
+  }
+
+  function startSound() {
+    if (audio !== null || headless) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    if (suspended) audio.suspend();
+    waves.forEach((list, kind) => list.forEach((wave, index) => {
+      const bytes = HEAPU8.slice(wave.pointer, wave.pointer + wave.size);
+      audio.decodeAudioData(bytes.buffer).then(decoded => {
+        buffers[kind][index] = decoded;
+        if (kind === kMusic && wantedMusic !== null && wantedMusic.index === index) {
+          const w = wantedMusic;
+          playMusic(w.index, w.loop, w.gain);
+        }
+      }).catch(() => {});
+    }));
+  }
+
+  function playSource(buffer, loop, gain) {
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop;
+    const node = audio.createGain();
+    node.gain.value = gain;
+    source.connect(node).connect(audio.destination);
+    source.start();
+    return {source, gain: node};
+  }
+
+  function playEffect(index, gain) {
+    if (audio === null || !buffers[kEffect][index]) return;
+    const sound = playSource(buffers[kEffect][index], false, gain);
+    playing.add(sound.source);
+    sound.source.onended = () => playing.delete(sound.source);
+  }
+
+  function stopEffects() {
+    playing.forEach(source => source.stop());
+    playing.clear();
+  }
+
+  function playMusic(index, loop, gain) {
+    stopMusic();
+    if (audio === null || !buffers[kMusic][index]) {
+      wantedMusic = {index, loop, gain};
+      return;
+    }
+    music = playSource(buffers[kMusic][index], loop, gain);
+  }
+
+  function stopMusic() {
+    wantedMusic = null;
+    if (music !== null) music.source.stop();
+    music = null;
+  }
+
+  function setMusicGain(gain) {
+    if (music !== null) music.gain.gain.value = gain;
+    if (wantedMusic !== null) wantedMusic.gain = gain;
+  }
+
+  function suspendSound(on) {
+    suspended = on;
+    if (audio !== null) (on ? audio.suspend() : audio.resume()).catch(() => {});
+  }
+
+  // --- Settings ---
+  function storedSettings() {
+    try {
+      return localStorage.getItem(kSettingsKey) || '';
+    } catch (e) {
+      return '';
+    }
+  }
+
+  function storeSettings(text) {
+    try {
+      localStorage.setItem(kSettingsKey, text);
+    } catch (e) {
+      // Storage refused (a private window): the settings last this visit.
+    }
+  }
+
+  // --- The end of a run ---
+  function finish(failed, dump, errors) {
+    const out = document.getElementById('dump');
+    out.textContent = failed ? (errors || errorLines.map(l => l + '\n').join('')) : dump;
+    if (failed) out.style.display = 'block';
+    document.body.dataset.runMillis = (performance.now() - startedAt).toFixed(1);
+    document.title = failed ? 'voq: error' : 'voq: done';
+  }
+
+  function listen() {
+    document.addEventListener('pointerdown', startSound, true);
+    document.addEventListener('keydown', startSound, true);
+    const canvas = document.getElementById('canvas');
+    canvas.addEventListener('contextmenu', e => e.preventDefault());
+    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    const dialog = document.getElementById('message');
+    dialog.querySelector('button').addEventListener('click', () => {
+      dialog.querySelector('.lines').textContent = '';
+      dialog.close();
+    });
+    if (headless) document.body.classList.add('headless');
+  }
+
+  Module.arguments = argumentsOf(params);
+  Module.preRun = [prepareFiles];
+  Module.printErr = line => {
+    errorLines.push(line);
+    console.warn(line);
+  };
+  Module.onAbort = what => finish(true, '', 'voq: ' + what + '\n');
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', listen);
+  } else {
+    listen();
+  }
+
+  return {showPicture, sizeCanvas, viewport, toggleFullscreen, showDialog, offerWave, playEffect,
+          stopEffects, playMusic, stopMusic, setMusicGain, suspendSound, storedSettings,
+          storeSettings, saveStorage, finish};
+})();

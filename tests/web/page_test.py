@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""The browser page in a real browser: build/web served on 127.0.0.1 to a
+headless Chromium, held to the native program's own output.
+
+- the headless page's state dump of a 6,000-frame autoplay game equals the
+  native --dump file byte for byte, and a recorded input log replayed in the
+  page (fetched from beside it) equals the native replay's dump;
+- a bad parameter or a missing log shows the native program's error line and
+  the title "voq: error";
+- the played page, paced by its animation callback, runs the same frames at
+  50 a second, draws the navy frame at a whole scale with crisp pixels, and
+  takes mouse clicks (both buttons, no context menu) as the game's input.
+
+Exits 77 (skipped) when the page was not built or no Chromium is installed.
+
+Usage: page_test.py --page build/web --voq build/release/voq [--logs tests/scenarios]
+"""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import devtools  # noqa: E402
+
+SKIPPED = 77
+HERE = pathlib.Path(__file__).resolve().parent
+AUTOPLAY = ["seed=1", "start=game", "autoplay", "frames=6000"]
+CONFIG = {}
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def Serve(folder):
+    handler = functools.partial(QuietHandler, directory=str(folder))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def ArgsOf(params):
+    """The command line a page's parameters stand for."""
+    args = []
+    for param in params:
+        key, _, value = param.partition("=")
+        args.append("--" + key)
+        if value:
+            args.append(value)
+    return args
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.home = tempfile.mkdtemp(prefix="voq-web-test-")
+        cls.served = pathlib.Path(cls.home) / "served"
+        shutil.copytree(CONFIG["page"], cls.served)
+        (cls.served / "scenarios").mkdir()
+        shutil.copy(CONFIG["logs"] / "game_over.log", cls.served / "scenarios")
+        cls.server = Serve(cls.served)
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}/"
+        cls.browser = devtools.Browser(CONFIG["browser"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.shutdown()
+        shutil.rmtree(cls.home, ignore_errors=True)
+
+    def native(self, args, dump=False):
+        """The native program's run from the served folder, in a home of its own:
+        (exit status, stderr, the dump's text)."""
+        with tempfile.TemporaryDirectory(dir=self.home) as home:
+            path = pathlib.Path(home) / "dump.jsonl"
+            env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data",
+                       XDG_CONFIG_HOME=f"{home}/config")
+            done = subprocess.run([CONFIG["voq"], "--headless"] + args +
+                                  (["--dump", str(path)] if dump else []),
+                                  cwd=self.served, env=env, capture_output=True, text=True,
+                                  timeout=120)
+            return done.returncode, done.stderr, path.read_text() if path.exists() else ""
+
+    def page(self, params, timeout=60):
+        """The page's run: (title, text of <pre id="dump">, the page)."""
+        page = self.browser.open(self.origin + "index.html?" + "&".join(params))
+        self.addCleanup(page.close)
+        title = page.wait_for_end(timeout)
+        return title, page.dump_text(), page
+
+    def test_headless_dumps_equal_the_native_dumps(self):
+        cases = [
+            ("autoplay", AUTOPLAY),
+            ("replay", ["replay=scenarios/game_over.log", "seed=1", "frames=3200"]),
+            ("every tenth frame", ["seed=7", "start=game", "autoplay", "frames=900",
+                                   "dump-every=10"]),
+        ]
+        for name, params in cases:
+            with self.subTest(name):
+                status, errors, expected = self.native(ArgsOf(params), dump=True)
+                self.assertEqual(status, 0, errors)
+                title, text, _ = self.page(params + ["headless", "dump"])
+                self.assertEqual(title, "voq: done")
+                self.assertTrue(expected)
+                self.assertEqual(text, expected)
+
+    def test_a_bad_parameter_or_log_shows_the_native_error_line(self):
+        cases = [["seed=x"], ["start=nowhere"], ["frames"], ["volume=11"], ["nonsense"],
+                 ["replay=scenarios/missing.log"]]
+        for params in cases:
+            with self.subTest(params[0]):
+                status, errors, _ = self.native(ArgsOf(params))
+                self.assertEqual(status, 2, errors)
+                # The case's own parameter last, as on the native command line.
+                title, text, _ = self.page(["headless", "dump"] + params)
+                self.assertEqual(title, "voq: error")
+                self.assertEqual(text, errors)
+
+    def test_the_played_page_runs_the_same_frames_at_fifty_a_second(self):
+        params = ["seed=1", "start=game", "autoplay", "frames=150"]
+        _, _, expected = self.native(ArgsOf(params), dump=True)
+        title, text, page = self.page(params + ["dump"])
+        self.assertEqual(title, "voq: done")
+        self.assertEqual(text, expected)
+        # 150 frames at 20 ms from the first: three seconds, give or take a
+        # display refresh, plus the start-up before the first frame.
+        took = float(page.evaluate("document.body.dataset.runMillis")) - float(
+            page.evaluate("document.body.dataset.firstFrameMillis"))
+        self.assertGreater(took, 2900)
+        self.assertLess(took, 3400)
+        # The navy client area around the playfield, at a whole scale.
+        picture = page.evaluate("""(() => {
+            const c = document.getElementById('canvas');
+            const p = c.getContext('2d').getImageData(4, 4, 1, 1).data;
+            const style = getComputedStyle(c);
+            return {pixel: [p[0], p[1], p[2]], width: c.getBoundingClientRect().width,
+                    rendering: style.imageRendering};
+        })()""")
+        self.assertEqual(picture["pixel"], [0, 0, 128])
+        self.assertEqual(picture["width"] % 480, 0)
+        self.assertEqual(picture["rendering"], "pixelated")
+
+    def test_mouse_clicks_reach_the_game(self):
+        page = self.browser.open(self.origin + "index.html?seed=1&start=game&frames=100&dump")
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        box = page.evaluate("""(() => { const r = document.getElementById('canvas')
+            .getBoundingClientRect(); return [r.left, r.top, r.width / 480]; })()""")
+        left, top, scale = box
+
+        def mouse(kind, x, y, button="none", buttons=0):
+            page.call("Input.dispatchMouseEvent", type=kind, x=left + (x + 0.5) * scale,
+                      y=top + (y + 0.5) * scale, button=button, buttons=buttons, clickCount=1)
+
+        # Client pixel (240, 200): the game's pointer 88, 48 up and left of it.
+        mouse("mouseMoved", 240, 200)
+        mouse("mousePressed", 240, 200, "left", 1)
+        page.wait_for("document.body.dataset.firstFrameMillis", 1)
+        mouse("mouseReleased", 240, 200, "left", 0)
+        mouse("mousePressed", 240, 200, "right", 2)
+        menu = page.evaluate("""document.getElementById('canvas').dispatchEvent(
+            new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))""")
+        self.assertFalse(menu, "the page's context menu is suppressed over the canvas")
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        frames = [json.loads(line) for line in page.dump_text().splitlines()]
+        self.assertEqual(len(frames), 100)
+        self.assertIn([152, 152], [f["mouse"] for f in frames])
+        seen = {f["buttons"] for f in frames}
+        self.assertTrue({1, 2} <= seen, seen)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--page", required=True, type=pathlib.Path)
+    parser.add_argument("--voq", required=True)
+    parser.add_argument("--logs", type=pathlib.Path, default=HERE.parent / "scenarios")
+    args, rest = parser.parse_known_args()
+    browser = devtools.FindBrowser()
+    if not (args.page / "index.html").exists():
+        print(f"skipped: no page at {args.page} (make web builds it; it needs emscripten)")
+        return SKIPPED
+    if browser is None:
+        print("skipped: no chromium installed (tools/install-deps.sh installs it)")
+        return SKIPPED
+    CONFIG.update(page=args.page, voq=os.path.abspath(args.voq), logs=args.logs, browser=browser)
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
