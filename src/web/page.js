@@ -165,6 +165,11 @@ var VoqPage = (function () {
   let wantedMusic = null; // {index, loop, gain}: asked for before its wave was ready
   let suspended = false;
 
+  // How many of the waves are ready to play.
+  function decodedWaves() {
+    return buffers[kEffect].filter(Boolean).length + buffers[kMusic].filter(Boolean).length;
+  }
+
   function offerWave(kind, index, pointer, size) {
     waves[kind][index] = {pointer, size};
   }
@@ -289,6 +294,6 @@ var VoqPage = (function () {
   }
 
   return {showPicture, sizeCanvas, viewport, toggleFullscreen, showDialog, offerWave, playEffect,
-          stopEffects, playMusic, stopMusic, setMusicGain, suspendSound, storedSettings,
+          stopEffects, playMusic, stopMusic, decodedWaves, setMusicGain, suspendSound, storedSettings,
           storeSettings, saveStorage, finish};
 })();

@@ -53,8 +53,9 @@ void PageRun::Begin() {
   const files::RankingLocation ranking = session_.LocateRanking();
   rankingPath_ = ranking.Path;
   rankingStore_ = std::make_unique<front::RankingStore>(ranking.Path, ranking.CarryOverPath);
-  run_ = &session_.CreateRun(platform_, rankingStore_.get());
+  // As the storage holds it: the start-up's own save (a new file) is saved too.
   rankingStamp_ = ChangeStamp(rankingPath_);
+  run_ = &session_.CreateRun(platform_, rankingStore_.get());
   input_ = std::make_unique<WebInput>(*run_, platform_);
   input_->Listen();
   platform_.FitCanvas();
@@ -77,7 +78,7 @@ bool PageRun::RunDueFrames(double nowMillis) {
   const auto now = static_cast<uint64_t>(nowMillis * 1000.0);
   const int32_t due = platform_.HoldsFrames() ? 1 : loop::TakeDueFrames(clock_, now);
   for (int32_t i = 0; i < due; ++i) {
-    input_->SampleFrame();
+    input_->SampleFrame(now);
     const loop::FrameOutcome outcome = loop::RunLoopFrame(*run_, platform_, session_, frame_);
     if (outcome == loop::FrameOutcome::Held) {
       // The frame after a pause gets a whole period, not a burst to catch up.

@@ -2,12 +2,14 @@
 
 #include <emscripten/html5.h>
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "run.h"
 #include "web/page_bridge.h"
 #include "web/web_platform.h"
+#include "window/client_area.h"
 
 namespace voq::web {
 
@@ -55,6 +57,24 @@ EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* e, void* userData) {
   return EM_TRUE;
 }
 
+// The fingers still down, the first of them where the game aims.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
+  const bool lifting = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+  int32_t fingers = 0;
+  double x = 0;
+  double y = 0;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.onTarget || (lifting && t.isChanged)) continue;
+    if (fingers++ == 0) {
+      x = t.targetX;
+      y = t.targetY;
+    }
+  }
+  InputOf(userData).Touch(fingers, x, y);
+  return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
   return InputOf(userData).HandleKey(e->key, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat)
              ? EM_TRUE
@@ -73,43 +93,49 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userDa
 
 }  // namespace
 
-void PressButton(ButtonLatch& b) {
-  b.Held = true;
-  b.Unseen = true;
-  b.ReleaseDue = false;
-}
-
-void ReleaseButton(ButtonLatch& b) {
-  if (b.Unseen) {
-    b.ReleaseDue = true;
-  } else {
-    b.Held = false;
-  }
-}
-
-void SampleButton(ButtonLatch& b) {
-  if (b.ReleaseDue && !b.Unseen) {
-    b.Held = false;
-    b.ReleaseDue = false;
-  }
-  b.Unseen = false;
-}
-
 void WebInput::Listen() {
   emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouseMove);
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseButton);
   // A button let go off the canvas is let go all the same.
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseButton);
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
-void WebInput::SampleFrame() {
-  SampleButton(left_);
-  SampleButton(right_);
+void WebInput::SampleFrame(uint64_t nowMicros) {
+  window::SampleButton(left_);
+  window::SampleButton(right_);
+  if (platform_.DeliversInput() && pads_.Sample()) {
+    if (pads_.BackPressed()) platform_.TogglePause();
+    StepPad(nowMicros);
+    for (size_t arrow = 0; arrow < std::size(keyArrows_); ++arrow)
+      DeliverArrow(static_cast<loop::ArrowKey>(arrow));
+  }
+  padClock_ = nowMicros;
   DeliverButtons();
+}
+
+// The pad's pointer moves by the time since the last frame, so its speed is
+// the same at any display rate and any scale.
+void WebInput::StepPad(uint64_t nowMicros) {
+  window::PadPointer& pointer = pads_.Pointer();
+  if (pointer.Driving == window::PadStick::None) return;
+  if (!padDrivesPointer_) {
+    // The pad takes the pointer from where the game last saw it.
+    pointer.X = run_.loop.Input.MouseX + window::kPointerOffsetX + 0.5;
+    pointer.Y = run_.loop.Input.MouseY + window::kPointerOffsetY + 0.5;
+    padDrivesPointer_ = true;
+  }
+  int32_t x = 0;
+  int32_t y = 0;
+  const uint64_t elapsed = padClock_ == 0 ? 0 : nowMicros - padClock_;
+  if (window::AdvancePadPointer(pointer, elapsed, x, y)) loop::FormMouseMove(run_, x, y);
 }
 
 void WebInput::MovePointer(double canvasX, double canvasY) {
@@ -118,17 +144,26 @@ void WebInput::MovePointer(double canvasX, double canvasY) {
   int32_t y = 0;
   platform_.MapToClient(canvasX, canvasY, x, y);
   loop::FormMouseMove(run_, x, y);
+  // The mouse has the pointer back; a pad goes on from here when it moves.
+  window::PlacePadPointer(pads_.Pointer(), x, y);
+  padDrivesPointer_ = false;
 }
 
 void WebInput::SetButton(int32_t button, bool pressed) {
   if (!platform_.DeliversInput()) return;
-  ButtonLatch* latch = button == kLeftButton ? &left_ : button == kRightButton ? &right_ : nullptr;
+  window::ButtonLatch* latch = button == kLeftButton    ? &left_
+                               : button == kRightButton ? &right_
+                                                        : nullptr;
   if (latch == nullptr) return;  // the middle and extra buttons mean nothing to the game
-  if (pressed) {
-    PressButton(*latch);
-  } else {
-    ReleaseButton(*latch);
-  }
+  window::HoldButton(*latch, pressed);
+  DeliverButtons();
+}
+
+void WebInput::Touch(int32_t fingers, double canvasX, double canvasY) {
+  if (!platform_.DeliversInput()) return;
+  if (fingers > 0) MovePointer(canvasX, canvasY);
+  window::HoldButton(left_, fingers >= 1);
+  window::HoldButton(right_, fingers >= 2);
   DeliverButtons();
 }
 
@@ -136,11 +171,8 @@ bool WebInput::HandleKey(const char* key, bool pressed, bool repeat) {
   const std::string_view name(key);
   if (const std::optional<loop::ArrowKey> arrow = ArrowKeyOf(name)) {
     if (!platform_.DeliversInput()) return true;
-    if (pressed) {
-      loop::FormKeyDown(run_, *arrow);
-    } else {
-      loop::FormKeyUp(run_, *arrow);
-    }
+    keyArrows_[static_cast<size_t>(*arrow)] = pressed;
+    DeliverArrow(*arrow);
     return true;
   }
   if (!pressed) return false;
@@ -169,8 +201,21 @@ void WebInput::LoseFocus() {
   DeliverButtons();
 }
 
+// The game's buttons and arrows are held while the mouse, a finger, the
+// keyboard or a pad holds them.
 void WebInput::DeliverButtons() {
-  if (platform_.DeliversInput()) loop::FormMouseButtons(run_, left_.Held, right_.Held);
+  if (!platform_.DeliversInput()) return;
+  const window::PadControls& pad = pads_.Controls();
+  loop::FormMouseButtons(run_, left_.Held || window::PadLeftButton(pad),
+                         right_.Held || window::PadRightButton(pad));
+}
+
+void WebInput::DeliverArrow(loop::ArrowKey arrow) {
+  if (keyArrows_[static_cast<size_t>(arrow)] || loop::PadHoldsArrow(pads_.Controls(), arrow)) {
+    loop::FormKeyDown(run_, arrow);
+  } else {
+    loop::FormKeyUp(run_, arrow);
+  }
 }
 
 }  // namespace voq::web

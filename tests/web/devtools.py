@@ -167,6 +167,10 @@ class Page:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def pause(self, millis):
+        """Lets the page run for a while on its own clock."""
+        self.evaluate(f"new Promise(r => setTimeout(r, {millis}))")
+
     def wait_for(self, expression, timeout):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:

@@ -50,6 +50,11 @@ def Serve(folder):
     return server
 
 
+def Stop(server):
+    server.shutdown()
+    server.server_close()
+
+
 def ArgsOf(params):
     """The command line a page's parameters stand for."""
     args = []
@@ -76,7 +81,7 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
-        cls.server.shutdown()
+        Stop(cls.server)
         shutil.rmtree(cls.home, ignore_errors=True)
 
     def native(self, args, dump=False):
@@ -166,18 +171,65 @@ class PageTest(unittest.TestCase):
         # Client pixel (240, 200): the game's pointer 88, 48 up and left of it.
         mouse("mouseMoved", 240, 200)
         mouse("mousePressed", 240, 200, "left", 1)
-        page.wait_for("document.body.dataset.firstFrameMillis", 1)
+        page.pause(100)
         mouse("mouseReleased", 240, 200, "left", 0)
+        page.pause(100)
         mouse("mousePressed", 240, 200, "right", 2)
         menu = page.evaluate("""document.getElementById('canvas').dispatchEvent(
             new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))""")
         self.assertFalse(menu, "the page's context menu is suppressed over the canvas")
+        # The click let the sound start: every wave of the game decoded.
+        page.wait_for("VoqPage.decodedWaves() === 14", 10)
         self.assertEqual(page.wait_for_end(30), "voq: done")
         frames = [json.loads(line) for line in page.dump_text().splitlines()]
         self.assertEqual(len(frames), 100)
         self.assertIn([152, 152], [f["mouse"] for f in frames])
         seen = {f["buttons"] for f in frames}
         self.assertTrue({1, 2} <= seen, seen)
+
+
+    def test_fingers_aim_and_fire(self):
+        page = self.browser.open(self.origin + "index.html?seed=1&start=game&frames=100&dump")
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        left, top, scale = page.evaluate("""(() => { const r = document.getElementById('canvas')
+            .getBoundingClientRect(); return [r.left, r.top, r.width / 480]; })()""")
+
+        def point(x, y, id):
+            return {"x": left + (x + 0.5) * scale, "y": top + (y + 0.5) * scale, "id": id}
+
+        def touch(kind, points):
+            page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+            page.pause(100)  # a few frames
+
+        # One finger at client (200, 300), a second beside it, then both lifted.
+        touch("touchStart", [point(200, 300, 1)])
+        touch("touchStart", [point(200, 300, 1), point(300, 300, 2)])
+        touch("touchEnd", [point(200, 300, 1)])
+        touch("touchEnd", [])
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        frames = [json.loads(line) for line in page.dump_text().splitlines()]
+        held = [f["buttons"] for f in frames if f["mouse"] == [112, 252]]
+        self.assertIn(1, held)
+        self.assertIn(3, held)
+        self.assertEqual(frames[-1]["buttons"], 0)
+
+    def test_the_ranking_file_survives_a_reload(self):
+        # A site of its own (another port), whose storage no other test touched.
+        server = Serve(self.served)
+        self.addCleanup(Stop, server)
+        url = f"http://127.0.0.1:{server.server_address[1]}/index.html?start=title&frames=60"
+        notes = "document.querySelector('#message .lines').textContent"
+        first = self.browser.open(url)
+        self.addCleanup(first.close)
+        self.assertEqual(first.wait_for_end(30), "voq: done")
+        # A first visit: no file yet, the game says so and starts one.
+        self.assertIn("could not be read", first.evaluate(notes))
+        first.wait_for("Number(document.body.dataset.saved || 0) >= 1", 10)
+        again = self.browser.open(url)
+        self.addCleanup(again.close)
+        self.assertEqual(again.wait_for_end(30), "voq: done")
+        self.assertEqual(again.evaluate(notes), "")
 
 
 def main():
