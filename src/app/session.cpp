@@ -87,8 +87,9 @@ files::RankingLocation Session::LocateRanking() const {
   return ranking;
 }
 
-void Session::KeepRankedGames(std::string folder) {
-  keptReplays_ = std::make_unique<replay::KeptReplays>(std::move(folder));
+void Session::KeepRankedGames(std::string folder, replay::ReplayPlacement placement) {
+  keptReplays_ = std::make_unique<replay::KeptReplays>(
+      std::move(folder), replay::KeptReplays::LocalTimeNow, placement);
 }
 
 Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingStore,

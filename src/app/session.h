@@ -63,7 +63,8 @@ class Session final : public loop::LoopHooks {
   files::RankingLocation LocateRanking() const;
 
   // Keeps every ranked game as a replay in folder (a window run of a player).
-  void KeepRankedGames(std::string folder);
+  void KeepRankedGames(std::string folder,
+                       replay::ReplayPlacement placement = replay::ReplayPlacement::LinkIntoPlace);
 
   // A fresh run on platform, seeded, with its ranking file and the language
   // of its messages, through FormCreate.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/file_modes.h"
 #include "base/sync_directory.h"
 #include "base/write_all.h"
 #include "files/user_dirs.h"
@@ -100,21 +101,53 @@ std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntr
   return text;
 }
 
+namespace {
+
+// Writes text to the new file path open on fd, synced, and closes it; a
+// file that could not be written whole is removed.
+bool FillNewFile(int fd, const std::string& path, std::string_view text, std::string& error) {
+  const bool written = base::WriteAll(fd, text) && ::fsync(fd) == 0;
+  const int cause = errno;
+  if (::close(fd) != 0 || !written) {
+    ::unlink(path.c_str());
+    error = "cannot write '" + path + "': " + Reason(written ? errno : cause);
+    return false;
+  }
+  return true;
+}
+
+std::string CreateNewReplayFile(const std::string& folder, const std::string& name,
+                                std::string_view text, std::string& error) {
+  for (int attempt = 1; attempt <= kNameTries; ++attempt) {
+    const std::string candidate = folder + "/" + WithSuffix(name, attempt);
+    const int fd =
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, base::kNewFileMode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      error = "cannot create a file in '" + folder + "': " + Reason(errno);
+      return {};
+    }
+    return FillNewFile(fd, candidate, text, error) ? candidate : std::string();
+  }
+  error = "no free name for '" + name + "' in '" + folder + "'";
+  return {};
+}
+
+}  // namespace
+
 std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
-                               std::string_view text, std::string& error) {
+                               std::string_view text, std::string& error,
+                               ReplayPlacement placement) {
+  if (placement == ReplayPlacement::CreateInPlace) {
+    return CreateNewReplayFile(folder, name, text, error);
+  }
   std::string temp = folder + "/.voq-replay-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = "cannot create a file in '" + folder + "': " + Reason(errno);
     return {};
   }
-  const bool written = base::WriteAll(fd, text) && ::fsync(fd) == 0;
-  const int cause = errno;
-  if (::close(fd) != 0 || !written) {
-    ::unlink(temp.c_str());
-    error = "cannot write '" + temp + "': " + Reason(written ? errno : cause);
-    return {};
-  }
+  if (!FillNewFile(fd, temp, text, error)) return {};
   // A link never replaces what is there: another game kept in the same
   // second with the same score keeps its file.
   std::string path;
@@ -158,8 +191,8 @@ void PruneKeptReplays(const std::string& folder, size_t max) {
     ::unlink((folder + "/" + kept[i].Name).c_str());
 }
 
-KeptReplays::KeptReplays(std::string folder, LocalClock clock)
-    : folder_(std::move(folder)), clock_(std::move(clock)) {}
+KeptReplays::KeptReplays(std::string folder, LocalClock clock, ReplayPlacement placement)
+    : folder_(std::move(folder)), clock_(std::move(clock)), placement_(placement) {}
 
 std::tm KeptReplays::LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
@@ -205,7 +238,7 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
   }
   const std::string path =
       WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
-                         FormatKeptReplay(header_, entries_, lastFrame), error);
+                         FormatKeptReplay(header_, entries_, lastFrame), error, placement_);
   if (path.empty()) {
     ReportNotKept(error);
     return;

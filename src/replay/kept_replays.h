@@ -35,12 +35,18 @@ int64_t KeptReplayScore(std::string_view fileName);
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
                              int64_t lastFrame);
 
+// How a kept replay's file comes to its name. A file system with hard links
+// gets a whole file or none under the name; one without them (the browser's)
+// has the file created under its name and written there.
+enum class ReplayPlacement { LinkIntoPlace, CreateInPlace };
+
 // Writes text as a new file named name in folder, never over an existing file
 // (a name that is taken gets "-2", "-3", ... before ".log"): a temporary file
-// is written, synced and then linked into place. Returns the path written, or
-// an empty string with a reason in error.
+// is written, synced and then linked into place, or created under the name
+// itself. Returns the path written, or an empty string with a reason in error.
 std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
-                               std::string_view text, std::string& error);
+                               std::string_view text, std::string& error,
+                               ReplayPlacement placement = ReplayPlacement::LinkIntoPlace);
 
 // Removes the kept replays beyond the best max in folder (by score, the newer
 // first among equals). Other files are left alone.
@@ -51,7 +57,8 @@ class KeptReplays {
   using LocalClock = std::function<std::tm()>;
 
   // folder is where replays go, created when the first one is kept.
-  explicit KeptReplays(std::string folder, LocalClock clock = LocalTimeNow);
+  explicit KeptReplays(std::string folder, LocalClock clock = LocalTimeNow,
+                       ReplayPlacement placement = ReplayPlacement::LinkIntoPlace);
 
   // The run's header as it began, before its first frame.
   void Begin(const ReplayHeader& header);
@@ -72,6 +79,7 @@ class KeptReplays {
 
   std::string folder_;
   LocalClock clock_;
+  ReplayPlacement placement_;
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
   int32_t lastScene_ = 0;  // the scene after the frame before

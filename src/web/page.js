@@ -46,8 +46,13 @@ var VoqPage = (function () {
     return plain ? value : 'replay.log';
   }
 
-  // Only a log from the page's own site is fetched.
+  // A log the player chose or dropped waits in the tab's session storage
+  // under its name for the page that plays it; any other is fetched, and
+  // only from the page's own site.
+  const kChosenReplay = 'voq.replay:';
   function fetchReplay() {
+    const chosen = takeChosenReplay(replayPath);
+    if (chosen !== null) return Promise.resolve(new TextEncoder().encode(chosen).buffer);
     let url;
     try {
       url = new URL(replayUrl, location.href);
@@ -58,6 +63,67 @@ var VoqPage = (function () {
     return fetch(url.href, {credentials: 'same-origin'})
         .then(r => (r.ok ? r.arrayBuffer() : null))
         .catch(() => null);
+  }
+
+  function takeChosenReplay(name) {
+    try {
+      const text = sessionStorage.getItem(kChosenReplay + name);
+      sessionStorage.removeItem(kChosenReplay + name);
+      return text;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Plays a log the player chose: the page again, with the same parameters
+  // but this replay.
+  function playChosenReplay(file) {
+    file.text().then(text => {
+      const name = replayPathOf(file.name.replace(/^.*[\/\\]/, ''));
+      try {
+        sessionStorage.setItem(kChosenReplay + name, text);
+      } catch (e) {
+        return;  // no session storage: nothing to carry the log over in
+      }
+      const search = new URLSearchParams(location.search);
+      search.delete('autoplay');
+      search.set('replay', name);
+      location.search = search.toString();
+    });
+  }
+
+  // The player's kept replays, newest first, each to download or watch.
+  function listKeptReplays() {
+    const list = document.getElementById('kept');
+    list.textContent = '';
+    const folder = kDataHome + '/voq/replays';
+    let names = [];
+    try {
+      names = FS.readdir(folder).filter(n => n.endsWith('.log')).sort().reverse();
+    } catch (e) {
+      // no folder yet: no game has been kept
+    }
+    if (names.length === 0) list.textContent = 'No ranked game kept yet.';
+    names.forEach(name => {
+      const item = document.createElement('li');
+      const bytes = FS.readFile(folder + '/' + name);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+      link.download = name;
+      link.textContent = name;
+      const watch = document.createElement('button');
+      watch.type = 'button';
+      watch.textContent = 'watch';
+      watch.addEventListener('click', () => playChosenReplay(new File([bytes], name)));
+      item.append(link, ' ', watch);
+      list.appendChild(item);
+    });
+  }
+
+  function toggleReplays() {
+    const panel = document.getElementById('replays');
+    panel.hidden = !panel.hidden;
+    if (!panel.hidden) listKeptReplays();
   }
 
   function writeReplay(buffer) {
@@ -272,6 +338,17 @@ var VoqPage = (function () {
     const canvas = document.getElementById('canvas');
     canvas.addEventListener('contextmenu', e => e.preventDefault());
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    document.getElementById('show-replays').addEventListener('click', toggleReplays);
+    const chooser = document.getElementById('replay-file');
+    chooser.addEventListener('change', () => {
+      if (chooser.files.length > 0) playChosenReplay(chooser.files[0]);
+    });
+    // A log dropped anywhere on the page plays.
+    document.addEventListener('dragover', e => e.preventDefault());
+    document.addEventListener('drop', e => {
+      e.preventDefault();
+      if (e.dataTransfer.files.length > 0) playChosenReplay(e.dataTransfer.files[0]);
+    });
     const dialog = document.getElementById('message');
     dialog.querySelector('button').addEventListener('click', () => {
       dialog.querySelector('.lines').textContent = '';

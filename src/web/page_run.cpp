@@ -3,7 +3,12 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
 #include "base/sound.h"
+#include "files/player_files.h"
 #include "loop/main_loop.h"
 #include "run.h"
 #include "web/page_bridge.h"
@@ -13,8 +18,8 @@ namespace voq::web {
 
 namespace {
 
-// How often the ranking file is looked at for a change to save: once a second.
-constexpr int64_t kRankingCheckFrames = 50;
+// How often the player's files are looked at for a change to save: once a second.
+constexpr int64_t kStorageCheckFrames = 50;
 
 WebOptions PlayedOptions(const settings::CommandLine& options, const settings::Settings& now,
                          std::function<void(const window::VolumeLevels&)> keepVolume) {
@@ -29,9 +34,21 @@ WebOptions PlayedOptions(const settings::CommandLine& options, const settings::S
 
 int64_t ChangeStamp(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return 0;
-  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec ^
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
+  return (static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) ^
          static_cast<int64_t>(st.st_size);
+}
+
+// What the storage holds changes with the ranking file and the kept replays.
+int64_t StorageStamp(const std::string& rankingPath, const std::string& replaysFolder) {
+  int64_t stamp = ChangeStamp(rankingPath);
+  std::error_code ec;
+  if (replaysFolder.empty()) return stamp;
+  for (std::filesystem::directory_iterator it(replaysFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    stamp = stamp * 31 + static_cast<int64_t>(std::hash<std::string>()(it->path().string()));
+  }
+  return stamp;
 }
 
 }  // namespace
@@ -53,8 +70,13 @@ void PageRun::Begin() {
   const files::RankingLocation ranking = session_.LocateRanking();
   rankingPath_ = ranking.Path;
   rankingStore_ = std::make_unique<front::RankingStore>(ranking.Path, ranking.CarryOverPath);
+  // A player's ranked games are kept to watch again, in the browser's storage.
+  if (platform_.DeliversInput()) {
+    replaysFolder_ = files::LocateKeptReplaysFolder();
+    session_.KeepRankedGames(replaysFolder_, replay::ReplayPlacement::CreateInPlace);
+  }
   // As the storage holds it: the start-up's own save (a new file) is saved too.
-  rankingStamp_ = ChangeStamp(rankingPath_);
+  storageStamp_ = StorageStamp(rankingPath_, replaysFolder_);
   run_ = &session_.CreateRun(platform_, rankingStore_.get());
   input_ = std::make_unique<WebInput>(*run_, platform_);
   input_->Listen();
@@ -85,11 +107,11 @@ bool PageRun::RunDueFrames(double nowMillis) {
       clock_ = {};
       break;
     }
-    if (frame_ % kRankingCheckFrames == 0) SaveRankingWhenChanged();
+    if (frame_ % kStorageCheckFrames == 0) SaveStorageWhenChanged();
     if (outcome == loop::FrameOutcome::Quit) {
       base::PlayMusic(run_->sound, base::Music::Stop);
       const int status = session_.End();
-      SaveRankingWhenChanged();
+      SaveStorageWhenChanged();
       FinishRun(options_, status);
       return false;
     }
@@ -97,12 +119,12 @@ bool PageRun::RunDueFrames(double nowMillis) {
   return true;
 }
 
-// Every finished game rewrites the ranking file; the browser's storage gets
-// it within a second.
-void PageRun::SaveRankingWhenChanged() {
-  const int64_t stamp = ChangeStamp(rankingPath_);
-  if (stamp == rankingStamp_) return;
-  rankingStamp_ = stamp;
+// Every finished game rewrites the ranking file, and a ranked one of the
+// player's is kept as a replay; the browser's storage gets them within a second.
+void PageRun::SaveStorageWhenChanged() {
+  const int64_t stamp = StorageStamp(rankingPath_, replaysFolder_);
+  if (stamp == storageStamp_) return;
+  storageStamp_ = stamp;
   SaveStorage();
 }
 

@@ -36,13 +36,14 @@ class PageRun {
   // False once the run is over.
   bool RunDueFrames(double nowMillis);
   void KeepVolume(const window::VolumeLevels& levels);
-  void SaveRankingWhenChanged();
+  void SaveStorageWhenChanged();
 
   settings::CommandLine options_;
   app::Session session_;
   std::unique_ptr<front::RankingStore> rankingStore_;
   std::string rankingPath_;
-  int64_t rankingStamp_ = 0;  // the ranking file's last change as last saved
+  std::string replaysFolder_;  // where the player's ranked games are kept; empty: none
+  int64_t storageStamp_ = 0;   // the player's files as last saved
   settings::Settings stored_;
   settings::Settings now_;
   WebPlatform platform_;

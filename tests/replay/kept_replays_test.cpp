@@ -84,19 +84,25 @@ TEST(FormatKeptReplay, EndsAtItsLastFrameAndSaysSo) {
 }
 
 TEST(WriteNewReplayFile, NeverReplacesAFileAndLeavesNoTemporaryOne) {
-  TempDirectory dir;
-  std::string error;
-  const std::string first = WriteNewReplayFile(dir.Path(), "20261218-210509-5.log", "one", error);
-  const std::string second = WriteNewReplayFile(dir.Path(), "20261218-210509-5.log", "two", error);
-  EXPECT_EQ(first, dir.Path() + "/20261218-210509-5.log") << error;
-  EXPECT_EQ(second, dir.Path() + "/20261218-210509-5-2.log") << error;
-  EXPECT_EQ(ReadAll(first), "one");
-  EXPECT_EQ(ReadAll(second), "two");
-  EXPECT_EQ(FileNames(dir.Path()),
-            (std::vector<std::string>{"20261218-210509-5-2.log", "20261218-210509-5.log"}));
+  // Linked into place on the desktop, created in place where there are no hard links.
+  for (const ReplayPlacement placement :
+       {ReplayPlacement::LinkIntoPlace, ReplayPlacement::CreateInPlace}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    TempDirectory dir;
+    std::string error;
+    const std::string name = "20261218-210509-5.log";
+    const std::string first = WriteNewReplayFile(dir.Path(), name, "one", error, placement);
+    const std::string second = WriteNewReplayFile(dir.Path(), name, "two", error, placement);
+    EXPECT_EQ(first, dir.Path() + "/20261218-210509-5.log") << error;
+    EXPECT_EQ(second, dir.Path() + "/20261218-210509-5-2.log") << error;
+    EXPECT_EQ(ReadAll(first), "one");
+    EXPECT_EQ(ReadAll(second), "two");
+    EXPECT_EQ(FileNames(dir.Path()),
+              (std::vector<std::string>{"20261218-210509-5-2.log", "20261218-210509-5.log"}));
 
-  EXPECT_EQ(WriteNewReplayFile(dir.Path() + "/missing", "x.log", "three", error), "");
-  EXPECT_EQ(error.rfind("cannot create a file in '" + dir.Path() + "/missing'", 0), 0u) << error;
+    EXPECT_EQ(WriteNewReplayFile(dir.Path() + "/missing", "x.log", "three", error, placement), "");
+    EXPECT_EQ(error.rfind("cannot create a file in '" + dir.Path() + "/missing'", 0), 0u) << error;
+  }
 }
 
 TEST(PruneKeptReplays, KeepsTheBestAndLeavesOtherFilesAlone) {

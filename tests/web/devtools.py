@@ -174,7 +174,10 @@ class Page:
     def wait_for(self, expression, timeout):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                value = None  # the page is between two documents
             if value:
                 return value
             time.sleep(0.05)

@@ -214,6 +214,24 @@ class PageTest(unittest.TestCase):
         self.assertIn(3, held)
         self.assertEqual(frames[-1]["buttons"], 0)
 
+    def test_a_chosen_replay_file_plays(self):
+        log = pathlib.Path(self.home) / "chosen.log"
+        status, errors, _ = self.native(["--seed", "3", "--start", "game", "--autoplay",
+                                         "--frames", "100", "--record", str(log)])
+        self.assertEqual(status, 0, errors)
+        _, _, expected = self.native(["--replay", str(log), "--frames", "100"], dump=True)
+        page = self.browser.open(self.origin + "index.html?dump&frames=100")
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        root = page.call("DOM.getDocument")["root"]["nodeId"]
+        chooser = page.call("DOM.querySelector", nodeId=root, selector="#replay-file")["nodeId"]
+        page.call("DOM.setFileInputFiles", files=[str(log)], nodeId=chooser)
+        # The page comes again with the log as its replay (which brings its
+        # own seed and start) and the parameters it had.
+        page.wait_for("location.search.includes('replay=chosen.log')", 10)
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        self.assertEqual(page.dump_text(), expected)
+
     def test_the_ranking_file_survives_a_reload(self):
         # A site of its own (another port), whose storage no other test touched.
         server = Serve(self.served)
