@@ -13,7 +13,7 @@ var VoqPage = (function () {
   const params = new URLSearchParams(location.search);
   const headless = params.has('headless');
   const errorLines = [];
-  const startedAt = performance.now();
+  let mainStartedAt = 0;  // the times below are from the page's navigation on
   let replayUrl = null;
   let replayPath = null;
 
@@ -179,7 +179,7 @@ var VoqPage = (function () {
   function showPicture(pointer) {
     if (context === null) {
       context = document.getElementById('canvas').getContext('2d', {alpha: false});
-      document.body.dataset.firstFrameMillis = (performance.now() - startedAt).toFixed(1);
+      document.body.dataset.firstFrameMillis = performance.now().toFixed(1);
     }
     // The view is made again only when the memory grew (a new buffer).
     if (image === null || imageBuffer !== HEAPU8.buffer || imagePointer !== pointer) {
@@ -328,7 +328,9 @@ var VoqPage = (function () {
     const out = document.getElementById('dump');
     out.textContent = failed ? (errors || errorLines.map(l => l + '\n').join('')) : dump;
     if (failed) out.style.display = 'block';
-    document.body.dataset.runMillis = (performance.now() - startedAt).toFixed(1);
+    const now = performance.now();
+    document.body.dataset.finishedMillis = now.toFixed(1);
+    document.body.dataset.runMillis = (now - mainStartedAt).toFixed(1);
     document.title = failed ? 'voq: error' : 'voq: done';
   }
 
@@ -359,6 +361,10 @@ var VoqPage = (function () {
 
   Module.arguments = argumentsOf(params);
   Module.preRun = [prepareFiles];
+  Module.onRuntimeInitialized = () => {
+    mainStartedAt = performance.now();
+    document.body.dataset.mainMillis = mainStartedAt.toFixed(1);
+  };
   Module.printErr = line => {
     errorLines.push(line);
     console.warn(line);

@@ -18,6 +18,7 @@ Usage: page_test.py --page build/web --voq build/release/voq [--logs tests/scena
 
 import argparse
 import functools
+import gzip
 import http.server
 import json
 import os
@@ -120,6 +121,15 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(expected)
                 self.assertEqual(text, expected)
 
+    def test_the_page_is_small_and_all_its_own(self):
+        files = sorted(p.name for p in CONFIG["page"].iterdir())
+        self.assertEqual(files, ["index.html", "voq.js", "voq.wasm"])
+        packed = sum(len(gzip.compress((CONFIG["page"] / f).read_bytes(), 9)) for f in files)
+        self.assertLessEqual(packed, 1000000)
+        for name in ("index.html", "voq.js"):
+            text = (CONFIG["page"] / name).read_text(errors="replace")
+            self.assertNotRegex(text, r"https?://", f"{name} reaches outside the page's site")
+
     def test_a_bad_parameter_or_log_shows_the_native_error_line(self):
         cases = [["seed=x"], ["start=nowhere"], ["frames"], ["volume=11"], ["nonsense"],
                  ["replay=scenarios/missing.log"]]
@@ -140,10 +150,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(text, expected)
         # 150 frames at 20 ms from the first: three seconds, give or take a
         # display refresh, plus the start-up before the first frame.
-        took = float(page.evaluate("document.body.dataset.runMillis")) - float(
+        took = float(page.evaluate("document.body.dataset.finishedMillis")) - float(
             page.evaluate("document.body.dataset.firstFrameMillis"))
         self.assertGreater(took, 2900)
         self.assertLess(took, 3400)
+        # From 127.0.0.1 the first frame shows well within a second.
+        self.assertLess(float(page.evaluate("document.body.dataset.firstFrameMillis")), 1000)
         # The navy client area around the playfield, at a whole scale.
         picture = page.evaluate("""(() => {
             const c = document.getElementById('canvas');
@@ -232,11 +244,53 @@ class PageTest(unittest.TestCase):
         self.assertEqual(page.wait_for_end(30), "voq: done")
         self.assertEqual(page.dump_text(), expected)
 
-    def test_the_ranking_file_survives_a_reload(self):
-        # A site of its own (another port), whose storage no other test touched.
+    def fresh_site(self):
+        """The page on a site of its own (another port), whose storage no
+        other test touched."""
         server = Serve(self.served)
         self.addCleanup(Stop, server)
-        url = f"http://127.0.0.1:{server.server_address[1]}/index.html?start=title&frames=60"
+        return f"http://127.0.0.1:{server.server_address[1]}/"
+
+    def key(self, page, key):
+        page.call("Input.dispatchKeyEvent", type="keyDown", key=key, text=key)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=key)
+
+    def test_p_or_a_lost_focus_pauses_until_p_and_changes_no_frame(self):
+        params = ["seed=1", "start=game", "frames=50"]
+        _, _, expected = self.native(ArgsOf(params), dump=True)
+        pausing = {"P": lambda page: self.key(page, "p"),
+                   "lost focus": lambda page: page.evaluate("window.dispatchEvent(new Event('blur'))")}
+        for name, pause in pausing.items():
+            with self.subTest(name):
+                page = self.browser.open(self.origin + "index.html?" + "&".join(params + ["dump"]))
+                self.addCleanup(page.close)
+                page.wait_for("document.body.dataset.firstFrameMillis", 30)
+                pause(page)
+                # Fifty frames take a second; paused, none of them runs.
+                page.pause(1500)
+                self.assertEqual(page.evaluate("document.title"), "voq")
+                self.key(page, "p")
+                self.assertEqual(page.wait_for_end(10), "voq: done")
+                self.assertEqual(page.dump_text(), expected)
+
+    def test_the_volumes_set_in_play_are_kept(self):
+        url = self.fresh_site() + "index.html?start=title&frames=25"
+        stored = "localStorage.getItem('voq.ini') || ''"
+        first = self.browser.open(url)
+        self.addCleanup(first.close)
+        first.wait_for("document.body.dataset.firstFrameMillis", 30)
+        self.key(first, "-")
+        self.key(first, "-")
+        self.assertIn("volume = 8\n", first.evaluate(stored))
+        again = self.browser.open(url)
+        self.addCleanup(again.close)
+        again.wait_for("document.body.dataset.firstFrameMillis", 30)
+        # One more step down from the level kept, not from the default.
+        self.key(again, "-")
+        self.assertIn("volume = 7\n", again.evaluate(stored))
+
+    def test_the_ranking_file_survives_a_reload(self):
+        url = self.fresh_site() + "index.html?start=title&frames=60"
         notes = "document.querySelector('#message .lines').textContent"
         first = self.browser.open(url)
         self.addCleanup(first.close)
