@@ -152,22 +152,54 @@ var VoqPage = (function () {
     }
   }
 
-  let syncing = false;
-  let syncAgain = false;
+  // The player's files go to the browser's storage one changed file at a
+  // time, and nothing is ever removed there: another tab's kept replays stay
+  // (emscripten's own sync would delete what this tab has not seen). Tabs
+  // take turns through a Web Lock; the ranking file is the last saver's.
+  let saving = false;
+  let saveAgain = false;
   function saveStorage() {
     if (headless) return;
-    if (syncing) {
-      syncAgain = true;
+    if (saving) {
+      saveAgain = true;
       return;
     }
-    syncing = true;
-    FS.syncfs(false, () => {
-      syncing = false;
+    saving = true;
+    const done = () => {
+      saving = false;
       document.body.dataset.saved = String(Number(document.body.dataset.saved || 0) + 1);
-      if (syncAgain) {
-        syncAgain = false;
+      if (saveAgain) {
+        saveAgain = false;
         saveStorage();
       }
+    };
+    if (navigator.locks) {
+      navigator.locks.request('voq-storage', () => new Promise(storeChangedFiles)).then(done, done);
+    } else {
+      storeChangedFiles(done);
+    }
+  }
+
+  function storeChangedFiles(done) {
+    const mount = {mountpoint: kDataHome};
+    IDBFS.getLocalSet(mount, (localError, local) => {
+      if (localError) return done();
+      IDBFS.getRemoteSet(mount, (remoteError, remote) => {
+        if (remoteError) return done();
+        // Sorted, so that a folder is stored before what it holds.
+        const changed = Object.keys(local.entries).filter(path => {
+          const theirs = remote.entries[path];
+          return !theirs || theirs.timestamp.getTime() !== local.entries[path].timestamp.getTime();
+        }).sort();
+        if (changed.length === 0) return done();
+        const transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        transaction.oncomplete = () => done();
+        transaction.onerror = transaction.onabort = () => done();
+        const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        changed.forEach(path => IDBFS.loadLocalEntry(path, (error, entry) => {
+          if (!error) IDBFS.storeRemoteEntry(store, path, entry, () => {});
+        }));
+      });
     });
   }
 
