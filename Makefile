@@ -13,8 +13,9 @@ WERROR ?= ON
 WEB := build/web
 WEB_BUILD := build/web-cmake
 WEB_PORT ?= 8000
-# Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js folder.
-export NODE_PATH ?= $(firstword $(wildcard /usr/share/nodejs /usr/lib/nodejs))
+# Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js
+# folder; looked up when the recipe runs, after deps may have installed it.
+WEB_ENV = NODE_PATH="$${NODE_PATH:-$$(ls -d /usr/share/nodejs /usr/lib/nodejs 2>/dev/null | head -n 1)}"
 
 .PHONY: all deps run build build-asan web serve-web test format format-check layers-check bench install uninstall soak clean
 
@@ -40,10 +41,10 @@ build-asan: deps $(ASAN)/CMakeCache.txt
 # emscripten compiles them with the core and src/web into build/web.
 web: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target voq_assetgen
-	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOQ_WEB=ON \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOQ_WEB=ON \
 	  -DVOQ_WERROR=$(WERROR) -DVOQ_ASSETGEN=$(abspath $(RELEASE)/voq_assetgen) \
 	  -DVOQ_WEB_OUTPUT_DIR=$(abspath $(WEB)) > /dev/null
-	cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the page to this machine only.
 serve-web: web
