@@ -155,7 +155,12 @@ var VoqPage = (function () {
   // The player's files go to the browser's storage one changed file at a
   // time, and nothing is ever removed there: another tab's kept replays stay
   // (emscripten's own sync would delete what this tab has not seen). Tabs
-  // take turns through a Web Lock; the ranking file is the last saver's.
+  // take turns through a Web Lock, and a tab that stored the ranking file
+  // tells the others, which take it in place of their own copy: the game's
+  // next save then finds another instance's file and merges its games in, as
+  // on the desktop.
+  const kRankingPath = kDataHome + '/voq/voqropsc.dat';
+  const tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('voq-storage') : null;
   let saving = false;
   let saveAgain = false;
   function saveStorage() {
@@ -173,11 +178,38 @@ var VoqPage = (function () {
         saveStorage();
       }
     };
+    inTurn(storeChangedFiles, done);
+  }
+
+  // Runs work(done) while no other tab of the page works on the storage.
+  function inTurn(work, then) {
     if (navigator.locks) {
-      navigator.locks.request('voq-storage', () => new Promise(storeChangedFiles)).then(done, done);
+      navigator.locks.request('voq-storage', () => new Promise(work)).then(then, then);
     } else {
-      storeChangedFiles(done);
+      work(then);
     }
+  }
+
+  // Another tab stored the ranking file: this tab's copy becomes that one,
+  // with its time, so that taking it in is no change to store again.
+  function takeStoredRanking(done) {
+    IDBFS.getDB(kDataHome, (error, db) => {
+      if (error) return done();
+      const request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+                          .objectStore(IDBFS.DB_STORE_NAME).get(kRankingPath);
+      request.onsuccess = () => {
+        const entry = request.result;
+        if (entry && entry.contents) IDBFS.storeLocalEntry(kRankingPath, entry, () => {});
+        done();
+      };
+      request.onerror = () => done();
+    });
+  }
+
+  if (tabs !== null && !headless) {
+    tabs.onmessage = event => {
+      if (event.data === 'ranking') inTurn(takeStoredRanking, () => {});
+    };
   }
 
   function storeChangedFiles(done) {
@@ -193,7 +225,10 @@ var VoqPage = (function () {
         }).sort();
         if (changed.length === 0) return done();
         const transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-        transaction.oncomplete = () => done();
+        transaction.oncomplete = () => {
+          if (tabs !== null && changed.includes(kRankingPath)) tabs.postMessage('ranking');
+          done();
+        };
         transaction.onerror = transaction.onabort = () => done();
         const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
         changed.forEach(path => IDBFS.loadLocalEntry(path, (error, entry) => {
@@ -355,6 +390,15 @@ var VoqPage = (function () {
     }
   }
 
+  // The ranking file as this tab holds it, as text (the page's tests compare it).
+  function localRanking() {
+    try {
+      return FS.readFile(kRankingPath, {encoding: 'utf8'});
+    } catch (e) {
+      return '';
+    }
+  }
+
   // --- The end of a run ---
   function finish(failed, dump, errors) {
     const out = document.getElementById('dump');
@@ -410,5 +454,5 @@ var VoqPage = (function () {
 
   return {showPicture, sizeCanvas, viewport, toggleFullscreen, showDialog, offerWave, playEffect,
           stopEffects, playMusic, stopMusic, decodedWaves, setMusicGain, suspendSound, storedSettings,
-          storeSettings, saveStorage, finish};
+          storeSettings, saveStorage, localRanking, finish};
 })();

@@ -289,6 +289,22 @@ class PageTest(unittest.TestCase):
         self.key(again, "-")
         self.assertIn("volume = 7\n", again.evaluate(stored))
 
+    def test_a_tab_takes_the_ranking_file_another_tab_stored(self):
+        url = self.fresh_site() + "index.html?start=title"
+        first = self.browser.open(url)
+        self.addCleanup(first.close)
+        first.wait_for("Number(document.body.dataset.saved || 0) >= 1", 30)
+        before = first.evaluate("VoqPage.localRanking()")
+        second = self.browser.open(url)
+        self.addCleanup(second.close)
+        # The second tab reads the first one's file and saves it again, with
+        # digits of its own; the first tab then holds that file, so the
+        # game's next save there merges the second tab's games in.
+        second.wait_for("Number(document.body.dataset.saved || 0) >= 1", 30)
+        theirs = second.evaluate("VoqPage.localRanking()")
+        self.assertNotEqual(theirs, before)
+        first.wait_for(f"VoqPage.localRanking() === {json.dumps(theirs)}", 10)
+
     def test_the_ranking_file_survives_a_reload(self):
         url = self.fresh_site() + "index.html?start=title&frames=60"
         notes = "document.querySelector('#message .lines').textContent"
