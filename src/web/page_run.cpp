@@ -51,6 +51,11 @@ int64_t StorageStamp(const std::string& rankingPath, const std::string& replaysF
   return stamp;
 }
 
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* userData) {
+  static_cast<PageRun*>(userData)->FitCanvas();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 PageRun::PageRun(const settings::CommandLine& options, uint32_t seed,
@@ -81,19 +86,13 @@ void PageRun::Begin() {
   input_ = std::make_unique<WebInput>(*run_, platform_);
   input_->Listen();
   platform_.FitCanvas();
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
-                                 reinterpret_cast<em_ui_callback_func>(&PageRun::OnResize));
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
   session_.Start();
   emscripten_request_animation_frame_loop(&PageRun::OnAnimationFrame, this);
 }
 
 int PageRun::OnAnimationFrame(double nowMillis, void* userData) {
   return static_cast<PageRun*>(userData)->RunDueFrames(nowMillis) ? EM_TRUE : EM_FALSE;
-}
-
-int PageRun::OnResize(int, const void*, void* userData) {
-  static_cast<PageRun*>(userData)->platform_.FitCanvas();
-  return EM_FALSE;
 }
 
 bool PageRun::RunDueFrames(double nowMillis) {

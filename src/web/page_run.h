@@ -29,10 +29,11 @@ class PageRun {
   bool Prepare(std::string& error);
   // Creates the run and hands the frames to the page's animation callback.
   void Begin();
+  // The page's size changed.
+  void FitCanvas() { platform_.FitCanvas(); }
 
  private:
   static int OnAnimationFrame(double nowMillis, void* userData);
-  static int OnResize(int, const void*, void* userData);
   // False once the run is over.
   bool RunDueFrames(double nowMillis);
   void KeepVolume(const window::VolumeLevels& levels);
