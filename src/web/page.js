@@ -408,6 +408,8 @@ var VoqPage = (function () {
     document.body.dataset.finishedMillis = now.toFixed(1);
     document.body.dataset.runMillis = (now - mainStartedAt).toFixed(1);
     document.title = failed ? 'voq: error' : 'voq: done';
+    // A played run that ended (exit game) leaves its last picture standing.
+    if (!headless && !failed) showDialog('The game has ended. Reload the page to play again.');
   }
 
   function listen() {

@@ -317,7 +317,7 @@ class PageTest(unittest.TestCase):
         again = self.browser.open(url)
         self.addCleanup(again.close)
         self.assertEqual(again.wait_for_end(30), "voq: done")
-        self.assertEqual(again.evaluate(notes), "")
+        self.assertNotIn("could not be read", again.evaluate(notes))
 
 
 def main():
