@@ -6,7 +6,7 @@ packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev lib
           libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
           xvfb xauth xdotool x11-utils openbox wmctrl imagemagick python3
           desktop-file-utils appstream groff-base
-          emscripten chromium python3-websocket)
+          emscripten chromium)
 
 missing=()
 for p in "${packages[@]}"; do
