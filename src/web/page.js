@@ -1,13 +1,14 @@
 // The page around the game: the URL's parameters as the command line, the
-// browser's storage mounted before the game starts, the canvas, sound through
-// WebAudio, the dialog for messages and the end of a run written into the
-// page. The game reaches it through VoqPage (page_bridge.cpp).
+// browser's storage mounted before the game starts (page_storage.js saves
+// it), the canvas, the dialog for messages, replays to pick and the end of a
+// run written into the page; the sound is page_sound.js's. The game reaches
+// it through VoqPage (page_bridge.cpp).
 var VoqPage = (function () {
   'use strict';
   const kWidth = 480;
   const kHeight = 413;
   const kDumpPath = '/page-dump.jsonl';
-  const kDataHome = '/voq-data';
+  const kDataHome = VoqStorage.dataHome;
   const kConfigHome = '/voq-config';
   const kSettingsKey = 'voq.ini';
   const params = new URLSearchParams(location.search);
@@ -152,92 +153,6 @@ var VoqPage = (function () {
     }
   }
 
-  // The player's files go to the browser's storage one changed file at a
-  // time, and nothing is ever removed there: another tab's kept replays stay
-  // (emscripten's own sync would delete what this tab has not seen). Tabs
-  // take turns through a Web Lock, and a tab that stored the ranking file
-  // tells the others, which take it in place of their own copy: the game's
-  // next save then finds another instance's file and merges its games in, as
-  // on the desktop.
-  const kRankingPath = kDataHome + '/voq/voqropsc.dat';
-  const tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('voq-storage') : null;
-  let saving = false;
-  let saveAgain = false;
-  function saveStorage() {
-    if (headless) return;
-    if (saving) {
-      saveAgain = true;
-      return;
-    }
-    saving = true;
-    const done = () => {
-      saving = false;
-      document.body.dataset.saved = String(Number(document.body.dataset.saved || 0) + 1);
-      if (saveAgain) {
-        saveAgain = false;
-        saveStorage();
-      }
-    };
-    inTurn(storeChangedFiles, done);
-  }
-
-  // Runs work(done) while no other tab of the page works on the storage.
-  function inTurn(work, then) {
-    if (navigator.locks) {
-      navigator.locks.request('voq-storage', () => new Promise(work)).then(then, then);
-    } else {
-      work(then);
-    }
-  }
-
-  // Another tab stored the ranking file: this tab's copy becomes that one,
-  // with its time, so that taking it in is no change to store again.
-  function takeStoredRanking(done) {
-    IDBFS.getDB(kDataHome, (error, db) => {
-      if (error) return done();
-      const request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
-                          .objectStore(IDBFS.DB_STORE_NAME).get(kRankingPath);
-      request.onsuccess = () => {
-        const entry = request.result;
-        if (entry && entry.contents) IDBFS.storeLocalEntry(kRankingPath, entry, () => {});
-        done();
-      };
-      request.onerror = () => done();
-    });
-  }
-
-  if (tabs !== null && !headless) {
-    tabs.onmessage = event => {
-      if (event.data === 'ranking') inTurn(takeStoredRanking, () => {});
-    };
-  }
-
-  function storeChangedFiles(done) {
-    const mount = {mountpoint: kDataHome};
-    IDBFS.getLocalSet(mount, (localError, local) => {
-      if (localError) return done();
-      IDBFS.getRemoteSet(mount, (remoteError, remote) => {
-        if (remoteError) return done();
-        // Sorted, so that a folder is stored before what it holds.
-        const changed = Object.keys(local.entries).filter(path => {
-          const theirs = remote.entries[path];
-          return !theirs || theirs.timestamp.getTime() !== local.entries[path].timestamp.getTime();
-        }).sort();
-        if (changed.length === 0) return done();
-        const transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-        transaction.oncomplete = () => {
-          if (tabs !== null && changed.includes(kRankingPath)) tabs.postMessage('ranking');
-          done();
-        };
-        transaction.onerror = transaction.onabort = () => done();
-        const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        changed.forEach(path => IDBFS.loadLocalEntry(path, (error, entry) => {
-          if (!error) IDBFS.storeRemoteEntry(store, path, entry, () => {});
-        }));
-      });
-    });
-  }
-
   // --- The picture ---
   let context = null;
   let image = null;
@@ -286,93 +201,6 @@ var VoqPage = (function () {
     if (!dialog.open) dialog.show();
   }
 
-  // --- Sound: the game's own waves, decoded once the player has clicked or
-  // pressed a key, as browsers allow sound only then ---
-  const kEffect = 0;
-  const kMusic = 1;
-  const waves = [[], []];
-  const buffers = [[], []];
-  const playing = new Set();
-  let audio = null;
-  let music = null;       // {source, gain}
-  let wantedMusic = null; // {index, loop, gain}: asked for before its wave was ready
-  let suspended = false;
-
-  // How many of the waves are ready to play.
-  function decodedWaves() {
-    return buffers[kEffect].filter(Boolean).length + buffers[kMusic].filter(Boolean).length;
-  }
-
-  function offerWave(kind, index, pointer, size) {
-    waves[kind][index] = {pointer, size};
-  }
-
-  function startSound() {
-    if (audio !== null || headless) return;
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    audio = new Context();
-    if (suspended) audio.suspend();
-    waves.forEach((list, kind) => list.forEach((wave, index) => {
-      const bytes = HEAPU8.slice(wave.pointer, wave.pointer + wave.size);
-      audio.decodeAudioData(bytes.buffer).then(decoded => {
-        buffers[kind][index] = decoded;
-        if (kind === kMusic && wantedMusic !== null && wantedMusic.index === index) {
-          const w = wantedMusic;
-          playMusic(w.index, w.loop, w.gain);
-        }
-      }).catch(() => {});
-    }));
-  }
-
-  function playSource(buffer, loop, gain) {
-    const source = audio.createBufferSource();
-    source.buffer = buffer;
-    source.loop = loop;
-    const node = audio.createGain();
-    node.gain.value = gain;
-    source.connect(node).connect(audio.destination);
-    source.start();
-    return {source, gain: node};
-  }
-
-  function playEffect(index, gain) {
-    if (audio === null || !buffers[kEffect][index]) return;
-    const sound = playSource(buffers[kEffect][index], false, gain);
-    playing.add(sound.source);
-    sound.source.onended = () => playing.delete(sound.source);
-  }
-
-  function stopEffects() {
-    playing.forEach(source => source.stop());
-    playing.clear();
-  }
-
-  function playMusic(index, loop, gain) {
-    stopMusic();
-    if (audio === null || !buffers[kMusic][index]) {
-      wantedMusic = {index, loop, gain};
-      return;
-    }
-    music = playSource(buffers[kMusic][index], loop, gain);
-  }
-
-  function stopMusic() {
-    wantedMusic = null;
-    if (music !== null) music.source.stop();
-    music = null;
-  }
-
-  function setMusicGain(gain) {
-    if (music !== null) music.gain.gain.value = gain;
-    if (wantedMusic !== null) wantedMusic.gain = gain;
-  }
-
-  function suspendSound(on) {
-    suspended = on;
-    if (audio !== null) (on ? audio.suspend() : audio.resume()).catch(() => {});
-  }
-
   // --- Settings ---
   function storedSettings() {
     try {
@@ -390,15 +218,6 @@ var VoqPage = (function () {
     }
   }
 
-  // The ranking file as this tab holds it, as text (the page's tests compare it).
-  function localRanking() {
-    try {
-      return FS.readFile(kRankingPath, {encoding: 'utf8'});
-    } catch (e) {
-      return '';
-    }
-  }
-
   // --- The end of a run ---
   function finish(failed, dump, errors) {
     const out = document.getElementById('dump');
@@ -413,8 +232,6 @@ var VoqPage = (function () {
   }
 
   function listen() {
-    document.addEventListener('pointerdown', startSound, true);
-    document.addEventListener('keydown', startSound, true);
     const canvas = document.getElementById('canvas');
     canvas.addEventListener('contextmenu', e => e.preventDefault());
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
@@ -454,7 +271,6 @@ var VoqPage = (function () {
     listen();
   }
 
-  return {showPicture, sizeCanvas, viewport, toggleFullscreen, showDialog, offerWave, playEffect,
-          stopEffects, playMusic, stopMusic, decodedWaves, setMusicGain, suspendSound, storedSettings,
-          storeSettings, saveStorage, localRanking, finish};
+  return {showPicture, sizeCanvas, viewport, toggleFullscreen, showDialog, storedSettings,
+          storeSettings, finish};
 })();

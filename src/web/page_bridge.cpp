@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-// Each call lands in the page's VoqPage object (page.js).
+// Each call lands in the page's scripts: VoqPage (page.js), VoqSound
+// (page_sound.js), VoqStorage (page_storage.js).
 // clang-format off
 EM_JS(void, voq_show_picture, (const uint8_t* rgba), { VoqPage.showPicture(rgba); });
 EM_JS(void, voq_size_canvas, (double w, double h), { VoqPage.sizeCanvas(w, h); });
@@ -15,16 +16,16 @@ EM_JS(void, voq_show_dialog, (const char* text, size_t size), {
   VoqPage.showDialog(UTF8ToString(text, size));
 });
 EM_JS(void, voq_offer_wave, (int kind, int index, const uint8_t* data, size_t size), {
-  VoqPage.offerWave(kind, index, data, size);
+  VoqSound.offerWave(kind, index, data, size);
 });
-EM_JS(void, voq_play_effect, (int index, double gain), { VoqPage.playEffect(index, gain); });
-EM_JS(void, voq_stop_effects, (), { VoqPage.stopEffects(); });
+EM_JS(void, voq_play_effect, (int index, double gain), { VoqSound.playEffect(index, gain); });
+EM_JS(void, voq_stop_effects, (), { VoqSound.stopEffects(); });
 EM_JS(void, voq_play_music, (int index, bool loop, double gain), {
-  VoqPage.playMusic(index, loop, gain);
+  VoqSound.playMusic(index, loop, gain);
 });
-EM_JS(void, voq_stop_music, (), { VoqPage.stopMusic(); });
-EM_JS(void, voq_set_music_gain, (double gain), { VoqPage.setMusicGain(gain); });
-EM_JS(void, voq_suspend_sound, (bool suspended), { VoqPage.suspendSound(suspended); });
+EM_JS(void, voq_stop_music, (), { VoqSound.stopMusic(); });
+EM_JS(void, voq_set_music_gain, (double gain), { VoqSound.setMusicGain(gain); });
+EM_JS(void, voq_suspend_sound, (bool suspended), { VoqSound.suspendSound(suspended); });
 EM_JS(char*, voq_stored_settings, (), {
   const text = VoqPage.storedSettings();
   const size = lengthBytesUTF8(text) + 1;
@@ -35,7 +36,7 @@ EM_JS(char*, voq_stored_settings, (), {
 EM_JS(void, voq_store_settings, (const char* text, size_t size), {
   VoqPage.storeSettings(UTF8ToString(text, size));
 });
-EM_JS(void, voq_save_storage, (), { VoqPage.saveStorage(); });
+EM_JS(void, voq_save_storage, (), { VoqStorage.saveStorage(); });
 EM_JS(void, voq_finish_page, (bool failed, const char* dump, size_t dumpSize, const char* errors,
                               size_t errorsSize), {
   VoqPage.finish(failed, UTF8ToString(dump, dumpSize), UTF8ToString(errors, errorsSize));

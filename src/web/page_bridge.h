@@ -1,6 +1,7 @@
 // The page's script as the game calls it: the canvas, the sound, the dialog,
 // the stored settings and ranking, and the end of a run. Its other half is
-// page.js, which the page loads before the game.
+// the page's scripts (page.js, page_sound.js, page_storage.js), which go in
+// ahead of the game's.
 #pragma once
 
 #include <cstddef>

@@ -191,7 +191,7 @@ class PageTest(unittest.TestCase):
             new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))""")
         self.assertFalse(menu, "the page's context menu is suppressed over the canvas")
         # The click let the sound start: every wave of the game decoded.
-        page.wait_for("VoqPage.decodedWaves() === 14", 10)
+        page.wait_for("VoqSound.decodedWaves() === 14", 10)
         self.assertEqual(page.wait_for_end(30), "voq: done")
         frames = [json.loads(line) for line in page.dump_text().splitlines()]
         self.assertEqual(len(frames), 100)
@@ -294,16 +294,16 @@ class PageTest(unittest.TestCase):
         first = self.browser.open(url)
         self.addCleanup(first.close)
         first.wait_for("Number(document.body.dataset.saved || 0) >= 1", 30)
-        before = first.evaluate("VoqPage.localRanking()")
+        before = first.evaluate("VoqStorage.localRanking()")
         second = self.browser.open(url)
         self.addCleanup(second.close)
         # The second tab reads the first one's file and saves it again, with
         # digits of its own; the first tab then holds that file, so the
         # game's next save there merges the second tab's games in.
         second.wait_for("Number(document.body.dataset.saved || 0) >= 1", 30)
-        theirs = second.evaluate("VoqPage.localRanking()")
+        theirs = second.evaluate("VoqStorage.localRanking()")
         self.assertNotEqual(theirs, before)
-        first.wait_for(f"VoqPage.localRanking() === {json.dumps(theirs)}", 10)
+        first.wait_for(f"VoqStorage.localRanking() === {json.dumps(theirs)}", 10)
 
     def test_the_ranking_file_survives_a_reload(self):
         url = self.fresh_site() + "index.html?start=title&frames=60"
