@@ -145,9 +145,20 @@ class PageTest(unittest.TestCase):
     def test_the_played_page_runs_the_same_frames_at_fifty_a_second(self):
         params = ["seed=1", "start=game", "autoplay", "frames=150"]
         _, _, expected = self.native(ArgsOf(params), dump=True)
-        title, text, page = self.page(params + ["dump"])
-        self.assertEqual(title, "voq: done")
-        self.assertEqual(text, expected)
+        page = self.browser.open(self.origin + "index.html?" + "&".join(params + ["dump"]))
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        # When each frame is shown, from the second on.
+        page.evaluate("""window.shown = []; const show = VoqPage.showPicture;
+            VoqPage.showPicture = p => { window.shown.push(performance.now()); show(p); };""")
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        self.assertEqual(page.dump_text(), expected)
+        # On the 20 ms grid of the frames: none falls behind by a refresh or
+        # more (two at most for a busy machine), none runs ahead.
+        shown = page.evaluate("window.shown")
+        behind = [t - (shown[0] + 20 * k) for k, t in enumerate(shown)]
+        self.assertGreater(len(shown), 100)
+        self.assertLess(max(behind) - min(behind), 34)
         # 150 frames at 20 ms from the first: three seconds, give or take a
         # display refresh, plus the start-up before the first frame.
         took = float(page.evaluate("document.body.dataset.finishedMillis")) - float(
