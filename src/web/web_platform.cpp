@@ -67,8 +67,9 @@ void WebPlatform::PresentFrame(const loop::ShownFrame& frame) {
   const uint8_t* backBuffer = frame.Render->BackBuffer.data();
   window::DrawWholeWindow(out, layout, backBuffer);
   overlayState_.Paused = pause_.Paused;
-  // The page hides the system's pointer over the canvas: the game's own is drawn.
-  overlayState_.PadPointer = options_.deliverInput;
+  // The page hides the system's pointer over the canvas: the game's own is
+  // drawn where the game sees it, in a replay and the built-in player's run too.
+  overlayState_.PadPointer = true;
   overlayState_.PointerX = frame.PointerX;
   overlayState_.PointerY = frame.PointerY;
   canvas_.BeginFrame();
