@@ -130,10 +130,14 @@ class Browser:
                 raise RuntimeError(f"{method}: {reply['error']}")
             return reply.get("result", {})
 
-    def open(self, url):
+    def open(self, url, before=None):
+        """A new tab at url; before: a script to run in it ahead of the page's own."""
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         page = Page(self, target, session)
+        if before:
+            page.call("Page.enable")
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=before)
         # The page has the focus, as a player's would.
         page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         page.call("Page.navigate", url=url)

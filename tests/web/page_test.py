@@ -316,6 +316,35 @@ class PageTest(unittest.TestCase):
         self.assertNotEqual(theirs, before)
         first.wait_for(f"VoqStorage.localRanking() === {json.dumps(theirs)}", 10)
 
+    def test_a_pad_aims_and_fires(self):
+        # A pad in the standard layout, as the Gamepad API would report it.
+        pad = """window.pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
+            timestamp: 0, axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+            navigator.getGamepads = () => [window.pad];"""
+        page = self.browser.open(self.origin + "index.html?seed=1&start=game&frames=100&dump",
+                                 before=pad)
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+
+        def press(button, held):
+            page.evaluate(f"window.pad.buttons[{button}] = "
+                          f"{{pressed: {json.dumps(held)}, value: {int(held)}}}")
+            page.pause(100)
+
+        page.evaluate("window.pad.axes[2] = 1")  # the right stick full right: aim right
+        press(0, True)    # A: the left button
+        press(0, False)
+        press(1, True)    # B: the right button
+        press(1, False)
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        frames = [json.loads(line) for line in page.dump_text().splitlines()]
+        held = [f["buttons"] for f in frames if f["buttons"]]
+        self.assertEqual((held[0], held[-1]), (1, 2))  # A first, B last
+        # The right stick holds the pointer half the field right of the gun.
+        self.assertGreater(frames[-1]["mouse"][0], 300)
+        self.assertEqual(frames[0]["mouse"], [0, 0])
+
     def test_the_ranking_file_survives_a_reload(self):
         url = self.fresh_site() + "index.html?start=title&frames=60"
         notes = "document.querySelector('#message .lines').textContent"
