@@ -121,7 +121,8 @@ struct SdlPlatform::Impl {
 };
 
 bool SdlPlatform::Impl::Open(std::string& error) {
-  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer};
+  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer,
+                        options.settings.Scaling};
   if (!window.Open(look, error)) return false;
   volume = options.settings.Volume;
   audio.SetLevels(volume);
