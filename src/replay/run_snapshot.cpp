@@ -1,0 +1,31 @@
+#include "replay/run_snapshot.h"
+
+namespace voq::replay {
+
+void TakeSnapshot(const Run& run, int64_t frame, RunSnapshot& out) {
+  out.Frame = frame;
+  out.Loop = run.loop;
+  out.Display = run.render.Display;
+  out.BackBuffer = run.render.BackBuffer;
+  out.Game = run.game;
+  out.Effects = run.fx;
+  out.Report = run.report;
+  out.Front = run.front;
+  out.Ranking = run.ranking;
+  out.Rng = run.rng;
+}
+
+int64_t RestoreSnapshot(Run& run, const RunSnapshot& snapshot) {
+  run.loop = snapshot.Loop;
+  run.render.Display = snapshot.Display;
+  run.render.BackBuffer = snapshot.BackBuffer;
+  run.game = snapshot.Game;
+  run.fx = snapshot.Effects;
+  run.report = snapshot.Report;
+  run.front = snapshot.Front;
+  run.ranking = snapshot.Ranking;
+  run.rng = snapshot.Rng;
+  return snapshot.Frame;
+}
+
+}  // namespace voq::replay
