@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "base/sound.h"
+#include "loop/music_cue.h"
 #include "render/render_state.h"
 
 namespace voq {
@@ -63,10 +64,18 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   virtual std::string ExecutableDir() = 0;
   virtual bool FileExists(const std::string& path) = 0;
 
-  // The game's sound requests, answered by the rules of sound.cpp over the
-  // effect and music calls above, with the music files of the attached run.
+  // The game's sound requests, answered by the rules of sound_requests.cpp
+  // over the effect and music calls above, with the music files of the
+  // attached run.
   void PlaySfx(base::Sfx sfx) final;
   void PlayMusic(base::Music music) final;
+
+  // Plays what a music request came to.
+  void PlayMusicCue(const MusicCue& cue);
+  // The same from micros into the music, as if it had played that long (a
+  // looped one round its loop); a platform that cannot start part-way
+  // starts it from its beginning.
+  virtual void PlayMusicCueFrom(const MusicCue& cue, uint64_t micros);
 
  private:
   friend void AttachPlatform(Run& run, Platform& platform);

@@ -51,13 +51,13 @@ void ReplaySeeker::Begin(const Run& run) {
   kept_.clear();
   spacing_ = kFirstSpacing;
   kept_.emplace_back();
-  TakeSnapshot(run, 0, kept_.back());
+  TakeSnapshot(run, music_, 0, kept_.back());
 }
 
 void ReplaySeeker::AfterFrame(const Run& run, int64_t frame) {
   if (kept_.empty() || frame % spacing_ != 0 || frame <= kept_.back().Frame) return;
   kept_.emplace_back();
-  TakeSnapshot(run, frame, kept_.back());
+  TakeSnapshot(run, music_, frame, kept_.back());
   if (kept_.size() > kMaxSnapshots) Thin();
 }
 
@@ -76,19 +76,28 @@ int64_t ReplaySeeker::RestoreAtOrBefore(Run& run, int64_t target) const {
       std::upper_bound(kept_.begin(), kept_.end(), target,
                        [](int64_t f, const RunSnapshot& snapshot) { return f < snapshot.Frame; });
   const RunSnapshot& nearest = after == kept_.begin() ? kept_.front() : *(after - 1);
-  return RestoreSnapshot(run, nearest);
+  return RestoreSnapshot(run, music_, nearest);
 }
 
 int64_t SeekReplay(Run& run, InputReplay& replay, ReplaySeeker& seeker, int64_t target) {
   int64_t frame = seeker.RestoreAtOrBefore(run, target);
   replay.Next = NextEntryAfter(replay, frame);
-  const UnseenRun unseen(run);
-  while (frame < target) {
-    ++frame;
-    ApplyReplayFrame(run, replay, frame);
-    loop::RunFrame(run);
-    seeker.AfterFrame(run, frame);
+  MusicFollower* music = seeker.Music();
+  {
+    const UnseenRun unseen(run);
+    if (music != nullptr) {
+      music->Silence();
+      run.sound = music;  // kept, not heard
+    }
+    while (frame < target) {
+      ++frame;
+      if (music != nullptr) music->SetFrame(frame);
+      ApplyReplayFrame(run, replay, frame);
+      loop::RunFrame(run);
+      seeker.AfterFrame(run, frame);
+    }
   }
+  if (music != nullptr) music->Resume(frame);
   return frame;
 }
 

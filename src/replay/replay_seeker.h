@@ -22,6 +22,11 @@ class ReplaySeeker {
 
   ReplaySeeker();
 
+  // The run's sound goes through music: its copies keep the music too, and
+  // a seek ends with the music that would be playing at the target.
+  void FollowMusic(MusicFollower* music) { music_ = music; }
+  MusicFollower* Music() const { return music_; }
+
   // The run as the replay begins, before its first frame.
   void Begin(const Run& run);
   // After frame (counted from 1) has run: keeps a copy when one is due.
@@ -37,6 +42,7 @@ class ReplaySeeker {
   void Thin();
 
   std::vector<RunSnapshot> kept_;  // in frame order; room for all made once
+  MusicFollower* music_ = nullptr;
   int64_t spacing_ = kFirstSpacing;
 };
 

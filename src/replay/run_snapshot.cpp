@@ -2,7 +2,7 @@
 
 namespace voq::replay {
 
-void TakeSnapshot(const Run& run, int64_t frame, RunSnapshot& out) {
+void TakeSnapshot(const Run& run, const MusicFollower* music, int64_t frame, RunSnapshot& out) {
   out.Frame = frame;
   out.Loop = run.loop;
   out.Display = run.render.Display;
@@ -13,9 +13,13 @@ void TakeSnapshot(const Run& run, int64_t frame, RunSnapshot& out) {
   out.Front = run.front;
   out.Ranking = run.ranking;
   out.Rng = run.rng;
+  if (music != nullptr) {
+    out.Music = music->Cue();
+    out.MusicSince = music->Since();
+  }
 }
 
-int64_t RestoreSnapshot(Run& run, const RunSnapshot& snapshot) {
+int64_t RestoreSnapshot(Run& run, MusicFollower* music, const RunSnapshot& snapshot) {
   run.loop = snapshot.Loop;
   run.render.Display = snapshot.Display;
   run.render.BackBuffer = snapshot.BackBuffer;
@@ -25,6 +29,7 @@ int64_t RestoreSnapshot(Run& run, const RunSnapshot& snapshot) {
   run.front = snapshot.Front;
   run.ranking = snapshot.Ranking;
   run.rng = snapshot.Rng;
+  if (music != nullptr) music->Restore(snapshot.Music, snapshot.MusicSince);
   return snapshot.Frame;
 }
 

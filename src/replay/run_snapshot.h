@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "loop/music_cue.h"
+#include "replay/music_follower.h"
 #include "run.h"
 
 namespace voq::replay {
@@ -20,11 +22,14 @@ struct RunSnapshot {
   front::FrontState Front;
   front::RankingState Ranking;
   base::Rng Rng;
+  loop::MusicCue Music;  // what the music requests had come to, and since when
+  int64_t MusicSince = 0;
 };
 
-void TakeSnapshot(const Run& run, int64_t frame, RunSnapshot& out);
+// music, when the run's sound goes through one, is kept and put back too.
+void TakeSnapshot(const Run& run, const MusicFollower* music, int64_t frame, RunSnapshot& out);
 
 // Puts run back as it was; returns the snapshot's frame.
-int64_t RestoreSnapshot(Run& run, const RunSnapshot& snapshot);
+int64_t RestoreSnapshot(Run& run, MusicFollower* music, const RunSnapshot& snapshot);
 
 }  // namespace voq::replay

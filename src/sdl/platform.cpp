@@ -360,6 +360,10 @@ void SdlPlatform::StopMusic() {
   impl_->audio.StopMusic();
 }
 
+void SdlPlatform::PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) {
+  impl_->audio.PlayMusicFrom(cue, micros);
+}
+
 // Before the window opens (the ranking's load message) nothing runs yet and
 // the box is shown at once; afterwards it waits for the end of the frame.
 void SdlPlatform::ShowMessage(std::string_view text) {

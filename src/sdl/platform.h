@@ -50,6 +50,7 @@ class SdlPlatform final : public loop::WindowPlatform {
   void PlayMusicFile(const std::string& path, bool loop) override;
   void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) override;
   void StopMusic() override;
+  void PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) override;
   void ShowMessage(std::string_view text) override;
   void ShowPendingMessages() override;
   std::string ExecutableDir() override;

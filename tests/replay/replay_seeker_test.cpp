@@ -8,8 +8,11 @@
 
 #include "autoplay/autoplay.h"
 #include "loop/main_loop.h"
+#include "loop/pacing.h"
+#include "loop/platform.h"
 #include "loop/start_options.h"
 #include "replay/state_dump.h"
+#include "support/fake_platform.h"
 
 namespace voq::replay {
 namespace {
@@ -17,12 +20,12 @@ namespace {
 constexpr uint32_t kSeed = 4242;
 constexpr int64_t kFrames = 2000;
 
-std::unique_ptr<Run> StartedRun() {
+std::unique_ptr<Run> StartedRun(loop::StartPoint start = loop::StartPoint::Game) {
   auto run = MakeRun();
   run->seed = kSeed;
   loop::FormCreate(*run);
   loop::StartLoop(*run);
-  loop::ApplyStartOptions(*run, loop::StartPoint::Game, front::DisplayPreset::None);
+  loop::ApplyStartOptions(*run, start, front::DisplayPreset::None);
   return run;
 }
 
@@ -32,8 +35,8 @@ std::string DumpLine(const Run& run, int64_t frame) {
 }
 
 // The built-in player's game as an input log: a line for every change.
-InputReplay RecordBuiltInGame() {
-  auto run = StartedRun();
+InputReplay RecordBuiltInGame(loop::StartPoint start = loop::StartPoint::Game) {
+  auto run = StartedRun(start);
   autoplay::AutoplayState player{};
   InputReplay log;
   for (int64_t frame = 1; frame <= kFrames; ++frame) {
@@ -93,9 +96,58 @@ TEST_F(ReplaySeekerTest, SeekingBackOrForwardAndRunningOnGivesTheSameFrames) {
   };
   for (const Case c :
        {Case{1800, 900}, Case{1800, 0}, Case{300, 1700}, Case{kFrames, 1333}, Case{1000, 1000}}) {
-    SCOPED_TRACE(testing::Message() << "played " << c.played << ", to " << c.target);
+    SCOPED_TRACE(::testing::Message() << "played " << c.played << ", to " << c.target);
     ExpectSeekMatches(c.played, c.target);
   }
+}
+
+// Notes the music a seek starts, and from where.
+class ResumingPlatform : public testing::FakePlatform {
+ public:
+  void PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) override {
+    resumed = cue;
+    resumedAt = micros;
+    ++resumes;
+  }
+  loop::MusicCue resumed;
+  uint64_t resumedAt = 0;
+  int resumes = 0;
+};
+
+// The boss fight's music loops from its first frame: a seek must end with
+// the music that was playing at its target, started as far in as it had
+// played.
+TEST(ReplaySeekerMusic, ASeekEndsWithTheMusicOfItsTargetFromWhereItWouldBe) {
+  const InputReplay log = RecordBuiltInGame(loop::StartPoint::Boss);
+  auto run = StartedRun(loop::StartPoint::Boss);
+  ResumingPlatform platform;
+  loop::AttachPlatform(*run, platform);
+  MusicFollower music;
+  music.Attach(*run, platform);
+  InputReplay replay = log;
+  ReplaySeeker seeker;
+  seeker.FollowMusic(&music);
+  seeker.Begin(*run);
+  std::vector<std::pair<loop::MusicCue, int64_t>> heard;  // after each frame
+  for (int64_t frame = 1; frame <= kFrames; ++frame) {
+    music.SetFrame(frame);
+    ApplyReplayFrame(*run, replay, frame);
+    loop::RunFrame(*run);
+    seeker.AfterFrame(*run, frame);
+    heard.emplace_back(music.Cue(), music.Since());
+  }
+  ASSERT_NE(heard.back().first.From, loop::MusicCue::Source::None);  // the game's music plays
+  const size_t logged = platform.log.size();
+  for (const int64_t target : {int64_t{1500}, int64_t{77}, int64_t{1999}}) {
+    SCOPED_TRACE(target);
+    ASSERT_EQ(SeekReplay(*run, replay, seeker, target), target);
+    const auto& [cue, since] = heard[static_cast<size_t>(target - 1)];
+    EXPECT_EQ(platform.resumed, cue);
+    EXPECT_EQ(platform.resumedAt, static_cast<uint64_t>(target - since) * loop::kFramePeriodMicros);
+  }
+  EXPECT_EQ(platform.resumes, 3);
+  EXPECT_EQ(platform.log.size(), logged);  // the unseen frames made no sound
+  EXPECT_EQ(platform.presented, kFrames);  // and showed nothing
 }
 
 TEST(ReplaySeeker, KeepsAFewCopiesWhateverTheLengthAndTheStartAlways) {
