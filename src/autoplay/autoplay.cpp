@@ -141,15 +141,15 @@ Intent PlayGame(const Run& run) {
 
 Intent PlayScene(const Run& run, const AutoplayState& state) {
   switch (run.loop.SceneId) {
-    case loop::kSceneTitle:
+    case loop::Scene::Title:
       return PlayTitle(run, state);
-    case loop::kSceneRankingView:
+    case loop::Scene::RankingView:
       return PlayRankingView(run, state);
-    case loop::kSceneGameOverReport:
+    case loop::Scene::GameOverReport:
       return ReadReport(run, state, present::GameOverSkipHintTick());
-    case loop::kSceneAllClearReport:
+    case loop::Scene::AllClearReport:
       return ReadReport(run, state, present::AllClearSkipHintTick());
-    case loop::kSceneEnding:
+    case loop::Scene::Ending:
       return PaintEnding(run);
     default:  // the intro and the boss's destruction are watched
       return Hold(state);

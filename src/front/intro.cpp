@@ -94,7 +94,7 @@ void DarkenBand(Run& run, int32_t v) {
 void IntroStep(Run& run) {
   const int32_t tick = run.loop.SceneTick;
   if (tick > kLastIntroTick || run.loop.Input.MouseRight) {
-    loop::ChangeScene(run.loop, loop::kSceneTitle);
+    loop::ChangeScene(run.loop, loop::Scene::Title);
     return;
   }
   render::ApplyScreenFilter(run.render, kFilterClearRows, kBandTop, kBandRows);

@@ -298,7 +298,7 @@ void RankingViewStep(Run& run) {
 
   const bool selected = IsRankingExitRowAt(run.loop.Input.MouseY);
   DrawBottomRow(run, selected);
-  if (selected && run.loop.Input.MouseLeft) loop::ChangeScene(run.loop, loop::kSceneTitle);
+  if (selected && run.loop.Input.MouseLeft) loop::ChangeScene(run.loop, loop::Scene::Title);
 }
 
 }  // namespace voq::front

@@ -148,7 +148,7 @@ static_assert(TitleCredit.size() == 35 && TitleCredit.ends_with("2002"));
 static_assert(TitleCredit.find(kMakerCredit) != std::string_view::npos);
 
 bool IsTitleMenuShown(const Run& run) {
-  return run.loop.SceneId == loop::kSceneTitle && run.loop.SceneStep == kStepMenu;
+  return run.loop.SceneId == loop::Scene::Title && run.loop.SceneStep == kStepMenu;
 }
 
 // Pointer rows at and above "score attack" pick it; the gaps between the rows
@@ -469,7 +469,7 @@ void ActOnSelection(Run& run) {
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
     case kSelectRanking:
-      loop::ChangeScene(run.loop, loop::kSceneRankingView);
+      loop::ChangeScene(run.loop, loop::Scene::RankingView);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
     case kSelectExitGame:

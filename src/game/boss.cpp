@@ -539,7 +539,7 @@ void FinishFight(Run& run) {
                     game.Kills * kKillBonus;
   // The boss stays in its slot for the destruction scene.
   run.loop.Playing = false;
-  loop::ChangeScene(run.loop, loop::kSceneBossDestruction);
+  loop::ChangeScene(run.loop, loop::Scene::BossDestruction);
   base::PlayMusic(run.sound, base::Music::Stop);
 }
 

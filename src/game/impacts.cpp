@@ -72,7 +72,7 @@ void ExplodeGun(Run& run) {
 void EndGame(Run& run) {
   ExplodeGun(run);
   run.loop.Playing = false;
-  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
+  loop::ChangeScene(run.loop, loop::Scene::GameOverReport);
   for (ObjectRecord& shot : run.game.Shots)
     shot.Kind = kFreeKind;
   base::PlayMusic(run.sound, base::Music::Stop);

@@ -153,7 +153,7 @@ void DrawAfterglow(Run& run, int32_t t) {
 void BossDestructionStep(Run& run) {
   const int32_t t = run.loop.SceneTick;
   if (t > kDestructionTicks) {
-    loop::ChangeScene(run.loop, loop::kSceneEnding);
+    loop::ChangeScene(run.loop, loop::Scene::Ending);
     return;
   }
   if (t == 1) SetTheStage(run);

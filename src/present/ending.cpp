@@ -176,7 +176,7 @@ void ShakeClosingLine(Run& run) {
 void EndingStep(Run& run) {
   const int32_t t = run.loop.SceneTick;
   if (t > kEndingTicks || run.loop.Input.MouseRight) {
-    loop::ChangeScene(run.loop, loop::kSceneAllClearReport);
+    loop::ChangeScene(run.loop, loop::Scene::AllClearReport);
     return;
   }
   if (t == 1) {

@@ -187,7 +187,7 @@ void DrawReportTexts(Run& run, int32_t t, bool allClear) {
 
 bool LeaveOnRequest(Run& run) {
   if (run.loop.SceneTick <= kLastTick && !run.loop.Input.MouseRight) return false;
-  loop::ChangeScene(run.loop, loop::kSceneTitle);
+  loop::ChangeScene(run.loop, loop::Scene::Title);
   return true;
 }
 

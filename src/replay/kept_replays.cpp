@@ -32,8 +32,8 @@ bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsRankedReport(int32_t scene) {
-  return scene == loop::kSceneGameOverReport || scene == loop::kSceneAllClearReport;
+bool IsRankedReport(loop::Scene scene) {
+  return scene == loop::Scene::GameOverReport || scene == loop::Scene::AllClearReport;
 }
 
 int32_t RankOf(const Run& run) {
@@ -172,7 +172,7 @@ void KeptReplays::Begin(const ReplayHeader& header) {
   header_ = header;
   entries_.clear();
   entries_.reserve(1u << 14);  // grown by doubling: a long evening of play reallocates a few times
-  lastScene_ = 0;
+  lastScene_ = loop::Scene{};
 }
 
 void KeptReplays::RecordFrame(const loop::InputState& input, int64_t frame) {
@@ -182,8 +182,8 @@ void KeptReplays::RecordFrame(const loop::InputState& input, int64_t frame) {
 }
 
 void KeptReplays::AfterFrame(const Run& run, int64_t frame) {
-  const int32_t scene = run.loop.SceneId;
-  if (IsRankedReport(lastScene_) && scene == loop::kSceneTitle && IsPlace(RankOf(run))) {
+  const loop::Scene scene = run.loop.SceneId;
+  if (IsRankedReport(lastScene_) && scene == loop::Scene::Title && IsPlace(RankOf(run))) {
     Keep(run, frame);
   }
   lastScene_ = scene;

@@ -74,7 +74,7 @@ class KeptReplays {
   LocalClock clock_;
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
-  int32_t lastScene_ = 0;  // the scene after the frame before
+  loop::Scene lastScene_{};  // the scene after the frame before
 };
 
 }  // namespace voq::replay

@@ -81,7 +81,7 @@ size_t FormatStateDump(const Run& run, int64_t frame, std::span<char, kDumpLineC
   const InputSample input = SampleInput(s.Input);
   LineBuilder line(out);
   line.Text("{\"frame\":").Number(frame);
-  line.Text(",\"scene\":").Number(s.SceneId);
+  line.Text(",\"scene\":").Number(static_cast<int32_t>(s.SceneId));
   line.Text(",\"tick\":").Number(s.SceneTick);
   line.Text(",\"step\":").Number(s.SceneStep);
   line.Text(",\"playing\":").Bool(s.Playing);

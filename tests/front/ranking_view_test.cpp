@@ -13,6 +13,7 @@
 #include "render/text.h"
 #include "run.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::front {
 namespace {
@@ -44,7 +45,7 @@ struct ViewRig {
       charOfCell[render::FontGlyphs[static_cast<uint8_t>(c)]] = c;
     loop::AttachPlatform(*run, platform);
     LoadRanking(*run);  // no store: the default table
-    run->loop.SceneId = loop::kSceneRankingView;
+    run->loop.SceneId = loop::Scene::RankingView;
   }
 
   void Frame() { loop::SceneDispatch(*run); }
@@ -111,7 +112,7 @@ TEST(RankingView, ALeftClickOnTheBottomRowGoesBackToTheTitle) {
     rig.run->loop.Input.MouseY = c.mouseY;
     rig.run->loop.Input.MouseLeft = c.left;
     rig.Frame();  // tick 1: accepted before any place shows
-    EXPECT_EQ(rig.run->loop.SceneId, c.leaves ? loop::kSceneTitle : loop::kSceneRankingView)
+    EXPECT_EQ(rig.run->loop.SceneId, c.leaves ? loop::Scene::Title : loop::Scene::RankingView)
         << c.mouseY;
     EXPECT_EQ(rig.run->loop.SceneTick, c.leaves ? 0 : 1) << c.mouseY;
     EXPECT_EQ(rig.run->loop.SceneStep, 0);
@@ -128,7 +129,7 @@ TEST(RankingView, AClickWithThePointerOnTheMiddleOfExitLeaves) {
   rig.run->loop.Input.MouseY = exit.Y - kPointerCellCentre;
   rig.run->loop.Input.MouseLeft = true;
   rig.Frame();
-  EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle) << "pointer at " << exit.X << ", " << exit.Y;
+  EXPECT_EQ(rig.run->loop.SceneId, loop::Scene::Title) << "pointer at " << exit.X << ", " << exit.Y;
 }
 
 TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {

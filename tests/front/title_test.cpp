@@ -12,6 +12,7 @@
 #include "loop/main_loop.h"
 #include "present/frame_fixture.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::front {
 namespace {
@@ -39,7 +40,7 @@ class Title : public testing::MarkerFontSceneTest {
   void StartOver() {
     StartMarkerFontRun();
     run_->game.HighScore = 10000;
-    loop::ChangeScene(run_->loop, loop::kSceneTitle);
+    loop::ChangeScene(run_->loop, loop::Scene::Title);
   }
 
   loop::InputState& input() { return run_->loop.Input; }
@@ -204,7 +205,8 @@ struct ActionCase {
   const char* name;
   int32_t mouseY;
   bool playing, quit;
-  int32_t scene, step;
+  loop::Scene scene;
+  int32_t step;
   bool musicStopped;
 };
 
@@ -231,13 +233,16 @@ TEST_P(TitleAction, RunsTheClickedEntry) {
   EXPECT_EQ(musicStopped, c.musicStopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Title, TitleAction,
-    ::testing::Values(
-        ActionCase{"ScoreAttackStartsAGame", kScoreAttackY, true, false, 3, kStepAct, true},
-        ActionCase{"RankingShowsTheTable", kRankingY, false, false, 4, 0, true},
-        ActionCase{"ExitGameEndsTheProgram", kExitGameY, false, true, 3, kStepAct, false}),
-    [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Title, TitleAction,
+                         ::testing::Values(ActionCase{"ScoreAttackStartsAGame", kScoreAttackY, true,
+                                                      false, loop::Scene::Title, kStepAct, true},
+                                           ActionCase{"RankingShowsTheTable", kRankingY, false,
+                                                      false, loop::Scene::RankingView, 0, true},
+                                           ActionCase{"ExitGameEndsTheProgram", kExitGameY, false,
+                                                      true, loop::Scene::Title, kStepAct, false}),
+                         [](const ::testing::TestParamInfo<ActionCase>& info) {
+                           return info.param.name;
+                         });
 
 // The five settings in table order, to compare in one go.
 std::array<int32_t, 5> Fields(const render::DisplaySettings& d) {

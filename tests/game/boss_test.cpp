@@ -15,6 +15,7 @@
 #include "loop/scene_table.h"
 #include "present/reports.h"
 #include "render/sprite_rects.h"
+#include "support/print_types.h"
 
 namespace voq::game {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(BossTest, UnhurtBossRunsEveryStageOnItsClockWithItsMusic) {
   };
   EXPECT_EQ(stageStarts, expected);
   EXPECT_EQ(wonAt, 26428);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   const std::vector<std::pair<int32_t, int32_t>> expectedMusic = {
       {1, 1}, {4061, 2}, {8122, 3}, {10183, 4}, {14244, 5}, {18305, 6}, {22366, 7}};
   EXPECT_EQ(music, expectedMusic);
@@ -575,7 +576,7 @@ TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
   UpdateBoss(*run);
   EXPECT_EQ(game().GameScore, 777 + 100000 + 50 * 1000 + 1000 * 5 + 123 * 10);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(sounds(), std::vector<std::string>{"music stop"});
@@ -588,11 +589,12 @@ TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
 TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
   struct Case {
     int32_t stage, retreat;
-    int32_t stageAfter, sceneAfter;
+    int32_t stageAfter;
+    loop::Scene sceneAfter;
   };
   const Case cases[] = {
-      {3, 1, 4, loop::kSceneGameOverReport},     // a retreat completes: the next stage begins
-      {10, 0, 10, loop::kSceneBossDestruction},  // the final step still wins the game
+      {3, 1, 4, loop::Scene::GameOverReport},     // a retreat completes: the next stage begins
+      {10, 0, 10, loop::Scene::BossDestruction},  // the final step still wins the game
   };
   for (const Case& c : cases) {
     game().BossPhase = true;
@@ -600,7 +602,7 @@ TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
     game().BossRetreat = c.retreat;
     boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 9999};
     run->loop.Playing = false;
-    loop::ChangeScene(run->loop, loop::kSceneGameOverReport);
+    loop::ChangeScene(run->loop, loop::Scene::GameOverReport);
     run->loop.SceneTick = 31;  // the base burns and the enemies move on
     present::GameOverReportStep(*run);
     EXPECT_EQ(game().BossStage, c.stageAfter);
@@ -619,7 +621,7 @@ TEST_F(BossTest, AFatalStrikeInTheFrameOfTheWinIsNoGameOver) {
     if (step == &UpdateEnemies) hebPowerAtTheWin = game().HebPower;
     step(*run);
   }
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   EXPECT_EQ(game().Shield, 0);
   EXPECT_EQ(game().GameScore, 100000 + 10 * 1000 + hebPowerAtTheWin * 5);  // paid before the strike
   int32_t stops = 0;

@@ -8,6 +8,7 @@
 #include "game/impacts.h"
 #include "game/weapons.h"
 #include "game_fixture.h"
+#include "support/print_types.h"
 
 namespace voq::game {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(NewGameTest, OpensWithTheFourScriptedEnemiesInSlotsEightToEleven) {
 
 TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
   run->loop.Playing = false;
-  run->loop.SceneId = 4;
+  run->loop.SceneId = loop::Scene::RankingView;
   Scribble(*run);
   platform.log.clear();
   NewGame(*run);
@@ -106,7 +107,7 @@ TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
   EXPECT_EQ(g.BossLevel, 77);
   EXPECT_EQ(g.BossStageTimer, 77);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, 4);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::RankingView);
   EXPECT_EQ(platform.log, std::vector<std::string>{"sfx stop"});
 }
 
@@ -208,7 +209,7 @@ TEST_F(GameClockTest, UndefendedBaseFallsBeforeTheBossArrives) {
   }
   EXPECT_LT(frame, 6001);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, 5);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::GameOverReport);
   EXPECT_EQ(game().Shield, 0);
   EXPECT_EQ(game().Kills, 0);
   EXPECT_FALSE(game().BossPhase);

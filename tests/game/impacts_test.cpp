@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "support/print_types.h"
 
 namespace voq::game {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
   game().Impacts[10] = {6000, 5100, 32, 100, 12};
   UpdateImpacts(*run);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, 5);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::GameOverReport);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(game().Shield, 0);  // 80 - 100, never shown below 0
@@ -134,10 +135,10 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
 
 TEST_F(ImpactsTest, ShieldHitAfterTheGameWasWonInTheSameFrameDoesNotLoseIt) {
   run->loop.Playing = false;
-  run->loop.SceneId = 7;
+  run->loop.SceneId = loop::Scene::BossDestruction;
   game().Impacts[10] = {6000, 5100, 32, 100, 12};
   UpdateImpacts(*run);
-  EXPECT_EQ(run->loop.SceneId, 7);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   EXPECT_EQ(CountEffects(), 0);
   EXPECT_EQ(game().Shield, 0);
 }

@@ -10,6 +10,7 @@
 #include "frame_fixture.h"
 #include "game/game_state.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::present {
 namespace {
@@ -25,7 +26,7 @@ class BossDestructionTest : public ::testing::Test {
  protected:
   BossDestructionTest() {
     loop::AttachPlatform(*run, platform);
-    run->loop.SceneId = loop::kSceneBossDestruction;
+    run->loop.SceneId = loop::Scene::BossDestruction;
   }
 
   // The scene step of tick t, as the dispatcher calls it.
@@ -134,9 +135,9 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
     EXPECT_EQ(platform.log, expected) << "tick " << t;
     EXPECT_EQ(run->game.Enemies[kBoss].Kind, t < 208 ? 12 : -1) << "tick " << t;
   }
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   Tick(351);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneEnding);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::Ending);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
 }
@@ -253,7 +254,7 @@ TEST_F(BossDestructionTest, AfterTick350TheEndingTakesOverWithoutAFrame) {
   testing::FillFrame(*run, {1, 2, 3});
   run->game.GameTime = 77;
   Tick(351);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneEnding);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::Ending);
   EXPECT_EQ(PixelAt(*run, 160, 64), (Colour{1, 2, 3}));
   EXPECT_EQ(run->game.GameTime, 77);
   EXPECT_TRUE(platform.log.empty());

@@ -12,6 +12,7 @@
 #include "front/title.h"
 #include "render/text.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::present {
 namespace {
@@ -32,7 +33,7 @@ class EndingTest : public ::testing::Test {
   void Reset() {
     run = testing::MakeFrameRun();
     loop::AttachPlatform(*run, platform);
-    run->loop.SceneId = loop::kSceneEnding;
+    run->loop.SceneId = loop::Scene::Ending;
     for (int32_t g = 1; g < 63; ++g) {
       for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 8; ++x)
@@ -188,9 +189,9 @@ TEST_F(EndingTest, RightButtonGoesStraightToTheReportAtAnyTick) {
   for (const int32_t tick : {1, 700, 2100}) {
     testing::FillFrame(*run, {1, 2, 3});
     run->loop.Input.MouseRight = true;
-    run->loop.SceneId = loop::kSceneEnding;
+    run->loop.SceneId = loop::Scene::Ending;
     Tick(tick);
-    EXPECT_EQ(run->loop.SceneId, loop::kSceneAllClearReport) << "tick " << tick;
+    EXPECT_EQ(run->loop.SceneId, loop::Scene::AllClearReport) << "tick " << tick;
     EXPECT_EQ(run->loop.SceneTick, 0);
     EXPECT_EQ(PixelAt(*run, 80, 160), (Colour{1, 2, 3})) << "tick " << tick;
     EXPECT_TRUE(platform.log.empty()) << "tick " << tick;  // not even the music
@@ -247,10 +248,10 @@ TEST_F(EndingTest, ClosingLineShakesInFireThenMeltsAway) {
 TEST_F(EndingTest, WholeSceneEndsAfterTick2200AndLeavesShortTrails) {
   run->render.Display.TrailSetting = 64;
   int32_t t = 0;
-  while (run->loop.SceneId == loop::kSceneEnding && t < 3000)
+  while (run->loop.SceneId == loop::Scene::Ending && t < 3000)
     Tick(++t);
   EXPECT_EQ(t, 2201);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneAllClearReport);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::AllClearReport);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->render.Display.TrailSetting, 4);
 }

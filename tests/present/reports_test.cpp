@@ -14,6 +14,7 @@
 #include "loop/main_loop.h"
 #include "present/frame_fixture.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::present {
 namespace {
@@ -24,8 +25,8 @@ using testing::Colour;
 using testing::PixelAt;
 using testing::ReadText;
 
-constexpr int32_t kGameOver = loop::kSceneGameOverReport;
-constexpr int32_t kAllClear = loop::kSceneAllClearReport;
+constexpr loop::Scene kGameOver = loop::Scene::GameOverReport;
+constexpr loop::Scene kAllClear = loop::Scene::AllClearReport;
 
 // A finished game with known statistics, about to enter one of the reports.
 class Report : public testing::MarkerFontSceneTest {
@@ -51,7 +52,7 @@ class Report : public testing::MarkerFontSceneTest {
     platform_.log.clear();
   }
 
-  void Enter(int32_t scene) { loop::ChangeScene(run_->loop, scene); }
+  void Enter(loop::Scene scene) { loop::ChangeScene(run_->loop, scene); }
 
   // Runs frames until the scene's tick reaches `tick`. Scene 8's light bars
   // are parked below the screen so that they leave the texts alone.
@@ -70,7 +71,7 @@ class Report : public testing::MarkerFontSceneTest {
 
 struct RevealCase {
   const char* name;
-  int32_t scene;
+  loop::Scene scene;
   int32_t col, row;
   std::string text;
   int32_t firstTick;
@@ -192,7 +193,7 @@ TEST_F(Report, RightButtonHeldAtTheStartStillEntersTheRankingAndLeavesAtOnce) {
   EXPECT_EQ(run().ranking.RankingTable[0].Score, 1234567);
   EXPECT_EQ(run().report.ReportRank, 0);
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run().loop.SceneId, loop::Scene::Title);
   EXPECT_EQ(run().loop.SceneTick, 0);
   EXPECT_EQ(run().loop.SceneStep, 0);
   EXPECT_EQ(PixelAt(run(), 160, 160), (Colour{1, 2, 3}));
@@ -211,11 +212,11 @@ TEST_F(Report, AllClearIgnoresTheRightButtonForItsFirstFortyNineTicks) {
   run().loop.Input.MouseRight = true;
   loop::SceneDispatch(run());
   EXPECT_EQ(run().loop.SceneTick, 0);
-  EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run().loop.SceneId, loop::Scene::Title);
 }
 
 TEST_F(Report, BothReportsGiveWayToTheTitleOnTick2001) {
-  for (const int32_t scene : {kGameOver, kAllClear}) {
+  for (const loop::Scene scene : {kGameOver, kAllClear}) {
     StartOver();
     Enter(scene);
     RunTo(1);
@@ -223,7 +224,7 @@ TEST_F(Report, BothReportsGiveWayToTheTitleOnTick2001) {
     RunTo(2000);
     EXPECT_EQ(run().loop.SceneId, scene);
     loop::SceneDispatch(run());
-    EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle) << scene;
+    EXPECT_EQ(run().loop.SceneId, loop::Scene::Title) << scene;
     EXPECT_EQ(run().loop.SceneTick, 0);
   }
 }

@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "loop/headless_platform.h"
 #include "run.h"
+#include "support/print_types.h"
 #include "support/temp_directory.h"
 
 namespace voq::replay {
@@ -126,7 +127,7 @@ TEST(PruneKeptReplays, KeepsTheBestAndLeavesOtherFilesAlone) {
 }
 
 // A fresh run standing in the given scene, with a report rank.
-void ShowScene(Run& run, int32_t scene, int32_t rank) {
+void ShowScene(Run& run, loop::Scene scene, int32_t rank) {
   run.loop.SceneId = scene;
   run.report.ReportRank = rank;
 }
@@ -139,15 +140,16 @@ TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
   kept.Begin(ReplayHeader{});
   run->ranking.RankingTable[2].Score = 1234;
   struct Step {
-    int32_t scene, rank;
+    loop::Scene scene;
+    int32_t rank;
   };
   // An unranked game, then a game lost in the boss's last retreat (its
   // game-over report hands over to the boss's destruction), then its all-clear report.
   const std::vector<Step> steps = {
-      {loop::kSceneTitle, -1},          {loop::kSceneGameOverReport, 10},
-      {loop::kSceneTitle, 10},          {loop::kSceneGameOverReport, 4},
-      {loop::kSceneBossDestruction, 4}, {loop::kSceneAllClearReport, 2},
-      {loop::kSceneTitle, 2},           {loop::kSceneTitle, 2}};
+      {loop::Scene::Title, -1},          {loop::Scene::GameOverReport, 10},
+      {loop::Scene::Title, 10},          {loop::Scene::GameOverReport, 4},
+      {loop::Scene::BossDestruction, 4}, {loop::Scene::AllClearReport, 2},
+      {loop::Scene::Title, 2},           {loop::Scene::Title, 2}};
   int64_t frame = 0;
   for (const Step& step : steps) {
     ShowScene(*run, step.scene, step.rank);
@@ -159,7 +161,7 @@ TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
             std::string::npos);
 
   // A run that ends during a ranked report keeps that game too.
-  ShowScene(*run, loop::kSceneGameOverReport, 2);
+  ShowScene(*run, loop::Scene::GameOverReport, 2);
   kept.AfterFrame(*run, ++frame);
   kept.Finish(*run, frame);
   EXPECT_EQ(FileNames(folder).size(), 2u);
@@ -171,7 +173,7 @@ TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
   KeptReplays kept(dir.Path() + "/file/replays");
   auto run = MakeRun();
   kept.Begin(ReplayHeader{});
-  ShowScene(*run, loop::kSceneGameOverReport, 0);
+  ShowScene(*run, loop::Scene::GameOverReport, 0);
   ::testing::internal::CaptureStderr();
   kept.Finish(*run, 1);
   const std::string err = ::testing::internal::GetCapturedStderr();

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "run.h"
+#include "support/print_types.h"
 
 namespace voq::replay {
 namespace {
@@ -41,7 +42,7 @@ TEST(HashBytes, IsSixtyFourBitFnv1a) {
 
 TEST(FormatStateDump, WritesEveryKeyInOrderOnOneLine) {
   auto run = FreeRun();
-  run->loop.SceneId = 1;
+  run->loop.SceneId = loop::Scene::Intro;
   run->loop.SceneTick = 1;
   run->game.HighScore = 10000;
   run->game.Shield = 80;

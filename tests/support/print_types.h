@@ -1,0 +1,16 @@
+// How the tests print the game's enums in a failure message: by number, the
+// way the dumps and the files store them.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "loop/loop_state.h"
+
+namespace voq::loop {
+
+inline std::ostream& operator<<(std::ostream& out, Scene scene) {
+  return out << static_cast<int32_t>(scene);
+}
+
+}  // namespace voq::loop
