@@ -54,9 +54,9 @@ inline void CountLive(benchmark::State& state, const Run& run) {
   int32_t enemies = 0, effects = 0, particles = 0;
   for (const auto& e : run.game.Enemies)
     enemies += e.Kind != -1 ? 1 : 0;
-  for (const auto& e : run.fx.EffectTable)
+  for (const auto& e : run.effects.EffectTable)
     effects += e.Kind != -1 ? 1 : 0;
-  for (const auto& p : run.fx.ParticleTable)
+  for (const auto& p : run.effects.ParticleTable)
     particles += p.Life > 0 ? 1 : 0;
   state.counters["enemies"] = enemies;
   state.counters["effects"] = effects;

@@ -68,11 +68,11 @@ void UpdateEffectSlot(Run& run, EffectSlot& e) {
 void UpdateEffectTable(Run& run) {
   int32_t firstFree = kEffectSpawnSlots;
   for (int32_t i = 0; i < kEffectSlots; ++i) {
-    EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+    EffectSlot& e = run.effects.EffectTable[static_cast<size_t>(i)];
     if (e.Kind >= 1) UpdateEffectSlot(run, e);
     if (e.Kind == kFree && i < firstFree) firstFree = i;
   }
-  run.fx.EffectSearchStart = firstFree;
+  run.effects.EffectSearchStart = firstFree;
 }
 
 // ---- particles ----
@@ -80,7 +80,7 @@ void UpdateEffectTable(Run& run) {
 // The first free slot, 0 .. 1022. The search starts where every slot below is
 // known to be alive, which gives the same slot as a search from 0.
 Particle* FindFreeParticle(Run& run) {
-  EffectsState& fx = run.fx;
+  EffectsState& fx = run.effects;
   const int32_t start = std::clamp(fx.ParticleSearchStart, 0, kParticleSpawnSlots);
   for (int32_t i = start; i < kParticleSpawnSlots; ++i) {
     Particle& p = fx.ParticleTable[static_cast<size_t>(i)];
@@ -136,26 +136,26 @@ void UpdateParticleTable(Run& run) {
   if (!IsParticleSystemOn(run)) return;
   int32_t firstFree = kParticleSpawnSlots;
   for (int32_t i = 0; i < kParticleSlots; ++i) {
-    Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
+    Particle& p = run.effects.ParticleTable[static_cast<size_t>(i)];
     if (p.Life > 0) UpdateParticle(p);
     if (p.Life <= 0 && i < firstFree) firstFree = i;
   }
-  run.fx.ParticleSearchStart = firstFree;
+  run.effects.ParticleSearchStart = firstFree;
 }
 
 // ---- floating texts ----
 
 void UpdateFloatingTextTable(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable) {
+  for (FloatingText& t : run.effects.FloatingTextTable) {
     if (t.Timer >= 0) --t.Timer;
   }
 }
 
 FloatingText& FindFloatingTextSlot(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable) {
+  for (FloatingText& t : run.effects.FloatingTextTable) {
     if (t.Timer <= 0) return t;
   }
-  return run.fx.FloatingTextTable[kLastFloatingTextSlot];
+  return run.effects.FloatingTextTable[kLastFloatingTextSlot];
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, in
 void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                        int32_t frame, int32_t scaleW, int32_t scaleH) {
   // The first free slot from 0, searched from where every slot below is taken.
-  EffectsState& fx = run.fx;
+  EffectsState& fx = run.effects;
   for (int32_t i = std::clamp(fx.EffectSearchStart, 0, kEffectSpawnSlots); i < kEffectSpawnSlots;
        ++i) {
     EffectSlot& e = fx.EffectTable[static_cast<size_t>(i)];
@@ -237,19 +237,19 @@ void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text) {
 }
 
 void ClearEffects(Run& run) {
-  for (EffectSlot& e : run.fx.EffectTable)
+  for (EffectSlot& e : run.effects.EffectTable)
     e.Kind = kFree;
-  run.fx.EffectSearchStart = 0;
+  run.effects.EffectSearchStart = 0;
 }
 
 void ClearParticles(Run& run) {
-  for (Particle& p : run.fx.ParticleTable)
+  for (Particle& p : run.effects.ParticleTable)
     p.Life = kFree;
-  run.fx.ParticleSearchStart = 0;
+  run.effects.ParticleSearchStart = 0;
 }
 
 void ClearFloatingTexts(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable)
+  for (FloatingText& t : run.effects.FloatingTextTable)
     t.Timer = kFree;
 }
 

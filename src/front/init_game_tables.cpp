@@ -23,9 +23,9 @@ constexpr render::DisplaySettings kStartDisplay = {
 
 void PlaceStars(Run& run) {
   for (int32_t i = 0; i < effects::kStars; ++i) {
-    run.fx.StarY[i] = base::Random(run.rng, kStarRowChoices);
-    run.fx.StarX[i] = kStarSpacing * i;
-    run.fx.StarSpeed[i] = base::Random(run.rng, kStarSpeedChoices) + 1;
+    run.effects.StarY[i] = base::Random(run.rng, kStarRowChoices);
+    run.effects.StarX[i] = kStarSpacing * i;
+    run.effects.StarSpeed[i] = base::Random(run.rng, kStarSpeedChoices) + 1;
   }
 }
 

@@ -91,7 +91,7 @@ void DarkenBand(Run& run, int32_t v) {
 
 }  // namespace
 
-void IntroStep(Run& run) {
+void IntroScene(Run& run) {
   const int32_t tick = run.loop.SceneTick;
   if (tick > kLastIntroTick || run.loop.Input.MouseRight) {
     loop::ChangeScene(run.loop, loop::Scene::Title);

@@ -281,7 +281,7 @@ MenuPoint RankingExitCentre() {
   return {kExitX + width / 2, kBottomRowY + kRowLines / 2};
 }
 
-void RankingViewStep(Run& run) {
+void RankingViewScene(Run& run) {
   render::ApplyScreenFilter(run.render, render::kFilterClear, 0, 0);
   if (run.loop.SceneTick == 1) SetUpStage(run);
   if (run.loop.SceneTick % kBurstPeriod == 0) SpawnBurst(run);

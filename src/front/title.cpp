@@ -484,7 +484,7 @@ void ActOnSelection(Run& run) {
 
 }  // namespace
 
-void TitleStep(Run& run) {
+void TitleScene(Run& run) {
   switch (run.loop.SceneStep) {
     case kStepEnter:
       EnterTitle(run);

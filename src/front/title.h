@@ -18,7 +18,7 @@ enum class DisplayPreset { None, Left, Right, Up, Down };
 // The display settings a held arrow key selects when the title's action runs.
 void ApplyDisplayPreset(Run& run, DisplayPreset preset);
 
-void TitleStep(Run& run);
+void TitleScene(Run& run);
 
 // MenuSelection values: the highlighted row's band top + 8.
 inline constexpr int32_t kSelectNone = 0;

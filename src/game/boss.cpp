@@ -244,7 +244,8 @@ bool RunRetreat(Run& run) {
 void WriteEngineFlame(Run& run) {
   const int32_t frame = run.loop.FrameCounter;
   effects::EffectSlot& flame =
-      run.fx.EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
+      run.effects
+          .EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
   const ObjectRecord& boss = BossOf(run);
   // Teal rings while the fight is young, more and more fire later on.
   flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingKind : kFireKind;

@@ -225,7 +225,7 @@ void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
   if (run.render.Display.ParticleMode == 0) return;
   const int32_t count = kind * 17 + 1;
   for (int32_t i = 0; i < count; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       base::SkipRandom(run.rng, kDroppedSparkDraws * static_cast<uint32_t>(count - i));
       return;
     }

@@ -195,7 +195,7 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
   constexpr uint32_t kRoundDraws = 6;  // an angle and a speed for each streak and the ring
   const int32_t rounds = run.render.Display.ParticleAmount * 32;
   for (int32_t i = 0; i < rounds; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       base::SkipRandom(run.rng, kRoundDraws * static_cast<uint32_t>(rounds - i));
       return;
     }
@@ -203,14 +203,14 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
     for (const int32_t direction : {0, 2048}) {
       const int32_t angle = base::JitterAngle(run.rng, direction, 512);
       const int32_t speed = 96 + base::Random(run.rng, 80);
-      if (effects::ParticleTableFull(run.fx)) continue;
+      if (effects::ParticleTableFull(run.effects)) continue;
       effects::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
                              effects::kDefaultMarker, effects::kDefaultMarker);
     }
     // ...and a ring.
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = 80 + base::Random(run.rng, 48);
-    if (effects::ParticleTableFull(run.fx)) continue;
+    if (effects::ParticleTableFull(run.effects)) continue;
     effects::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
                            effects::kDefaultMarker, effects::kDefaultMarker);
   }
@@ -233,7 +233,7 @@ void ShatterEnemy(Run& run, int32_t kind, Point centre) {
   constexpr uint32_t kDroppedSparkDraws = 2;
   const int32_t sparks = kind * 5 + 1;
   for (int32_t i = 0; i < sparks; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       base::SkipRandom(run.rng, kDroppedSparkDraws * static_cast<uint32_t>(sparks - i));
       return;
     }

@@ -94,7 +94,7 @@ void Burst(Run& run) {
                                kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       // The rest would all be dropped unspawned: only their own draws remain.
       base::SkipRandom(run.rng, static_cast<uint32_t>(kSparkDraws * (kBurstSparks - i)));
       break;

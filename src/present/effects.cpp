@@ -187,7 +187,7 @@ std::string_view TextOf(const FloatingText& t) {
 
 void DrawParticles(Run& run) {
   render::RenderState& r = run.render;
-  const auto& table = run.fx.ParticleTable;
+  const auto& table = run.effects.ParticleTable;
   switch (const int32_t mode = r.Display.ParticleMode) {
     case 0:
       return;
@@ -202,7 +202,7 @@ void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
   const int32_t first = std::max(firstSlot, 0);
   const int32_t last = std::min(lastSlot, effects::kEffectSlots - 1);
   for (int32_t i = first; i <= last; ++i) {
-    const EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+    const EffectSlot& e = run.effects.EffectTable[static_cast<size_t>(i)];
     if (e.Kind == base::kFree) continue;
     const int32_t scaleW = useScale ? e.ScaleW : kNaturalScale;
     const int32_t scaleH = useScale ? e.ScaleH : kNaturalScale;
@@ -211,7 +211,7 @@ void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
 }
 
 void DrawFloatingTexts(Run& run) {
-  for (const FloatingText& t : run.fx.FloatingTextTable) {
+  for (const FloatingText& t : run.effects.FloatingTextTable) {
     if (t.Timer < 0) continue;
     const std::string_view text = TextOf(t);
     // Pale cyan at first, then a blue that darkens to (0, 0, 128).

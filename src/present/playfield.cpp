@@ -49,7 +49,7 @@ void DrawBackground(Run& run) {
 }
 
 void DrawStarField(Run& run) {
-  effects::EffectsState& fx = run.fx;
+  effects::EffectsState& fx = run.effects;
   for (int32_t i = 0; i < effects::kStars; ++i) {
     const auto s = static_cast<size_t>(i);
     fx.StarY[s] = (fx.StarY[s] + fx.StarSpeed[s]) % render::kScreenHeight;

@@ -264,9 +264,9 @@ TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartVal
   base::Rng expected;
   base::SeedRandom(expected, 31337);
   for (int32_t i = 0; i < effects::kStars; ++i) {
-    EXPECT_EQ(rig.run->fx.StarY[i], base::Random(expected, 256)) << i;
-    EXPECT_EQ(rig.run->fx.StarX[i], 8 * i) << i;
-    EXPECT_EQ(rig.run->fx.StarSpeed[i], base::Random(expected, 4) + 1) << i;
+    EXPECT_EQ(rig.run->effects.StarY[i], base::Random(expected, 256)) << i;
+    EXPECT_EQ(rig.run->effects.StarX[i], 8 * i) << i;
+    EXPECT_EQ(rig.run->effects.StarSpeed[i], base::Random(expected, 4) + 1) << i;
   }
   const auto& clamp = rig.run->render.ClampTable;
   EXPECT_EQ(clamp[0], 0);

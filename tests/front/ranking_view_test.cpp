@@ -65,7 +65,7 @@ struct ViewRig {
 
   int32_t LiveParticles() const {
     return static_cast<int32_t>(
-        std::count_if(run->fx.ParticleTable.begin(), run->fx.ParticleTable.end(),
+        std::count_if(run->effects.ParticleTable.begin(), run->effects.ParticleTable.end(),
                       [](const effects::Particle& p) { return p.Life > 0; }));
   }
 
@@ -138,7 +138,7 @@ TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
     shot.Kind = 2;
   for (auto& enemy : rig.run->game.Enemies)
     enemy.Kind = 3;
-  for (auto& effect : rig.run->fx.EffectTable)
+  for (auto& effect : rig.run->effects.EffectTable)
     effect.Kind = 5;
   rig.run->render.Display.ParticleMode = 0;  // the preset without particles
   rig.run->render.Display.TrailSetting = 0;
@@ -147,7 +147,7 @@ TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
     EXPECT_EQ(shot.Kind, -1);
   for (const auto& enemy : rig.run->game.Enemies)
     EXPECT_EQ(enemy.Kind, -1);
-  for (const auto& effect : rig.run->fx.EffectTable)
+  for (const auto& effect : rig.run->effects.EffectTable)
     EXPECT_NE(effect.Kind, 5);
   EXPECT_EQ(rig.run->render.Display.ParticleMode, 2);
   EXPECT_EQ(rig.run->render.Display.TrailSetting, 16);

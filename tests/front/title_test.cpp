@@ -70,7 +70,7 @@ class Title : public testing::MarkerFontSceneTest {
 
 TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   testing::FillFrame(run(), {255, 255, 255});
-  for (effects::Particle& p : run().fx.ParticleTable)
+  for (effects::Particle& p : run().effects.ParticleTable)
     p.Life = 50;
   run().front.Title.TitleGlowGrid[79][59] = {9, 9, 9};
   RunFrames(1);
@@ -78,7 +78,7 @@ TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   const TitleState& t = run().front.Title;
   EXPECT_TRUE(std::all_of(run().render.BackBuffer.begin(), run().render.BackBuffer.end(),
                           [](uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(run().fx.ParticleTable.begin(), run().fx.ParticleTable.end(),
+  EXPECT_TRUE(std::all_of(run().effects.ParticleTable.begin(), run().effects.ParticleTable.end(),
                           [](const effects::Particle& p) { return p.Life == -1; }));
   EXPECT_EQ(t.TitleGlowGrid[79][59].R, 0);
   EXPECT_EQ(t.MenuSelection, kSelectScoreAttack);

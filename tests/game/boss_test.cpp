@@ -347,7 +347,7 @@ TEST_F(BossTest, RocketExhaustIsFireOnEvenFramesAndTwoParticlesEveryFrame) {
     UpdateBoss(*run);
     std::vector<effects::EffectSlot> fire;
     for (int32_t slot = 0; slot < effects::kEngineFlameFirstSlot; ++slot) {
-      const effects::EffectSlot& e = run->fx.EffectTable[static_cast<size_t>(slot)];
+      const effects::EffectSlot& e = run->effects.EffectTable[static_cast<size_t>(slot)];
       if (e.Kind != -1) fire.push_back(e);
     }
     if (gameTime % 2 == 0) {
@@ -361,8 +361,8 @@ TEST_F(BossTest, RocketExhaustIsFireOnEvenFramesAndTwoParticlesEveryFrame) {
       EXPECT_TRUE(fire.empty());
     }
     ASSERT_EQ(CountParticles(), 2);
-    EXPECT_EQ(run->fx.ParticleTable[0].StartColor.G, 255);  // yellow to red
-    EXPECT_EQ(run->fx.ParticleTable[0].EndColor.G, 0);
+    EXPECT_EQ(run->effects.ParticleTable[0].StartColor.G, 255);  // yellow to red
+    EXPECT_EQ(run->effects.ParticleTable[0].EndColor.G, 0);
   }
 }
 
@@ -490,7 +490,7 @@ TEST_F(BossTest, ChargingParticlesMeetAtTheMuzzleWhenTheirLifeEnds) {
     Frame();
     ASSERT_EQ(CountParticles(), 1) << "GameTime " << c.gameTime;
     const effects::Particle& p =
-        *std::find_if(run->fx.ParticleTable.begin(), run->fx.ParticleTable.end(),
+        *std::find_if(run->effects.ParticleTable.begin(), run->effects.ParticleTable.end(),
                       [](const effects::Particle& q) { return q.Life > 0; });
     const int32_t muzzleX = boss().X + 640, muzzleY = boss().Y + 5632;
     EXPECT_EQ(p.StartColor.R, c.start.R);
@@ -539,7 +539,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
   const Case cases[] = {{0, 255, 896}, {5, 250, 896 + 2240}, {15, 240, 896 + 2240}, {16, 255, 896}};
   for (const Case& c : cases) {
     EnterStage(3);
-    effects::EffectSlot& flame = run->fx.EffectTable[static_cast<size_t>(c.slot)];
+    effects::EffectSlot& flame = run->effects.EffectTable[static_cast<size_t>(c.slot)];
     flame.ScaleW = flame.ScaleH = 777;
     run->loop.FrameCounter = c.frameCounter;
     UpdateBoss(*run);
@@ -556,7 +556,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
   for (int32_t frame = 0; frame < 160; ++frame) {
     run->loop.FrameCounter = frame;
     UpdateBoss(*run);
-    const int32_t kind = run->fx.EffectTable[static_cast<size_t>(255 - (frame & 15))].Kind;
+    const int32_t kind = run->effects.EffectTable[static_cast<size_t>(255 - (frame & 15))].Kind;
     fire += kind == 10;
     rings += kind == 11;
   }

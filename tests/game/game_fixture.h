@@ -62,13 +62,13 @@ class GameFixture : public ::testing::Test {
   }
   int32_t CountEffects(int32_t kind = -2) {
     int32_t n = 0;
-    for (const auto& e : run->fx.EffectTable)
+    for (const auto& e : run->effects.EffectTable)
       n += e.Kind != -1 && (kind == -2 || e.Kind == kind);
     return n;
   }
   int32_t CountParticles() {
     int32_t n = 0;
-    for (const auto& p : run->fx.ParticleTable)
+    for (const auto& p : run->effects.ParticleTable)
       n += p.Life > 0;
     return n;
   }
@@ -76,7 +76,7 @@ class GameFixture : public ::testing::Test {
   // Every slot a spawn may take alive but the last `freeSlots`.
   void FillParticleTable(int32_t freeSlots = 0) {
     for (int32_t i = 0; i < effects::kParticleSpawnSlots - freeSlots; ++i)
-      run->fx.ParticleTable[static_cast<size_t>(i)].Life = 5;
+      run->effects.ParticleTable[static_cast<size_t>(i)].Life = 5;
   }
 
   // The run as it stands with particles off, where every particle spawn is

@@ -44,7 +44,7 @@ class HitsTest : public GameFixture {
   }
 
   std::string TextOf(int32_t slot) {
-    return std::string(run->fx.FloatingTextTable[static_cast<size_t>(slot)].Text.data());
+    return std::string(run->effects.FloatingTextTable[static_cast<size_t>(slot)].Text.data());
   }
 };
 
@@ -67,7 +67,7 @@ TEST_P(LayerTest, KillLowOnTheFieldPaysTheLayerMultiplier) {
   for (int32_t i = 0; i < kLayerBonusSlots; ++i) {
     EXPECT_EQ(game().LayerBonusCount[static_cast<size_t>(i)], (i + 1) * 2 == c.multiplier ? 1 : 0);
   }
-  const auto& text = run->fx.FloatingTextTable[0];
+  const auto& text = run->effects.FloatingTextTable[0];
   if (c.multiplier == 1) {
     EXPECT_LT(text.Timer, 0);
   } else {

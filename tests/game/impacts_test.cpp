@@ -122,14 +122,14 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
     EXPECT_EQ(shot.Kind, kFreeKind);
   EXPECT_EQ(CountEffects(), 3 * 64);
   EXPECT_EQ(CountEffects(11), 64);
-  for (const auto& e : run->fx.EffectTable) {
+  for (const auto& e : run->effects.EffectTable) {
     if (e.Kind == -1) continue;
     EXPECT_EQ(e.X, 9728 - 1024);  // centred on the gun
     EXPECT_EQ(e.Y, 20480 - 1024);
     EXPECT_GE(e.Angle, 2048);  // upward, within a half turn
     EXPECT_LE(e.Angle, 4095);
   }
-  EXPECT_EQ(run->fx.EffectTable[189].Frame, -63);  // unfolding over 64 frames
+  EXPECT_EQ(run->effects.EffectTable[189].Frame, -63);  // unfolding over 64 frames
   EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 4", "music stop"}));
 }
 

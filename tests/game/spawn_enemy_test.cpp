@@ -22,7 +22,7 @@ TEST_F(SpawnEnemyTest, CentresTheEnemyWithTableValuesAndAWarpIn) {
   EXPECT_EQ(enemy.Hp, HpTable[36 + 4]);
   EXPECT_EQ(enemy.Frame, 0);
   ASSERT_EQ(CountEffects(11), 1);
-  const auto& ring = run->fx.EffectTable[0];
+  const auto& ring = run->effects.EffectTable[0];
   EXPECT_EQ(ring.Angle, 1024 + 2047);
   EXPECT_EQ(ring.Speed, kTableValue);  // the speed as asked for
   EXPECT_EQ(CountParticles(), 8);      // two jets of four

@@ -175,7 +175,7 @@ TEST_F(WeaponsTest, HebLeavesATrailWhenItsFrameTurnsToZero) {
   UpdatePlayerWeapons(*run);
   EXPECT_EQ(heb.Frame, 0);
   ASSERT_EQ(CountEffects(11), 1);
-  const auto& ring = run->fx.EffectTable[0];
+  const auto& ring = run->effects.EffectTable[0];
   EXPECT_EQ(ring.X, heb.X);  // centred on the HEB's centre, 32 x 32
   EXPECT_EQ(ring.Y, heb.Y);
   EXPECT_EQ(ring.Speed, 64);

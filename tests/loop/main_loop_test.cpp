@@ -270,9 +270,9 @@ TEST(FormCreate, LeavesEveryTableFreeAndTheFrameBlack) {
     EXPECT_EQ(enemy.Kind, -1);
   for (const auto& shot : run->game.Shots)
     EXPECT_EQ(shot.Kind, -1);
-  for (const auto& effect : run->fx.EffectTable)
+  for (const auto& effect : run->effects.EffectTable)
     EXPECT_EQ(effect.Kind, -1);
-  for (const auto& particle : run->fx.ParticleTable)
+  for (const auto& particle : run->effects.ParticleTable)
     EXPECT_LE(particle.Life, 0);
   for (const auto& impact : run->game.Impacts)
     EXPECT_EQ(impact.Kind, -1);

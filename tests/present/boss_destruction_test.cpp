@@ -47,13 +47,13 @@ class BossDestructionTest : public ::testing::Test {
   }
 
   int32_t CountEffects() {
-    return static_cast<int32_t>(std::count_if(run->fx.EffectTable.begin(),
-                                              run->fx.EffectTable.end(),
+    return static_cast<int32_t>(std::count_if(run->effects.EffectTable.begin(),
+                                              run->effects.EffectTable.end(),
                                               [](const EffectSlot& e) { return e.Kind != -1; }));
   }
   int32_t CountParticles() {
-    return static_cast<int32_t>(std::count_if(run->fx.ParticleTable.begin(),
-                                              run->fx.ParticleTable.end(),
+    return static_cast<int32_t>(std::count_if(run->effects.ParticleTable.begin(),
+                                              run->effects.ParticleTable.end(),
                                               [](const Particle& p) { return p.Life > 0; }));
   }
 
@@ -77,11 +77,11 @@ TEST_F(BossDestructionTest, FirstTickClearsWhatTheFightLeftAndPlacesTheBossAtHom
   for (auto& i : g.Impacts)
     i.Kind = 4;
   g.ImpactNext = 17;
-  for (auto& e : run->fx.EffectTable)
+  for (auto& e : run->effects.EffectTable)
     e = {0, 0, 0, 0, 20, 0, 256, 256};
-  for (auto& p : run->fx.ParticleTable)
+  for (auto& p : run->effects.ParticleTable)
     p.Life = 100;
-  for (auto& t : run->fx.FloatingTextTable)
+  for (auto& t : run->effects.FloatingTextTable)
     t.Timer = 30;
   g.GameTime = 500;
   Tick(1);
@@ -98,9 +98,9 @@ TEST_F(BossDestructionTest, FirstTickClearsWhatTheFightLeftAndPlacesTheBossAtHom
   for (const auto& i : g.Impacts)
     EXPECT_EQ(i.Kind, -1);
   EXPECT_EQ(g.ImpactNext, 0);
-  for (const auto& t : run->fx.FloatingTextTable)
+  for (const auto& t : run->effects.FloatingTextTable)
     EXPECT_EQ(t.Timer, -1);
-  for (const auto& e : run->fx.EffectTable)
+  for (const auto& e : run->effects.EffectTable)
     EXPECT_NE(e.Kind, 20);
   // Only this tick's spark and wreckage remain: the boss's 205 sparks, one spark effect,
   // 10 explosions and 14 wreckage groups of four.
@@ -148,12 +148,12 @@ TEST_F(BossDestructionTest, BurstOfTick200FillsTheTablesWithDoubleSizeFireAndSpa
     loop::AttachPlatform(*run, platform);
     run->render.Display.ParticleMode = mode;
     RunTicks(0, 199);
-    const int32_t freeSlots = static_cast<int32_t>(
-        std::count_if(run->fx.EffectTable.begin(), run->fx.EffectTable.begin() + kEffectSpawnSlots,
-                      [](const EffectSlot& e) { return e.Kind == -1; }));
+    const int32_t freeSlots = static_cast<int32_t>(std::count_if(
+        run->effects.EffectTable.begin(), run->effects.EffectTable.begin() + kEffectSpawnSlots,
+        [](const EffectSlot& e) { return e.Kind == -1; }));
     Tick(200);
     const int32_t doubled = static_cast<int32_t>(
-        std::count_if(run->fx.EffectTable.begin(), run->fx.EffectTable.end(),
+        std::count_if(run->effects.EffectTable.begin(), run->effects.EffectTable.end(),
                       [](const EffectSlot& e) { return e.Kind == 10 && e.ScaleW == 512; }));
     EXPECT_EQ(doubled, std::min(225, freeSlots)) << "particle mode " << mode;
     if (mode == 0) {

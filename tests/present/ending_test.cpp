@@ -48,8 +48,8 @@ class EndingTest : public ::testing::Test {
   }
 
   int32_t CountParticles() {
-    return static_cast<int32_t>(std::count_if(run->fx.ParticleTable.begin(),
-                                              run->fx.ParticleTable.end(),
+    return static_cast<int32_t>(std::count_if(run->effects.ParticleTable.begin(),
+                                              run->effects.ParticleTable.end(),
                                               [](const Particle& p) { return p.Life > 0; }));
   }
 
@@ -174,7 +174,7 @@ TEST_F(EndingTest, LeftButtonPaintsGlowsDuringTheRollOnly) {
     run->loop.Input.MouseX = 100;
     run->loop.Input.MouseY = 50;
     Tick(c.tick);
-    const EffectSlot& glow = run->fx.EffectTable[0];
+    const EffectSlot& glow = run->effects.EffectTable[0];
     EXPECT_EQ(glow.Kind, c.kind) << "tick " << c.tick;
     if (c.kind != -1) {
       EXPECT_EQ(glow.X, (100 + 16) * 64 - 1024);  // centred on the pointer
@@ -206,17 +206,17 @@ TEST_F(EndingTest, FirstTickFreesTheFieldKeepsTheSparksAndStartsTheEndingMusic) 
       e.Kind = 5;
     for (auto& s : run->game.Shots)
       s.Kind = 1;
-    for (auto& e : run->fx.EffectTable)
+    for (auto& e : run->effects.EffectTable)
       e = {0, 0, 0, 0, 30, 0, 256, 256};
-    run->fx.ParticleTable[500] = {6400, 6400, 0, 0, 0, 0, 50, 0, {}, {}, {200, 0, 0}, 0, 0, 1};
+    run->effects.ParticleTable[500] = {6400, 6400, 0, 0, 0, 0, 50, 0, {}, {}, {200, 0, 0}, 0, 0, 1};
     Tick(1);
     for (const auto& e : run->game.Enemies)
       EXPECT_EQ(e.Kind, -1);
     for (const auto& s : run->game.Shots)
       EXPECT_EQ(s.Kind, -1);
-    for (const auto& e : run->fx.EffectTable)
+    for (const auto& e : run->effects.EffectTable)
       EXPECT_EQ(e.Kind, -1);
-    EXPECT_EQ(run->fx.ParticleTable[500].Life, 49);  // still flying
+    EXPECT_EQ(run->effects.ParticleTable[500].Life, 49);  // still flying
     const std::vector<std::string> music =
         haveFile ? std::vector<std::string>{"music stop", "file /game/musivoqE.wav loop"}
                  : std::vector<std::string>{};

@@ -237,8 +237,8 @@ TEST_F(Report, GameOverLetsTheBaseBurnThenShowsTheWords) {
   EXPECT_TRUE(platform_.log.empty());
 
   RunTo(31);
-  EXPECT_EQ(run().fx.ParticleTable[0].Life > 0, true);  // sparks fly from the bottom
-  EXPECT_EQ(run().fx.ParticleTable[1].Life > 0, true);
+  EXPECT_EQ(run().effects.ParticleTable[0].Life > 0, true);  // sparks fly from the bottom
+  EXPECT_EQ(run().effects.ParticleTable[1].Life > 0, true);
   RunTo(32);
   EXPECT_GE(run().game.ShieldFlash, 12);  // a fresh pulse of 16..31, less 4
   EXPECT_LE(run().game.ShieldFlash, 27);
@@ -264,7 +264,7 @@ TEST_F(Report, GameOverSparksOnlyWithParticlesOn) {
   run().render.Display.ParticleMode = 0;
   Enter(kGameOver);
   RunTo(40);
-  EXPECT_TRUE(std::none_of(run().fx.ParticleTable.begin(), run().fx.ParticleTable.end(),
+  EXPECT_TRUE(std::none_of(run().effects.ParticleTable.begin(), run().effects.ParticleTable.end(),
                            [](const Particle& p) { return p.Life > 0; }));
 }
 
