@@ -75,7 +75,7 @@ TEST_P(ImpactFallTest, ImpactStrikesAfterFallingMoreThan80Pixels) {
   EXPECT_EQ(game().ShieldFlash, 44);  // 48, less this frame's fade
   EXPECT_EQ(game().HebPower, 100 + damage);
   EXPECT_EQ(game().Impacts[0].Kind, kFreeKind);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx 4"});
+  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx HitShield"});
   EXPECT_TRUE(run->loop.Playing);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
     EXPECT_LE(e.Angle, 4095);
   }
   EXPECT_EQ(run->effects.EffectTable[189].Frame, -63);  // unfolding over 64 frames
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 4", "music stop"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx HitShield", "music stop"}));
 }
 
 TEST_F(ImpactsTest, ShieldHitAfterTheGameWasWonInTheSameFrameDoesNotLoseIt) {

@@ -113,7 +113,8 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
   const auto sounds = RunTicks(0, 179);
   for (size_t i = 0; i < sounds.size(); ++i) {
     ASSERT_EQ(sounds[i].size(), 1u) << "tick " << i + 1;
-    EXPECT_TRUE(sounds[i][0] == "sfx 5" || sounds[i][0] == "sfx 6" || sounds[i][0] == "sfx 7");
+    EXPECT_TRUE(sounds[i][0] == "sfx Destroy1" || sounds[i][0] == "sfx Destroy2" ||
+                sounds[i][0] == "sfx Destroy3");
   }
   // Ticks 180..199: the shudder is over; what it threw off keeps flying and dies away.
   int32_t effects = CountEffects(), particles = CountParticles();
@@ -130,8 +131,8 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
     platform.log.clear();
     Tick(t);
     std::vector<std::string> expected;
-    if (t == 200) expected = {"sfx 10", "sfx 9"};  // the burst
-    if (t == 208) expected = {"sfx 10"};           // the boss is gone
+    if (t == 200) expected = {"sfx DestroyBoss", "sfx Destroy5"};  // the burst
+    if (t == 208) expected = {"sfx DestroyBoss"};                  // the boss is gone
     EXPECT_EQ(platform.log, expected) << "tick " << t;
     EXPECT_EQ(run->game.Enemies[kBoss].Kind, t < 208 ? 12 : -1) << "tick " << t;
   }

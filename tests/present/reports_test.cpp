@@ -245,7 +245,7 @@ TEST_F(Report, GameOverLetsTheBaseBurnThenShowsTheWords) {
 
   RunTo(119);
   // The shield is struck on every third tick of the fire: 33, 36, ..., 117.
-  EXPECT_EQ(std::count(platform_.log.begin(), platform_.log.end(), "sfx 4"), 29);
+  EXPECT_EQ(std::count(platform_.log.begin(), platform_.log.end(), "sfx HitShield"), 29);
   const auto frozen = run().render.BackBuffer;
   RunTo(120);
   EXPECT_TRUE(run().render.BackBuffer == frozen);
