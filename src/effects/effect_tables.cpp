@@ -46,7 +46,7 @@ constexpr int32_t EndFrameOf(int32_t kind) {
 }
 
 bool IsParticleSystemOn(const Run& run) {
-  return run.render.Display.ParticleMode != 0;
+  return run.render.Display.ParticleMode != render::ParticleStyle::Off;
 }
 
 // ---- effects ----

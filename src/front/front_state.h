@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "render/render_state.h"
+
 namespace voq::front {
 
 inline constexpr int32_t kGlowColumns = 81;  // column 80 is a sink for out-of-range pointers
@@ -18,7 +20,7 @@ struct GlowCell {
 struct TitleState {
   int32_t MenuSelection;  // highlight band y + 8: 168, 216, 240, or 0 for none
   std::array<std::array<GlowCell, kGlowRows>, kGlowColumns> TitleGlowGrid;  // [column][row]
-  int32_t TitleFilterMode;
+  render::ScreenFilter TitleFilterMode;
   int32_t TitleFilterTimer;
   int32_t TitlePattern;
   int32_t TitlePatternTimer;

@@ -14,9 +14,9 @@ constexpr int32_t kStarSpeedChoices = 4;  // 1..4 pixels a frame
 
 // What the game looks like before the title menu picks a preset.
 constexpr render::DisplaySettings kStartDisplay = {
-    .BackgroundMode = 8,
-    .ParticleMode = 1,
-    .SpriteMode = 1,
+    .BackgroundMode = render::BackgroundStyle{8},  // not Trails: the playfield is cleared
+    .ParticleMode = render::ParticleStyle::Dots,
+    .SpriteMode = render::SpriteStyle::Additive,
     .TrailSetting = 16,
     .ParticleAmount = 4,
 };

@@ -27,7 +27,7 @@ constexpr int32_t kBurstPeriod = 128;  // ticks between fireworks bursts
 constexpr int32_t kBurstKinds = 8;     // 0 and 7 are the same burst
 
 // The scene's own look, whatever preset the title chose.
-constexpr int32_t kViewParticleMode = 2;
+constexpr render::ParticleStyle kViewParticleMode = render::ParticleStyle::GlowDots;
 constexpr int32_t kViewTrailSetting = 16;
 
 using effects::kSparkKind;
@@ -282,7 +282,7 @@ MenuPoint RankingExitCentre() {
 }
 
 void RankingViewScene(Run& run) {
-  render::ApplyScreenFilter(run.render, render::kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, render::ScreenFilter::Clear, 0, 0);
   if (run.loop.SceneTick == 1) SetUpStage(run);
   if (run.loop.SceneTick % kBurstPeriod == 0) SpawnBurst(run);
 

@@ -50,17 +50,17 @@ constexpr int32_t kLogoLeft = 4;  // logo cell (x, y) is glow cell (x + 4, y + 1
 constexpr int32_t kLogoTop = 10;
 
 // Screen filter modes of the band and the scene.
-using render::kFilterBlur;
-using render::kFilterClear;
-using render::kFilterSmear;
-constexpr int32_t kFilterFirstStyle =
-    render::kFilterQuarterBlurWrap;  // 65..68: the styles an arrow key or the entry picks
-constexpr int32_t kEntryStyles = 4;
-constexpr int32_t kFilterInverted =
-    render::kFilterBrightBlurWrap;  // cells are drawn inverted in this style
-constexpr int32_t kFilterPlasma =
-    render::kFilterBlurLow7Bits;  // the style the band settles in, with patterns
-using render::kFilterClearRows;
+using render::ScreenFilter;
+constexpr int32_t kEntryStyles = 4;  // 65..68: the styles an arrow key or the entry picks
+constexpr ScreenFilter kFilterInverted =
+    ScreenFilter::BrightBlurWrap;  // cells are drawn inverted in this style
+constexpr ScreenFilter kFilterPlasma =
+    ScreenFilter::BlurLow7Bits;  // the style the band settles in, with patterns
+
+// Style i of the kEntryStyles from QuarterBlurWrap on.
+constexpr ScreenFilter EntryStyle(int32_t i) {
+  return ScreenFilter{static_cast<int32_t>(ScreenFilter::QuarterBlurWrap) + i};
+}
 
 constexpr int32_t kStyleTicksOnEntry = 200;
 constexpr int32_t kStyleTicksAfterKey = 400;
@@ -299,7 +299,7 @@ void DrawGlowCells(render::RenderState& r, const TitleState& title) {
 void SwitchStyleByKeys(TitleState& title, const loop::InputState& input) {
   for (size_t i = 0; i < kArrowKeys.size(); ++i) {
     if (!(input.*kArrowKeys[i])) continue;
-    title.TitleFilterMode = kFilterFirstStyle + static_cast<int32_t>(i);
+    title.TitleFilterMode = EntryStyle(static_cast<int32_t>(i));
     title.TitleFilterTimer = kStyleTicksAfterKey;
   }
 }
@@ -309,7 +309,7 @@ void SwitchStyleByKeys(TitleState& title, const loop::InputState& input) {
 void AdvanceStyleTimer(TitleState& title) {
   title.TitleFilterTimer -= 1;
   if (title.TitleFilterTimer >= 0) return;
-  if (title.TitleFilterMode == kFilterBlur) {
+  if (title.TitleFilterMode == ScreenFilter::Blur) {
     title.TitleFilterMode = kFilterPlasma;
     title.TitleFilterTimer = 0;
     title.TitlePatternOn = false;
@@ -317,7 +317,7 @@ void AdvanceStyleTimer(TitleState& title) {
     title.TitleFilterTimer = 0;
     title.TitlePatternOn = true;
   } else {
-    title.TitleFilterMode = kFilterBlur;
+    title.TitleFilterMode = ScreenFilter::Blur;
     title.TitleFilterTimer = kBlurTicks;
     title.TitlePatternOn = false;
   }
@@ -347,7 +347,7 @@ void DrawTintedText(render::RenderState& r, int32_t x, int32_t y, std::string_vi
 
 void DrawMenuRows(render::RenderState& r) {
   for (int32_t band : kClearedBands) {
-    render::ApplyScreenFilter(r, kFilterClearRows, band, kClearedBandRows);
+    render::ApplyScreenFilter(r, ScreenFilter::ClearRows, band, kClearedBandRows);
   }
   for (const MenuRow& row : kMenuRows) {
     DrawTintedText(r, row.CaptionX, row.Top, row.Caption, kCaptionColor);
@@ -393,13 +393,13 @@ void HighlightSelection(Run& run) {
 
 void EnterTitle(Run& run) {
   TitleState& title = run.front.Title;
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   run.loop.SceneStep = kStepFadeIn;
   title.MenuSelection = kSelectScoreAttack;
   effects::ClearParticles(run);
   ResetGlowGrid(title);
   base::PlayMusic(run.sound, base::Music::Title);
-  title.TitleFilterMode = kFilterFirstStyle + base::Random(run.rng, kEntryStyles);
+  title.TitleFilterMode = EntryStyle(base::Random(run.rng, kEntryStyles));
   title.TitleFilterTimer = kStyleTicksOnEntry;
   title.TitlePattern = 0;
   title.TitlePatternTimer = kFirstPatternDelay;
@@ -408,7 +408,7 @@ void EnterTitle(Run& run) {
 
 // Flickering grey lines at rows 32..63 that brighten with each frame.
 void FadeInTitle(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterClear, kTitleBandTop, kTitleBandRows);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, kTitleBandTop, kTitleBandRows);
   for (int32_t i = 0; i < 32; ++i) {
     const int32_t grey = base::Random(run.rng, 32) + 2 * run.loop.SceneTick;
     render::DrawGradientLine(run.render, 0, kTitleBandTop + i, 320, kTitleBandTop + i, grey, grey,
@@ -444,7 +444,7 @@ void RunMenu(Run& run) {
 
 void DissolveTitle(Run& run) {
   if (run.loop.SceneTick <= kDissolveTicks) {
-    render::ApplyScreenFilter(run.render, kFilterSmear, 0, 319);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Smear, 0, 319);
     return;
   }
   run.loop.SceneTick = 0;

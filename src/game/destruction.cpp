@@ -222,7 +222,7 @@ void SpawnWreckage(Run& run, Point c, int32_t kind, int32_t angle, int32_t speed
 // and angles' draws alone and the generator leaps over them.
 void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
   constexpr uint32_t kDroppedSparkDraws = 4;  // x, y, angle and spread
-  if (run.render.Display.ParticleMode == 0) return;
+  if (run.render.Display.ParticleMode == render::ParticleStyle::Off) return;
   const int32_t count = kind * 17 + 1;
   for (int32_t i = 0; i < count; ++i) {
     if (effects::ParticleTableFull(run.effects)) {

@@ -45,7 +45,7 @@ using render::kNaturalScale;
 constexpr int32_t kStreakX = 160, kStreakY = 64;
 constexpr int32_t kBandRow = 64;  // the flash and the afterglow centre on this row
 
-using render::kFilterClear;
+using render::ScreenFilter;
 
 // Each shudder plays one of the three lightest explosions.
 constexpr std::array kShudderSounds = {base::Sfx::Destroy1, base::Sfx::Destroy2,
@@ -163,7 +163,7 @@ void BossDestructionStep(Run& run) {
   // The world behind keeps moving: the clock, the effects, the playfield.
   game::AdvanceGameClock(run);
   effects::UpdateEffects(run);
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   DrawPlayfield(run);
   if (t > kGlowFrom && t < kBurstTick) DrawSwellingGlow(run, t);
   if (t > kBurstTick && t < kFlashUntil) DrawFlash(run, t);

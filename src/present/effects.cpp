@@ -22,6 +22,7 @@ using effects::EffectSlot;
 using effects::FloatingText;
 using effects::Particle;
 using effects::Rgb;
+using render::ParticleStyle;
 
 using render::kNaturalScale;
 constexpr int32_t kBackward = 2047;  // a trail points (almost) half a turn behind the flight
@@ -154,13 +155,13 @@ void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c
 // The particle comes by value: the pixel writes go through byte pointers,
 // which may alias anything, and would otherwise have its fields read again
 // after every one of them.
-[[gnu::always_inline]] inline void DrawParticle(render::RenderState& r, int32_t mode,
+[[gnu::always_inline]] inline void DrawParticle(render::RenderState& r, ParticleStyle mode,
                                                 const Particle p) {
   const bool trail = p.TrailLength > 0;
-  if (trail && mode == 3) DrawParticleStreak(r, p);
-  const bool dots = trail && (mode == 1 || mode == 2);
+  if (trail && mode == ParticleStyle::GlowStreaks) DrawParticleStreak(r, p);
+  const bool dots = trail && (mode == ParticleStyle::Dots || mode == ParticleStyle::GlowDots);
   if (dots) DrawParticleDots(r, p);
-  if (mode == 2 || mode == 3) {
+  if (mode == ParticleStyle::GlowDots || mode == ParticleStyle::GlowStreaks) {
     DrawParticleGlow(r, p.X / 64, p.Y / 64, p.Color, !dots);
   } else if (!dots) {
     render::PutPixel(r, p.X / 64, p.Y / 64, p.Color.R, p.Color.G, p.Color.B, true);
@@ -188,11 +189,12 @@ std::string_view TextOf(const FloatingText& t) {
 void DrawParticles(Run& run) {
   render::RenderState& r = run.render;
   const auto& table = run.effects.ParticleTable;
-  switch (const int32_t mode = r.Display.ParticleMode) {
-    case 0:
+  switch (const ParticleStyle mode = r.Display.ParticleMode) {
+    case ParticleStyle::Off:
       return;
-    case 1:
-      return DrawParticleTable(r, table, std::integral_constant<int32_t, 1>{});
+    case ParticleStyle::Dots:
+      return DrawParticleTable(r, table,
+                               std::integral_constant<ParticleStyle, ParticleStyle::Dots>{});
     default:
       return DrawParticleTable(r, table, mode);
   }

@@ -64,10 +64,7 @@ constexpr int32_t kFireBandTop = 148;  // the closing line's fire band, rows 148
 constexpr int32_t kFireBandRows = 40;
 constexpr int32_t kHazeRows = 280;  // the heaviest presets haze the picture over it
 
-using render::kFilterBlur;
-using render::kFilterClear;
-using render::kFilterFire;
-using render::kFilterSmear;
+using render::ScreenFilter;
 
 constexpr int32_t kGlowEven = 12;  // two sets of soft glows, alternating frame by frame
 constexpr int32_t kGlowOdd = 13;
@@ -82,7 +79,7 @@ void FreeTheField(Run& run) {
 }
 
 void RedrawField(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   effects::UpdateEffects(run);
   DrawPlayfield(run);
 }
@@ -110,7 +107,7 @@ void DrawShadowedLine(Run& run, int32_t y, std::string_view text, int32_t b) {
   render::DrawTextRGB(run.render, kTextX, y, text, bright, bright, bright);
 }
 
-void FilterRows(Run& run, int32_t mode, int32_t firstRow, int32_t wanted) {
+void FilterRows(Run& run, ScreenFilter mode, int32_t firstRow, int32_t wanted) {
   const int32_t rows = std::min(wanted, render::kScreenHeight - 1 - firstRow);
   if (rows > 0) render::ApplyScreenFilter(run.render, mode, firstRow, rows);
 }
@@ -133,11 +130,11 @@ void ThrowSparks(Run& run) {
 void DrawCreditLine(Run& run, int32_t y, std::string_view text) {
   DrawShadowedLine(run, y, text, BrightnessAt(y));
   if (y > kMistAbove) {
-    FilterRows(run, kFilterBlur, y - 1, 10);
-    FilterRows(run, kFilterSmear, y, 8);
+    FilterRows(run, ScreenFilter::Blur, y - 1, 10);
+    FilterRows(run, ScreenFilter::Smear, y, 8);
   } else if (y > kSparkBand) {
     ThrowSparks(run);
-    render::ApplyScreenFilter(run.render, kFilterBlur, kSparkRow + 1, y - kSparkBand);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, kSparkRow + 1, y - kSparkBand);
   }
 }
 
@@ -155,7 +152,8 @@ void RollCredits(Run& run, int32_t t) {
 void DrawClosingLine(Run& run) {
   RedrawField(run);
   const int32_t amount = run.render.Display.ParticleAmount;
-  if (amount == 6 || amount == 8) render::ApplyScreenFilter(run.render, kFilterBlur, 0, kHazeRows);
+  if (amount == 6 || amount == 8)
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, 0, kHazeRows);
   render::DrawTextRGB(run.render, kTextX + 1, kClosingY + 1, CreditLines[kClosingLine], 255, 128,
                       128);
   render::DrawTextRGB(run.render, kTextX, kClosingY, CreditLines[kClosingLine], 255, 255, 255);
@@ -163,7 +161,7 @@ void DrawClosingLine(Run& run) {
 
 // The picture stays; the band burns and the line's shadow shakes in it.
 void ShakeClosingLine(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterFire, kFireBandTop, kFireBandRows);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Fire, kFireBandTop, kFireBandRows);
   const int32_t dy = base::Random(run.rng, 6);
   const int32_t dx = base::Random(run.rng, 6);
   render::DrawTextRGB(run.render, kTextX - 3 + dx, kClosingY - 3 + dy, CreditLines[kClosingLine],
@@ -191,7 +189,7 @@ void EndingStep(Run& run) {
     ShakeClosingLine(run);
   } else {
     // Nothing is redrawn: the last picture blurs away.
-    render::ApplyScreenFilter(run.render, kFilterBlur, kFireBandTop, kFireBandRows);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, kFireBandTop, kFireBandRows);
   }
 }
 

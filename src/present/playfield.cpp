@@ -18,9 +18,7 @@ constexpr int32_t kEnemySpriteOffset =
     game::kSpriteRectOffset - 1;  // DrawSpriteNext adds one more: kind k is entry k + 4
 constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
 
-using render::kFilterClear;
-using render::kFilterHalve;
-using render::kFilterWarning;
+using render::ScreenFilter;
 
 constexpr int32_t kStarColourBase = 128;  // stars twinkle in 128..255 per channel
 
@@ -43,8 +41,8 @@ constexpr int32_t kWarningTextLast = 41;
 constexpr int32_t kShieldGlowBase = 256;
 
 void DrawBackground(Run& run) {
-  const int32_t mode =
-      run.render.Display.BackgroundMode == 1 ? kFilterHalve : kFilterClear;  // 1 leaves trails
+  const bool trails = run.render.Display.BackgroundMode == render::BackgroundStyle::Trails;
+  const ScreenFilter mode = trails ? ScreenFilter::Halve : ScreenFilter::Clear;
   render::ApplyScreenFilter(run.render, mode, 0, render::kScreenHeight);
 }
 
@@ -141,7 +139,7 @@ void DrawBossWarning(Run& run) {
   const int32_t t = g.BossWarningTimer;
   if (t <= 0) return;
   const RowBand band = WarningBand(t);
-  render::ApplyScreenFilter(run.render, kFilterWarning, band.Top, band.Count);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Warning, band.Top, band.Count);
   if (t >= kWarningTextLast && t <= kWarningTextFirst) {
     render::DrawText(run.render, 16, 17, "warning!");
     render::DrawText(run.render, 9, 19, "voq  is aproching fast");

@@ -554,7 +554,7 @@ void DrawEffectSprite(RenderState& r, int32_t x, int32_t y, int32_t kind, int32_
   const SpriteRect& s = SpriteRects[static_cast<size_t>(first + frame)];
   const int32_t px = x / kSubPixels;
   const int32_t py = y / kSubPixels;
-  if (r.Display.SpriteMode != 1) {
+  if (r.Display.SpriteMode != SpriteStyle::Additive) {
     BlitEntryMasked(r, first + frame, px, py);
   } else if (scaleW == kNaturalScale && scaleH == kNaturalScale) {
     BlitAdd(r, s.X, s.Y, s.W, s.H, px, py);

@@ -140,7 +140,8 @@ TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
     enemy.Kind = 3;
   for (auto& effect : rig.run->effects.EffectTable)
     effect.Kind = 5;
-  rig.run->render.Display.ParticleMode = 0;  // the preset without particles
+  rig.run->render.Display.ParticleMode =
+      render::ParticleStyle::Off;  // the preset without particles
   rig.run->render.Display.TrailSetting = 0;
   rig.Frame();
   for (const auto& shot : rig.run->game.Shots)
@@ -149,7 +150,7 @@ TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
     EXPECT_EQ(enemy.Kind, -1);
   for (const auto& effect : rig.run->effects.EffectTable)
     EXPECT_NE(effect.Kind, 5);
-  EXPECT_EQ(rig.run->render.Display.ParticleMode, 2);
+  EXPECT_EQ(rig.run->render.Display.ParticleMode, render::ParticleStyle::GlowDots);
   EXPECT_EQ(rig.run->render.Display.TrailSetting, 16);
   for (int32_t i = 0; i < 5; ++i)
     rig.Frame();

@@ -11,6 +11,7 @@
 #include "front/ranking_store.h"
 #include "loop/main_loop.h"
 #include "present/frame_fixture.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
 #include "support/print_types.h"
 
@@ -82,8 +83,8 @@ TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
                           [](const effects::Particle& p) { return p.Life == -1; }));
   EXPECT_EQ(t.TitleGlowGrid[79][59].R, 0);
   EXPECT_EQ(t.MenuSelection, kSelectScoreAttack);
-  EXPECT_GE(t.TitleFilterMode, 65);
-  EXPECT_LE(t.TitleFilterMode, 68);
+  EXPECT_GE(static_cast<int32_t>(t.TitleFilterMode), 65);
+  EXPECT_LE(static_cast<int32_t>(t.TitleFilterMode), 68);
   EXPECT_EQ(t.TitleFilterTimer, 200);
   EXPECT_EQ(t.TitlePatternTimer, 400);
   EXPECT_FALSE(t.TitlePatternOn);
@@ -244,10 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Title, TitleAction,
                            return info.param.name;
                          });
 
-// The five settings in table order, to compare in one go.
-std::array<int32_t, 5> Fields(const render::DisplaySettings& d) {
-  return {d.BackgroundMode, d.ParticleMode, d.SpriteMode, d.TrailSetting, d.ParticleAmount};
-}
+using testing::DisplayNumbers;
+using testing::DisplayOf;
+using testing::NumbersOf;
 
 enum Keys { kNone = 0, kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 
@@ -255,7 +255,7 @@ struct PresetCase {
   const char* name;
   int heldWhileDissolving;
   int heldOnTheActingFrame;
-  render::DisplaySettings expected;
+  DisplayNumbers expected;
 };
 
 void PrintTo(const PresetCase& c, std::ostream* os) {
@@ -274,7 +274,7 @@ class TitlePreset : public Title, public ::testing::WithParamInterface<PresetCas
 
 TEST_P(TitlePreset, TheKeyHeldWhenTheActionRunsPicksTheDisplaySettings) {
   const PresetCase& c = GetParam();
-  run().render.Display = {8, 1, 1, 16, 4};
+  run().render.Display = DisplayOf({8, 1, 1, 16, 4});
   EnterMenu();
   input().MouseY = kRankingY;
   input().MouseLeft = true;
@@ -285,7 +285,7 @@ TEST_P(TitlePreset, TheKeyHeldWhenTheActionRunsPicksTheDisplaySettings) {
   EXPECT_EQ(run().render.Display.TrailSetting, 16);  // nothing changes before the action
   HoldKeys(c.heldOnTheActingFrame);
   RunFrames(1);
-  EXPECT_EQ(Fields(run().render.Display), Fields(c.expected));
+  EXPECT_EQ(NumbersOf(run().render.Display), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -351,7 +351,7 @@ TEST_F(Title, PointerLeavesATrailAndStrayPositionsFallIntoTheSinks) {
 
 TEST_F(Title, LogoCellsShineWhiteInTheGlowBand) {
   EnterMenu();
-  run().front.Title.TitleFilterMode = 64;
+  run().front.Title.TitleFilterMode = render::ScreenFilter::Blur;
   run().front.Title.TitleFilterTimer = 50;
   input().MouseY = 300;
   RunFrames(1);
@@ -370,15 +370,15 @@ TEST_F(Title, StylesRunOutIntoTheBlurAndThenThePlasmaWithItsPatterns) {
   EnterMenu();
   input().MouseY = 300;
   TitleState& t = run().front.Title;
-  const int32_t style = t.TitleFilterMode;
+  const render::ScreenFilter style = t.TitleFilterMode;
   RunFrames(200);
   EXPECT_EQ(t.TitleFilterMode, style);
   RunFrames(1);
-  EXPECT_EQ(t.TitleFilterMode, 64);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::Blur);
   RunFrames(100);
-  EXPECT_EQ(t.TitleFilterMode, 64);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::Blur);
   RunFrames(1);
-  EXPECT_EQ(t.TitleFilterMode, 70);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::BlurLow7Bits);
   EXPECT_FALSE(t.TitlePatternOn);
   RunFrames(1);
   EXPECT_TRUE(t.TitlePatternOn);
@@ -387,12 +387,12 @@ TEST_F(Title, StylesRunOutIntoTheBlurAndThenThePlasmaWithItsPatterns) {
   input().KeyUp = true;
   RunFrames(1);
   input().KeyUp = false;
-  EXPECT_EQ(t.TitleFilterMode, 67);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::BlurWrap);
   RunFrames(399);
-  EXPECT_EQ(t.TitleFilterMode, 67);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::BlurWrap);
   EXPECT_FALSE(t.TitlePatternOn);
   RunFrames(1);
-  EXPECT_EQ(t.TitleFilterMode, 64);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::Blur);
 }
 
 TEST_F(Title, ShowsTheBestScoreTenfoldAndTheCreditLine) {

@@ -32,7 +32,7 @@ TEST_P(DestroyEffectTest, SpawnsTheKindsCompositionAndTheCommonWreckage) {
 
 TEST_P(DestroyEffectTest, SpawnsNoParticlesWithParticlesOff) {
   const CompositionCase& c = GetParam();
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
   DestroyEffect(*run, 6400, 6400, c.kind, 1024, 40);
   EXPECT_EQ(CountEffects(), c.explosions + 4 * (c.kind + 2));
   EXPECT_EQ(CountParticles(), 0);

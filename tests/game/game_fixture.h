@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "run.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
 
 namespace voq::game {
@@ -24,7 +25,7 @@ class GameFixture : public ::testing::Test {
     loop::AttachPlatform(*run, platform);
     run->musicFiles[0] = "DUMMY";
     base::SeedRandom(run->rng, 20240601u);
-    run->render.Display = {0, 1, 1, 16, 2};  // particles on, amount 2
+    run->render.Display = testing::DisplayOf({0, 1, 1, 16, 2});  // particles on, amount 2
     NewGame(*run);
     run->loop.Playing = true;
     ClearField();
@@ -84,7 +85,7 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<voq::Run> CopyWithParticlesOff() {
     auto off = MakeRun();
     *off = *run;
-    off->render.Display.ParticleMode = 0;
+    off->render.Display.ParticleMode = render::ParticleStyle::Off;
     return off;
   }
 

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "loop/main_loop.h"
 #include "run.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
 #include "support/print_types.h"
 
@@ -41,7 +42,7 @@ TEST_F(StartOptionsTest, TitleBeginsAtItsEnterStep) {
 TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
   struct Case {
     front::DisplayPreset preset;
-    render::DisplaySettings settings;
+    testing::DisplayNumbers settings;
   };
   const Case cases[] = {
       {front::DisplayPreset::None, {0, 1, 1, 8, 2}},
@@ -55,12 +56,7 @@ TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
     EXPECT_EQ(run->loop.SceneId, Scene::Title);  // where the title menu leaves it
     EXPECT_EQ(run->game.HebPower, 1280);         // the values of a new game
     EXPECT_EQ(run->game.EnemyCount, 4);
-    const render::DisplaySettings& d = run->render.Display;
-    EXPECT_EQ(d.BackgroundMode, c.settings.BackgroundMode);
-    EXPECT_EQ(d.ParticleMode, c.settings.ParticleMode);
-    EXPECT_EQ(d.SpriteMode, c.settings.SpriteMode);
-    EXPECT_EQ(d.TrailSetting, c.settings.TrailSetting);
-    EXPECT_EQ(d.ParticleAmount, c.settings.ParticleAmount);
+    EXPECT_EQ(testing::NumbersOf(run->render.Display), c.settings);
   }
 }
 

@@ -147,7 +147,7 @@ TEST_F(BossDestructionTest, BurstOfTick200FillsTheTablesWithDoubleSizeFireAndSpa
   for (const int32_t mode : {0, 1}) {
     run = testing::MakeFrameRun();
     loop::AttachPlatform(*run, platform);
-    run->render.Display.ParticleMode = mode;
+    run->render.Display.ParticleMode = render::ParticleStyle{mode};
     RunTicks(0, 199);
     const int32_t freeSlots = static_cast<int32_t>(std::count_if(
         run->effects.EffectTable.begin(), run->effects.EffectTable.begin() + kEffectSpawnSlots,
@@ -206,7 +206,7 @@ TEST_F(BossDestructionTest, FlashAndAfterglowBandsByTickAndRow) {
       {337, 64, 1},
       {338, 64, 0},
   };
-  run->render.Display.ParticleMode = 0;  // no sparks over the bands
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;  // no sparks over the bands
   for (const Case& c : cases) {
     Tick(c.tick);
     EXPECT_EQ(GreyAt(5, c.row), c.grey) << "tick " << c.tick << " row " << c.row;
@@ -214,7 +214,7 @@ TEST_F(BossDestructionTest, FlashAndAfterglowBandsByTickAndRow) {
 }
 
 TEST_F(BossDestructionTest, StreakGrowsOutToBothSidesOfTheGlow) {
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
   Tick(150);  // from (160, 64) out to columns 270 and 50, white fading to black
   EXPECT_GT(GreyAt(161, 64), 200);
   EXPECT_GT(GreyAt(159, 64), 200);
@@ -240,9 +240,9 @@ TEST_F(BossDestructionTest, GlowSwellsOnlyWhenEffectsAreScaled) {
       {0, 199, 32},  // copied at natural size
   };
   testing::PaintSprite(*run, 39, {40, 40, 40});
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
   for (const Case& c : cases) {
-    run->render.Display.SpriteMode = c.spriteMode;
+    run->render.Display.SpriteMode = render::SpriteStyle{c.spriteMode};
     Tick(c.tick);
     int32_t lit = 0;
     for (int32_t x = 0; x < 320; ++x)

@@ -189,7 +189,7 @@ TEST(ParticleModeOff, SpawnsNothingAndFreezesWhatIsAlive) {
   auto run = MakeFrameRun();
   SpawnParticle(*run, 6400, 6400, 0, 64, 255, 255, 255, 0, 0, 0, 0, 1, 0, 100);
   run->effects.ParticleTable[0].Color = {200, 200, 200};
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
 
   const base::Rng before = run->rng;
   SpawnParticle(*run, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultMarker, kDefaultMarker);
@@ -203,7 +203,7 @@ TEST(ParticleModeOff, SpawnsNothingAndFreezesWhatIsAlive) {
   DrawParticles(*run);
   EXPECT_EQ(PixelAt(*run, 100, 100), kBlack);
 
-  run->render.Display.ParticleMode = 1;
+  run->render.Display.ParticleMode = render::ParticleStyle::Dots;
   RunFrames(*run, 1);
   EXPECT_EQ(run->effects.ParticleTable[0].X, 6464) << "the particle resumes its flight";
 }
@@ -427,7 +427,7 @@ class ParticleDrawing : public ::testing::TestWithParam<ParticleDrawCase> {};
 TEST_P(ParticleDrawing, FollowsTheMode) {
   const ParticleDrawCase& c = GetParam();
   auto run = MakeFrameRun();
-  run->render.Display.ParticleMode = c.mode;
+  run->render.Display.ParticleMode = render::ParticleStyle{c.mode};
   Particle& p = PlaceStillParticle(*run, 0);
   p.X = p.Y = 100 * 64;
   p.Speed = 128;
@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawParticles, SkipsFreeSlotsAndClipsAtTheEdges) {
   auto run = MakeFrameRun();
-  run->render.Display.ParticleMode = 3;
+  run->render.Display.ParticleMode = render::ParticleStyle::GlowStreaks;
   Particle& corner = PlaceStillParticle(*run, 0);
   corner.X = corner.Y = 0;
   corner.Color = {100, 100, 100};
@@ -521,7 +521,7 @@ TEST(DrawEffects, DrawsTheRangeAtItsScaleOrNatural) {
 
 TEST(DrawEffects, MaskedModeCopiesAtNaturalSize) {
   auto run = MakeFrameRun();
-  run->render.Display.SpriteMode = 0;
+  run->render.Display.SpriteMode = render::SpriteStyle::Masked;
   testing::PaintSprite(*run, 21, {10, 20, 30});
   SpawnScaledEffect(*run, 10, 100 * 64, 100 * 64, 0, 0, 0, 512, 512);
   testing::FillFrame(*run, {5, 5, 5});

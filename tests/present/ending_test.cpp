@@ -137,7 +137,7 @@ TEST_F(EndingTest, ALineThrowsOffSparksOnlyWhileItCrossesRow256) {
   };
   for (const Case& c : cases) {
     Reset();
-    run->render.Display.ParticleMode = c.particleMode;
+    run->render.Display.ParticleMode = render::ParticleStyle{c.particleMode};
     Tick(400 + 311 - c.row);  // line 1, "planner", at that row
     int32_t white = 0;        // columns where the line left row 256 at full blue
     for (int32_t x = 0; x < 320; ++x)

@@ -112,7 +112,7 @@ TEST_P(ParticleRules, UpdateAndDrawingMatchTheLiteralRules) {
   const int32_t mode = GetParam();
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     auto run = testing::MakeFrameRun();
-    run->render.Display.ParticleMode = mode;
+    run->render.Display.ParticleMode = render::ParticleStyle{mode};
     voq::base::Rng rng{seed};
     for (Particle& p : run->effects.ParticleTable)
       p = RandomParticle(rng);

@@ -53,7 +53,7 @@ class Background : public ::testing::TestWithParam<BackgroundCase> {};
 TEST_P(Background, IsClearedOrHalvedWhilePlaying) {
   auto run = MakeQuietRun();
   run->loop.Playing = true;
-  run->render.Display.BackgroundMode = GetParam().mode;
+  run->render.Display.BackgroundMode = render::BackgroundStyle{GetParam().mode};
   testing::FillFrame(*run, kGrey);
   DrawPlayfield(*run);
   EXPECT_EQ(PixelAt(*run, 13, 200), GetParam().after);
@@ -203,7 +203,7 @@ TEST_P(AimingGuide, FadesTheGunEndThroughItsPhases) {
   const GuideCase& c = GetParam();
   auto run = MakeQuietRun();
   run->loop.Playing = c.playing;
-  run->render.Display.BackgroundMode = 0;
+  run->render.Display.BackgroundMode = render::BackgroundStyle::Clear;
   run->game.CursorGuideTimer = c.timer;
   run->loop.Input.MouseX = 160;  // the pointer's centre is (168, 8): a vertical line
   run->loop.Input.MouseY = 0;

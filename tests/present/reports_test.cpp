@@ -261,7 +261,7 @@ TEST_F(Report, GameOverLetsTheBaseBurnThenShowsTheWords) {
 }
 
 TEST_F(Report, GameOverSparksOnlyWithParticlesOn) {
-  run().render.Display.ParticleMode = 0;
+  run().render.Display.ParticleMode = render::ParticleStyle::Off;
   Enter(kGameOver);
   RunTo(40);
   EXPECT_TRUE(std::none_of(run().effects.ParticleTable.begin(), run().effects.ParticleTable.end(),

@@ -721,7 +721,7 @@ TEST(DrawEffectSprite, SpriteModeChoosesAdditiveScaledOrMaskedNaturalSize) {
   };
   for (const Case& c : cases) {
     auto r = MakeRenderer();
-    r->Display.SpriteMode = c.spriteMode;
+    r->Display.SpriteMode = render::SpriteStyle{c.spriteMode};
     PaintSheetRect(*r, 64, 112, 32, 32, {100, 100, 100});  // entry 21, kind 10 frame 0
     testing::FillScreen(*r, {10, 10, 10});
     DrawEffectSprite(*r, 64 * 64, 64 * 64, 10, 0, c.scaleW, c.scaleH);

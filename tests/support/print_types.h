@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "loop/loop_state.h"
+#include "render/render_state.h"
 
 namespace voq::loop {
 
@@ -14,3 +15,15 @@ inline std::ostream& operator<<(std::ostream& out, Scene scene) {
 }
 
 }  // namespace voq::loop
+
+namespace voq::render {
+
+inline std::ostream& operator<<(std::ostream& out, ScreenFilter mode) {
+  return out << static_cast<int32_t>(mode);
+}
+
+inline std::ostream& operator<<(std::ostream& out, ParticleStyle style) {
+  return out << static_cast<int32_t>(style);
+}
+
+}  // namespace voq::render
