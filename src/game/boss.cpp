@@ -33,8 +33,9 @@ int32_t FirstLaunchSlot(const GameState& game) {
 
 }  // namespace
 
-void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
+void SpawnEnemy(Run& run, EnemyKind enemyKind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                 int32_t hp) {
+  const int32_t kind = KindNumber(enemyKind);
   GameState& game = run.game;
   const int32_t slot = FirstLaunchSlot(game);
   if (slot < 0) return;
@@ -144,11 +145,27 @@ constexpr std::array<SweepShot, kSweepTurns> kSweepShots = {{
 // Stage 4's waves from a side edge, at the start of a move.
 struct SideWave {
   int32_t X, Y, Angle;
-  std::array<int32_t, 4> Kinds, Speeds;
-  int32_t ExtraKind, ExtraSpeed;  // one more for every two still phases
+  std::array<EnemyKind, 4> Kinds;
+  std::array<int32_t, 4> Speeds;
+  EnemyKind ExtraKind;
+  int32_t ExtraSpeed;  // one more for every two still phases
 };
-constexpr SideWave kLeftWave = {-1024, 3584, 512, {4, 4, 5, 6}, {64, 64, 80, 96}, 5, 96};
-constexpr SideWave kRightWave = {20480, 3584, 1536, {4, 4, 5, 6}, {64, 72, 80, 96}, 6, 104};
+constexpr SideWave kLeftWave = {
+    -1024,
+    3584,
+    512,
+    {EnemyKind::Hulk, EnemyKind::Hulk, EnemyKind::Maw, EnemyKind::TwinHull},
+    {64, 64, 80, 96},
+    EnemyKind::Maw,
+    96};
+constexpr SideWave kRightWave = {
+    20480,
+    3584,
+    1536,
+    {EnemyKind::Hulk, EnemyKind::Hulk, EnemyKind::Maw, EnemyKind::TwinHull},
+    {64, 72, 80, 96},
+    EnemyKind::TwinHull,
+    104};
 constexpr int32_t kSideWaveSpread = 256;
 
 // The dash's course by the 80-pixel cell the boss is in, row by row: always back
@@ -162,7 +179,7 @@ constexpr std::array<int32_t, kDashCellCount> kDashAngles = {
 };
 constexpr int32_t kDashSpread = 800;
 
-void FireMissile(Run& run, int32_t kind, int32_t angle, int32_t speed) {
+void FireMissile(Run& run, EnemyKind kind, int32_t angle, int32_t speed) {
   const ObjectRecord& boss = BossOf(run);
   SpawnEnemy(run, kind, boss.X + kMuzzleDx, boss.Y + kMuzzleDy, angle, speed, kTableValue);
 }
@@ -178,7 +195,7 @@ void SteerHome(Run& run, int32_t speed) {
 void BeginNextStage(Run& run) {
   GameState& game = run.game;
   ObjectRecord& boss = BossOf(run);
-  boss.Kind = kBossKind;
+  boss.Kind = KindNumber(EnemyKind::Boss);
   boss.X = kBossHomeX;
   boss.Y = kBossHomeY;
   boss.Frame = 0;
@@ -263,7 +280,7 @@ void RunComboRain(Run& run) {
   if (game.GameTime % kComboRainEvery != 0) return;
   const int32_t x = (40 + base::Random(run.rng, 240)) * 64;
   const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 400);
-  SpawnEnemy(run, 1, x, -256, angle, kTableValue, kTableValue);
+  SpawnEnemy(run, EnemyKind::Scout, x, -256, angle, kTableValue, kTableValue);
 }
 
 void RunStageTimer(GameState& game) {
@@ -279,7 +296,7 @@ void RunStageTimer(GameState& game) {
 void SetUpBoss(Run& run) {
   GameState& game = run.game;
   // Whatever held the slot is gone.
-  BossOf(run) = {kEntryX, kEntryY, base::kAngleDown, 0, kBossKind, 0, kStageHp};
+  BossOf(run) = {kEntryX, kEntryY, base::kAngleDown, 0, KindNumber(EnemyKind::Boss), 0, kStageHp};
   game.BossStep = game.BossTurn = game.BossRetreat = game.BossLevel = 0;
   game.BossStage = kStageWarning;
   game.GameTime = 0;
@@ -356,7 +373,7 @@ void CycleSweep(Run& run, int32_t moveSpeed) {
 void FireSweepShot(Run& run, int32_t speedBonus) {
   const SweepShot& shot = kSweepShots[static_cast<size_t>(run.game.BossTurn)];
   const int32_t angle = base::JitterAngle(run.rng, shot.Angle, shot.Spread);
-  FireMissile(run, 2, angle, speedBonus + shot.Speed);
+  FireMissile(run, EnemyKind::Arrowhead, angle, speedBonus + shot.Speed);
 }
 
 void SweepOne(Run& run) {
@@ -372,9 +389,11 @@ void SweepTwo(Run& run) {
   CycleSweep(run, 272);
   if (game.BossStep == 1) {
     if (game.BossTurn == 1 && game.GameTime % 32 == 0) {
-      FireMissile(run, 3, base::JitterAngle(run.rng, base::kAngleDown, 256), game.BossLevel + 96);
+      FireMissile(run, EnemyKind::Delta, base::JitterAngle(run.rng, base::kAngleDown, 256),
+                  game.BossLevel + 96);
     } else if (game.BossTurn == 3 && game.GameTime % 16 == 0) {
-      FireMissile(run, 1, base::JitterAngle(run.rng, base::kAngleDown, 128), game.BossLevel + 128);
+      FireMissile(run, EnemyKind::Scout, base::JitterAngle(run.rng, base::kAngleDown, 128),
+                  game.BossLevel + 128);
     }
   }
   if (game.BossStep == 0) BossOf(run).Speed -= 4;
@@ -416,13 +435,13 @@ void RainRockets(Run& run) {
   BossOf(run).Speed = 0;
   if (game.GameTime > game.BossLevel) {
     game.BossTurn = 40 + base::Random(run.rng, 240);
-    SpawnEnemy(run, kRocketKind, game.BossTurn * 64, kRocketY, base::kAngleDown, kRocketSpeed,
-               kTableValue);
+    SpawnEnemy(run, EnemyKind::Rockets, game.BossTurn * 64, kRocketY, base::kAngleDown,
+               kRocketSpeed, kTableValue);
     game.GameTime = 0;
     game.BossLevel = std::max(game.BossLevel - 1, kShortestRocketGap);
   }
   for (const ObjectRecord& enemy : game.Enemies) {
-    if (enemy.Kind == kRocketKind) TrailRocketExhaust(run, enemy);
+    if (IsKind(enemy, EnemyKind::Rockets)) TrailRocketExhaust(run, enemy);
   }
 }
 
@@ -445,19 +464,19 @@ void FireByHeight(Run& run) {
   const int32_t row = std::clamp(BossOf(run).Y / 64 / 80, 0, 3);
   switch (row) {
     case 0:
-      FireMissile(run, 1, 724, 64);
-      FireMissile(run, 1, 1024, 48);
-      FireMissile(run, 1, 1324, 64);
+      FireMissile(run, EnemyKind::Scout, 724, 64);
+      FireMissile(run, EnemyKind::Scout, 1024, 48);
+      FireMissile(run, EnemyKind::Scout, 1324, 64);
       break;
     case 1:
-      FireMissile(run, 2, base::JitterAngle(run.rng, base::kAngleDown, 600), 48);
-      FireMissile(run, 2, base::JitterAngle(run.rng, base::kAngleDown, 600), 32);
+      FireMissile(run, EnemyKind::Arrowhead, base::JitterAngle(run.rng, base::kAngleDown, 600), 48);
+      FireMissile(run, EnemyKind::Arrowhead, base::JitterAngle(run.rng, base::kAngleDown, 600), 32);
       break;
     case 2:
-      FireMissile(run, 3, base::kAngleDown, 24);
+      FireMissile(run, EnemyKind::Delta, base::kAngleDown, 24);
       break;
     default:
-      FireMissile(run, 5, base::kAngleDown, 16);
+      FireMissile(run, EnemyKind::Maw, base::kAngleDown, 16);
       break;
   }
 }
@@ -518,7 +537,7 @@ void Barrage(Run& run) {
   if (t < kChargeFrames) SpawnChargingParticle(run, mx, my);
   if (t > kStreamFrom && t < kStreamUntil && t % kStreamEvery == 0) {
     const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 300);
-    SpawnEnemy(run, game.BossStep, mx, my, angle, kStreamSpeed, kTableValue);
+    SpawnEnemy(run, EnemyKind{game.BossStep}, mx, my, angle, kStreamSpeed, kTableValue);
   }
   if (t > kBarrageCycle) {
     game.GameTime = 0;
@@ -535,7 +554,7 @@ void FinishFight(Run& run) {
   boss.Hp = kBossUntouchableHp;
   SpawnBossSpark(run);
   SteerHome(run, 8);
-  DestroyEffect(run, boss.X, boss.Y, kBossKind, boss.Angle, boss.Speed);
+  DestroyEffect(run, boss.X, boss.Y, KindNumber(EnemyKind::Boss), boss.Angle, boss.Speed);
   game.GameScore += kFinalBonus + game.Shield * kShieldBonus + game.HebPower * kHebBonus +
                     game.Kills * kKillBonus;
   // The boss stays in its slot for the destruction scene.

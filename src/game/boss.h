@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/enemies.h"
+
 namespace voq {
 struct Run;
 }
@@ -22,7 +24,7 @@ void UpdateBoss(Run& run);
 void SpawnBossSpark(Run& run);
 
 // An enemy centred on (x, y) in the first free slot 0..62, with its warp-in ring and jets.
-void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
+void SpawnEnemy(Run& run, EnemyKind kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                 int32_t hp);
 
 }  // namespace voq::game

@@ -81,7 +81,7 @@ void EndGame(Run& run) {
 }  // namespace
 
 int32_t ImpactDamage(const ObjectRecord& enemy) {
-  if (enemy.Kind == kBossKind) return kBossImpactDamage;
+  if (IsKind(enemy, EnemyKind::Boss)) return kBossImpactDamage;
   return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
 }
 

@@ -59,7 +59,7 @@ game::ObjectRecord& BossOf(Run& run) {
 void SetTheStage(Run& run) {
   game::FreeObjectTables(run);
   game::ObjectRecord& boss = BossOf(run);
-  boss.Kind = game::kBossKind;
+  boss.Kind = game::KindNumber(game::EnemyKind::Boss);
   boss.X = game::kBossHomeX;
   boss.Y = game::kBossHomeY;
   boss.Frame = 0;

@@ -46,7 +46,7 @@ class BossTest : public GameFixture {
     game().BossBarrageUnlocked = barrage;
     game().BossStage = stage - 1;
     game().BossRetreat = 1;
-    boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 80};
+    boss() = {kHomeX, kHomeY, 1024, 0, KindNumber(EnemyKind::Boss), 0, 80};
     UpdateBoss(*run);
     effects::ClearEffects(*run);
     sounds().clear();
@@ -117,7 +117,7 @@ TEST_F(BossTest, TheBossTakesSlot63FromWhateverHeldIt) {
   PlaceEnemy(kBossSlot, 5, 40, 40, 3, 1024, 24);  // a scripted enemy
   game().GameTime = 6000;
   Frame();
-  EXPECT_EQ(boss().Kind, kBossKind);
+  EXPECT_EQ(boss().Kind, KindNumber(EnemyKind::Boss));
   EXPECT_EQ(boss().X, 7168);
   EXPECT_EQ(boss().Y, -10240);
   EXPECT_EQ(boss().Angle, 1024);
@@ -568,7 +568,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
 TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
   game().BossPhase = true;
   game().BossStage = 10;
-  boss() = {5000, 3000, 2048, 200, kBossKind, 0, 80};
+  boss() = {5000, 3000, 2048, 200, KindNumber(EnemyKind::Boss), 0, 80};
   game().Shield = 50;
   game().HebPower = 1000;
   game().Kills = 123;
@@ -580,7 +580,7 @@ TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(sounds(), std::vector<std::string>{"music stop"});
-  EXPECT_EQ(boss().Kind, kBossKind);
+  EXPECT_EQ(boss().Kind, KindNumber(EnemyKind::Boss));
   EXPECT_EQ(boss().Hp, 9999);
   EXPECT_EQ(boss().Speed, 8);
   EXPECT_GE(CountEffects(10), 10);  // the boss's explosions have begun
@@ -600,7 +600,7 @@ TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
     game().BossPhase = true;
     game().BossStage = c.stage;
     game().BossRetreat = c.retreat;
-    boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 9999};
+    boss() = {kHomeX, kHomeY, 1024, 0, KindNumber(EnemyKind::Boss), 0, 9999};
     run->loop.Playing = false;
     loop::ChangeScene(run->loop, loop::Scene::GameOverReport);
     run->loop.SceneTick = 31;  // the base burns and the enemies move on
@@ -613,7 +613,7 @@ TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
 TEST_F(BossTest, AFatalStrikeInTheFrameOfTheWinIsNoGameOver) {
   game().BossPhase = true;
   game().BossStage = 10;
-  boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 80};
+  boss() = {kHomeX, kHomeY, 1024, 0, KindNumber(EnemyKind::Boss), 0, 80};
   game().Shield = 10;
   game().Impacts[0] = {6000, 5100, 64, 100, 12};  // strikes this frame
   int32_t hebPowerAtTheWin = 0;
