@@ -203,25 +203,21 @@ void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
   p->TrailLength = run.render.Display.TrailSetting / 8;
 }
 
-void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t startR,
-                   int32_t startG, int32_t startB, int32_t endR, int32_t endG, int32_t endB,
-                   int32_t fadeFrames, int32_t dimStep, int32_t gravity, int32_t life) {
+void SpawnParticle(Run& run, const ParticleSpec& spec) {
   if (!IsParticleSystemOn(run)) return;
   Particle* p = FindFreeParticle(run);
   if (p == nullptr) return;
-  p->X = x;
-  p->Y = y;
-  p->Angle = angle;
-  p->Speed = speed;
-  p->StartColor =
-      Rgb{static_cast<uint8_t>(startR), static_cast<uint8_t>(startG), static_cast<uint8_t>(startB)};
-  p->EndColor =
-      Rgb{static_cast<uint8_t>(endR), static_cast<uint8_t>(endG), static_cast<uint8_t>(endB)};
-  p->FadeFrames = static_cast<uint8_t>(fadeFrames);
+  p->X = spec.X;
+  p->Y = spec.Y;
+  p->Angle = spec.Angle;
+  p->Speed = spec.Speed;
+  p->StartColor = spec.Start;
+  p->EndColor = spec.End;
+  p->FadeFrames = static_cast<uint8_t>(spec.FadeFrames);
   p->FadeLeft = p->FadeFrames;
-  p->DimStep = static_cast<uint8_t>(dimStep);
-  p->Gravity = gravity == kDefaultMarker ? 4 + base::Random(run.rng, 6) : gravity;
-  p->Life = life == kDefaultMarker ? kDefaultLife : life;
+  p->DimStep = static_cast<uint8_t>(spec.DimStep);
+  p->Gravity = spec.Gravity == kRandomGravity ? 4 + base::Random(run.rng, 6) : spec.Gravity;
+  p->Life = spec.Life == kStandardLife ? kDefaultLife : spec.Life;
   p->FallSpeed = 0;
   p->TrailLength = run.render.Display.TrailSetting / 2;
 }

@@ -56,8 +56,16 @@ void SpawnEnemy(Run& run, EnemyKind enemyKind, int32_t x, int32_t y, int32_t ang
     const int32_t jetAngle = base::JitterAngle(run.rng, angle, 16);
     for (int32_t i = 0; i < kParticlesPerJet; ++i) {
       const int32_t jetSpeed = base::Random(run.rng, 32) + 32 * i;
-      effects::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
-                             effects::kDefaultMarker, effects::kDefaultMarker);
+      effects::SpawnParticle(run, {.X = x,
+                                   .Y = y,
+                                   .Angle = jetAngle,
+                                   .Speed = jetSpeed,
+                                   .Start = {255, 255, 255},
+                                   .End = {255, 0, 0},
+                                   .FadeFrames = 32,
+                                   .DimStep = 8,
+                                   .Gravity = effects::kRandomGravity,
+                                   .Life = effects::kStandardLife});
     }
   }
 }
@@ -424,8 +432,16 @@ void TrailRocketExhaust(Run& run, const ObjectRecord& rocket) {
   for (int32_t i = 0; i < 2; ++i) {
     const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 512);
     const int32_t speed = 160 + base::Random(run.rng, 100);
-    effects::SpawnParticle(run, x, y, angle, speed, 255, 255, 0, 255, 0, 0, 32, 8,
-                           effects::kDefaultMarker, effects::kDefaultMarker);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {255, 255, 0},
+                                 .End = {255, 0, 0},
+                                 .FadeFrames = 32,
+                                 .DimStep = 8,
+                                 .Gravity = effects::kRandomGravity,
+                                 .Life = effects::kStandardLife});
   }
 }
 
@@ -518,11 +534,38 @@ void SpawnChargingParticle(Run& run, int32_t mx, int32_t my) {
   const int32_t x = mx - from.Dx;
   const int32_t y = my - from.Dy;
   if (close) {
-    effects::SpawnParticle(run, x, y, angle, speed, 255, 0, 0, 255, 0, 255, 32, 8, 0, 64);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {255, 0, 0},
+                                 .End = {255, 0, 255},
+                                 .FadeFrames = 32,
+                                 .DimStep = 8,
+                                 .Gravity = 0,
+                                 .Life = 64});
   } else if (phase == 2) {
-    effects::SpawnParticle(run, x, y, angle, speed, 0, 255, 0, 255, 255, 255, 64, 8, 0, 64);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {0, 255, 0},
+                                 .End = {255, 255, 255},
+                                 .FadeFrames = 64,
+                                 .DimStep = 8,
+                                 .Gravity = 0,
+                                 .Life = 64});
   } else {
-    effects::SpawnParticle(run, x, y, angle, speed, 0, 0, 255, 0, 255, 255, 64, 8, 0, 64);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {0, 0, 255},
+                                 .End = {0, 255, 255},
+                                 .FadeFrames = 64,
+                                 .DimStep = 8,
+                                 .Gravity = 0,
+                                 .Life = 64});
   }
 }
 

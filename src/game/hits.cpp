@@ -116,8 +116,16 @@ void SpawnHitSpark(Run& run, const ObjectRecord& shot) {
   effects::SpawnEffect(run, kSparkKind, shot.X + 768, shot.Y + 768, shot.Angle, 120, 0);
   const int32_t angle = base::JitterAngle(run.rng, -shot.Angle, 512);
   const int32_t speed = 160 + base::Random(run.rng, 100);
-  effects::SpawnParticle(run, shot.X + 384, shot.Y + 384, angle, speed, 0, 255, 255, 255, 128, 0,
-                         32, 8, effects::kDefaultMarker, effects::kDefaultMarker);
+  effects::SpawnParticle(run, {.X = shot.X + 384,
+                               .Y = shot.Y + 384,
+                               .Angle = angle,
+                               .Speed = speed,
+                               .Start = {0, 255, 255},
+                               .End = {255, 128, 0},
+                               .FadeFrames = 32,
+                               .DimStep = 8,
+                               .Gravity = effects::kRandomGravity,
+                               .Life = effects::kStandardLife});
 }
 
 struct HitPass {
@@ -204,15 +212,31 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
       const int32_t angle = base::JitterAngle(run.rng, direction, 512);
       const int32_t speed = 96 + base::Random(run.rng, 80);
       if (effects::ParticleTableFull(run.effects)) continue;
-      effects::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
-                             effects::kDefaultMarker, effects::kDefaultMarker);
+      effects::SpawnParticle(run, {.X = bx,
+                                   .Y = by,
+                                   .Angle = angle,
+                                   .Speed = speed,
+                                   .Start = {255, 255, 0},
+                                   .End = {255, 0, 0},
+                                   .FadeFrames = 64,
+                                   .DimStep = 4,
+                                   .Gravity = effects::kRandomGravity,
+                                   .Life = effects::kStandardLife});
     }
     // ...and a ring.
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = 80 + base::Random(run.rng, 48);
     if (effects::ParticleTableFull(run.effects)) continue;
-    effects::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
-                           effects::kDefaultMarker, effects::kDefaultMarker);
+    effects::SpawnParticle(run, {.X = bx,
+                                 .Y = by,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {255, 0, 255},
+                                 .End = {0, 255, 0},
+                                 .FadeFrames = 64,
+                                 .DimStep = 4,
+                                 .Gravity = effects::kRandomGravity,
+                                 .Life = effects::kStandardLife});
   }
 }
 

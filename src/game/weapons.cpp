@@ -96,8 +96,16 @@ void LeaveHebTrail(Run& run, const ObjectRecord& heb) {
     const int32_t y = cy - 48 + base::Random(run.rng, 96);
     const int32_t angle = base::JitterAngle(run.rng, heb.Angle, 128);
     const int32_t speed = 20 + base::Random(run.rng, 32);
-    effects::SpawnParticle(run, x, y, angle, speed, 0, 255, 255, 255, 255, 0, 64, 8,
-                           effects::kDefaultMarker, effects::kDefaultMarker);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {0, 255, 255},
+                                 .End = {255, 255, 0},
+                                 .FadeFrames = 64,
+                                 .DimStep = 8,
+                                 .Gravity = effects::kRandomGravity,
+                                 .Life = effects::kStandardLife});
   }
 }
 

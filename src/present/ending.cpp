@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
 #include "effects/effect_tables.h"
@@ -119,11 +120,32 @@ void ThrowSparks(Run& run) {
     const size_t blue = static_cast<size_t>(kSparkRow * render::kScreenWidth + px) * 3;
     if (buffer[blue] != 255) continue;
     const int32_t x = px * 64;
-    const int32_t leftSpeed = base::Random(run.rng, 80);
-    effects::SpawnParticle(run, x, 16384, 2048, leftSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
-    const int32_t rightSpeed = base::Random(run.rng, 80);
-    effects::SpawnParticle(run, x, 16384, 0, rightSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
-    effects::SpawnParticle(run, x, 16448, 664, 32, 0, 128, 128, 0, 0, 128, 32, 4, 0, 8);
+    // A white spark to the left, then one to the right, each at its own speed.
+    effects::ParticleSpec spark = {.X = x,
+                                   .Y = 16384,
+                                   .Angle = base::kAngleLeft,
+                                   .Speed = 0,
+                                   .Start = {255, 255, 255},
+                                   .End = {255, 0, 0},
+                                   .FadeFrames = 8,
+                                   .DimStep = 32,
+                                   .Gravity = 0,
+                                   .Life = 16};
+    spark.Speed = base::Random(run.rng, 80);
+    effects::SpawnParticle(run, spark);
+    spark.Angle = base::kAngleRight;
+    spark.Speed = base::Random(run.rng, 80);
+    effects::SpawnParticle(run, spark);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = 16448,
+                                 .Angle = 664,
+                                 .Speed = 32,
+                                 .Start = {0, 128, 128},
+                                 .End = {0, 0, 128},
+                                 .FadeFrames = 32,
+                                 .DimStep = 4,
+                                 .Gravity = 0,
+                                 .Life = 8});
   }
 }
 

@@ -21,6 +21,10 @@ using testing::kBlack;
 using testing::MakeFrameRun;
 using testing::PixelAt;
 
+// A spawn that leaves gravity and life to their markers, and nothing else.
+constexpr ParticleSpec kMarkersOnly = {
+    0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, 0, 0, kRandomGravity, kStandardLife};
+
 // One loop pass as far as the effects see it: the counter moves, then the tables age.
 void RunFrames(Run& run, int32_t frames) {
   for (int32_t i = 0; i < frames; ++i) {
@@ -97,7 +101,16 @@ TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
     run->effects.ParticleTable[i].Life = 5;
   const base::Rng before = run->rng;
-  SpawnParticle(*run, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 8, 1, 999, 999);
+  SpawnParticle(*run, {.X = 0,
+                       .Y = 0,
+                       .Angle = 0,
+                       .Speed = 0,
+                       .Start = {255, 255, 255},
+                       .End = {0, 0, 0},
+                       .FadeFrames = 8,
+                       .DimStep = 1,
+                       .Gravity = 999,
+                       .Life = 999});
   SpawnSpark(*run, 0, 0, 0, 64);
   EXPECT_EQ(run->effects.ParticleTable[kParticleSlots - 1].Life, -1);
   EXPECT_EQ(run->rng.State, before.State) << "a dropped spawn draws no random numbers";
@@ -107,7 +120,16 @@ TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
 TEST(SpawnParticle, TakesTheLowestFreeSlotAfterTheTableFilled) {
   auto run = MakeFrameRun();
   const auto spawn = [&](int32_t life) {
-    SpawnParticle(*run, 6400, 6400, 0, 0, 9, 9, 9, 9, 9, 9, 0, 1, 0, life);
+    SpawnParticle(*run, {.X = 6400,
+                         .Y = 6400,
+                         .Angle = 0,
+                         .Speed = 0,
+                         .Start = {9, 9, 9},
+                         .End = {9, 9, 9},
+                         .FadeFrames = 0,
+                         .DimStep = 1,
+                         .Gravity = 0,
+                         .Life = life});
   };
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
     spawn(100);
@@ -132,7 +154,16 @@ TEST(SpawnParticle, TakesTheLowestFreeSlotAfterTheTableFilled) {
 TEST(SpawnParticle, TakesGivenValuesAndResolvesTheDefaultMarkers) {
   auto run = MakeFrameRun();
   run->render.Display.TrailSetting = 21;
-  SpawnParticle(*run, 100, 200, 300, 40, 1, 2, 3, 4, 5, 6, 32, 7, 11, 50);
+  SpawnParticle(*run, {.X = 100,
+                       .Y = 200,
+                       .Angle = 300,
+                       .Speed = 40,
+                       .Start = {1, 2, 3},
+                       .End = {4, 5, 6},
+                       .FadeFrames = 32,
+                       .DimStep = 7,
+                       .Gravity = 11,
+                       .Life = 50});
   const Particle& p = run->effects.ParticleTable[0];
   EXPECT_EQ(p.X, 100);
   EXPECT_EQ(p.Y, 200);
@@ -149,7 +180,7 @@ TEST(SpawnParticle, TakesGivenValuesAndResolvesTheDefaultMarkers) {
   EXPECT_EQ(p.TrailLength, 10);
 
   for (int32_t i = 0; i < 200; ++i) {
-    SpawnParticle(*run, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultMarker, kDefaultMarker);
+    SpawnParticle(*run, kMarkersOnly);
     const Particle& d = run->effects.ParticleTable[static_cast<size_t>(i + 1)];
     ASSERT_GE(d.Gravity, 4);
     ASSERT_LE(d.Gravity, 9);
@@ -187,12 +218,21 @@ TEST(SpawnSpark, DrawsItsRandomNumbersInOrder) {
 
 TEST(ParticleModeOff, SpawnsNothingAndFreezesWhatIsAlive) {
   auto run = MakeFrameRun();
-  SpawnParticle(*run, 6400, 6400, 0, 64, 255, 255, 255, 0, 0, 0, 0, 1, 0, 100);
+  SpawnParticle(*run, {.X = 6400,
+                       .Y = 6400,
+                       .Angle = 0,
+                       .Speed = 64,
+                       .Start = {255, 255, 255},
+                       .End = {0, 0, 0},
+                       .FadeFrames = 0,
+                       .DimStep = 1,
+                       .Gravity = 0,
+                       .Life = 100});
   run->effects.ParticleTable[0].Color = {200, 200, 200};
   run->render.Display.ParticleMode = render::ParticleStyle::Off;
 
   const base::Rng before = run->rng;
-  SpawnParticle(*run, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultMarker, kDefaultMarker);
+  SpawnParticle(*run, kMarkersOnly);
   SpawnSpark(*run, 0, 0, 0, 64);
   EXPECT_EQ(run->effects.ParticleTable[1].Life, -1);
   EXPECT_EQ(run->rng.State, before.State);
