@@ -15,7 +15,7 @@ namespace {
 
 using base::kFree;
 using render::kNaturalScale;
-constexpr int32_t kHalfEffect = 1024;  // half of a 32x32 effect, sub-pixels
+constexpr int32_t kHalfEffect = base::SubPixels(16);  // half of a 32x32 effect
 
 // The field's bounds in sub-pixels. Effects are freed only by height; particles
 // get a margin of 32 pixels to the sides and below, and 16 above.

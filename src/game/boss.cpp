@@ -16,6 +16,7 @@ namespace voq::game {
 
 namespace {
 
+using base::SubPixels;
 using effects::kFireKind;
 using effects::kRingKind;
 using effects::kSparkKind;
@@ -85,11 +86,12 @@ constexpr int32_t kStageBarrage = 9;
 constexpr int32_t kStageFinal = 10;
 
 // Fixed points, sub-pixels: absolute, or from the boss's top-left.
-constexpr int32_t kEntryX = 7168, kEntryY = -10240;   // pixel (112, -160), out of sight
-constexpr int32_t kDiveStartY = -5120;                // pixel row -80
-constexpr int32_t kMuzzleDx = 640, kMuzzleDy = 5632;  // pixel (10, 88)
-constexpr int32_t kFlameDx = 896, kFlameGap = 2240, kFlameDy = 3904;  // (14, 61) and (49, 61)
-constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;  // (55, 32), the middle of the hull
+constexpr int32_t kEntryX = SubPixels(112), kEntryY = SubPixels(-160);  // out of sight
+constexpr int32_t kDiveStartY = SubPixels(-80);
+constexpr int32_t kMuzzleDx = SubPixels(10), kMuzzleDy = SubPixels(88);
+// The two engines at (14, 61) and (49, 61).
+constexpr int32_t kFlameDx = SubPixels(14), kFlameGap = SubPixels(35), kFlameDy = SubPixels(61);
+constexpr int32_t kSparkDx = SubPixels(55), kSparkDy = SubPixels(32);  // the middle of the hull
 
 constexpr int32_t kStageHp = 80;
 constexpr int32_t kRetreatFrames = 60;
@@ -111,12 +113,12 @@ constexpr int32_t kSweepTurns = 4;
 constexpr int32_t kUnlockRainAfter = 800;
 constexpr int32_t kUnlockBarrageAfter = 1400;
 
-constexpr int32_t kRocketY = -8192;
+constexpr int32_t kRocketY = SubPixels(-128);
 constexpr int32_t kRocketSpeed = 160;
 constexpr int32_t kFirstRocketGap = 64;
 constexpr int32_t kShortestRocketGap = 16;
 
-constexpr int32_t kDashCell = 5120;  // 80 pixels
+constexpr int32_t kDashCell = SubPixels(80);
 constexpr int32_t kDashCells = 4;
 constexpr int32_t kDashSpeed = 300;
 constexpr int32_t kDashBrake = 4;
@@ -158,22 +160,13 @@ struct SideWave {
   EnemyKind ExtraKind;
   int32_t ExtraSpeed;  // one more for every two still phases
 };
-constexpr SideWave kLeftWave = {
-    -1024,
-    3584,
-    512,
-    {EnemyKind::Hulk, EnemyKind::Hulk, EnemyKind::Maw, EnemyKind::TwinHull},
-    {64, 64, 80, 96},
-    EnemyKind::Maw,
-    96};
-constexpr SideWave kRightWave = {
-    20480,
-    3584,
-    1536,
-    {EnemyKind::Hulk, EnemyKind::Hulk, EnemyKind::Maw, EnemyKind::TwinHull},
-    {64, 72, 80, 96},
-    EnemyKind::TwinHull,
-    104};
+// The side waves: a hulk pair, a maw and a twin hull, then the extra kind.
+constexpr std::array<EnemyKind, 4> kSideWaveKinds = {EnemyKind::Hulk, EnemyKind::Hulk,
+                                                     EnemyKind::Maw, EnemyKind::TwinHull};
+constexpr SideWave kLeftWave = {SubPixels(-16),   SubPixels(56),  512, kSideWaveKinds,
+                                {64, 64, 80, 96}, EnemyKind::Maw, 96};
+constexpr SideWave kRightWave = {SubPixels(320),   SubPixels(56),       1536, kSideWaveKinds,
+                                 {64, 72, 80, 96}, EnemyKind::TwinHull, 104};
 constexpr int32_t kSideWaveSpread = 256;
 
 // The dash's course by the 80-pixel cell the boss is in, row by row: always back
@@ -286,9 +279,9 @@ void RunComboRain(Run& run) {
   const GameState& game = run.game;
   if (game.BossStage > kStageBarrage || game.Combo < kComboRainCombo) return;
   if (game.GameTime % kComboRainEvery != 0) return;
-  const int32_t x = (40 + base::Random(run.rng, 240)) * 64;
+  const int32_t x = SubPixels(40 + base::Random(run.rng, 240));
   const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 400);
-  SpawnEnemy(run, EnemyKind::Scout, x, -256, angle, kTableValue, kTableValue);
+  SpawnEnemy(run, EnemyKind::Scout, x, SubPixels(-4), angle, kTableValue, kTableValue);
 }
 
 void RunStageTimer(GameState& game) {
@@ -451,7 +444,7 @@ void RainRockets(Run& run) {
   BossOf(run).Speed = 0;
   if (game.GameTime > game.BossLevel) {
     game.BossTurn = 40 + base::Random(run.rng, 240);
-    SpawnEnemy(run, EnemyKind::Rockets, game.BossTurn * 64, kRocketY, base::kAngleDown,
+    SpawnEnemy(run, EnemyKind::Rockets, SubPixels(game.BossTurn), kRocketY, base::kAngleDown,
                kRocketSpeed, kTableValue);
     game.GameTime = 0;
     game.BossLevel = std::max(game.BossLevel - 1, kShortestRocketGap);

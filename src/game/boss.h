@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/units.h"
 #include "game/enemies.h"
 
 namespace voq {
@@ -13,8 +14,8 @@ namespace voq::game {
 
 inline constexpr int32_t kTableValue = -1;  // speed or hit points from the tables
 
-// Where the boss waits between stages and meets its end: pixel (120, 12).
-inline constexpr int32_t kBossHomeX = 7680, kBossHomeY = 768;
+// Where the boss waits between stages and meets its end.
+inline constexpr int32_t kBossHomeX = base::SubPixels(120), kBossHomeY = base::SubPixels(12);
 // Hit points it is given every frame while shots must not bring it down.
 inline constexpr int32_t kBossUntouchableHp = 9999;
 

@@ -30,7 +30,8 @@ namespace {
 
 using base::kFieldLimit;
 using base::kSubPixels;
-constexpr int32_t kLayerHeight = 1024;  // 16 pixels in sub-pixels
+using base::SubPixels;
+constexpr int32_t kLayerHeight = base::SubPixels(16);
 constexpr auto kLastLayer = static_cast<int32_t>(LayerMultiplier.size()) - 1;
 constexpr int32_t kComboMax = 1000;
 constexpr int32_t kHebPowerPerKill = 2;
@@ -88,7 +89,7 @@ void ShowMultiplier(Run& run, int32_t x, int32_t y, int32_t multiplier) {
 void PayOut(Run& run, int32_t slot, Point centre) {
   GameState& game = run.game;
   ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
-  int32_t y = centre.Y * kSubPixels;
+  int32_t y = SubPixels(centre.Y);
   if (y < 0) y = 0;
   if (y > kFieldLimit) y = kFieldLimit - 1;
   const int32_t multiplier = LayerMultiplierAt(y);
@@ -242,8 +243,8 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
 
 // A burst kill has no composition of its own: fire and sparks scaled by the kind.
 void ShatterEnemy(Run& run, int32_t kind, Point centre) {
-  const int32_t cx = centre.X * kSubPixels;
-  const int32_t cy = centre.Y * kSubPixels;
+  const int32_t cx = SubPixels(centre.X);
+  const int32_t cy = SubPixels(centre.Y);
   for (int32_t i = 1; i <= kind; ++i) {
     for (const int32_t effect : {kFireKind, kSparkKind}) {
       const int32_t x = cx - 64 + base::Random(run.rng, 128);
@@ -273,8 +274,8 @@ void BurstHeb(Run& run) {
   const ObjectRecord& heb = game.Shots[kHebSlot];
   const int32_t hx = heb.X / kSubPixels;
   const int32_t hy = heb.Y / kSubPixels;
-  const int32_t bx = (hx + kHebHalf) * kSubPixels;
-  const int32_t by = (hy + kHebHalf) * kSubPixels;
+  const int32_t bx = SubPixels(hx + kHebHalf);
+  const int32_t by = SubPixels(hy + kHebHalf);
   SpawnBurstParticles(run, bx, by);
   base::PlaySfx(run.sound, base::Sfx::HebHit);
   game.HebBlastY = by / kSubPixels;

@@ -16,14 +16,15 @@ namespace voq::game {
 namespace {
 
 using base::kSubPixels;
+using base::SubPixels;
 // The boss falling on the base does this much damage; an enemy's damage
 // grows by one point a hit point for each step of this much speed.
 constexpr int32_t kBossImpactDamage = 100;
 constexpr int32_t kSpeedPerDamage = 16;
-constexpr int32_t kFallDistance = 5120;  // 80 pixels below the field
+constexpr int32_t kFallDistance = SubPixels(80);  // below the field
 constexpr int32_t kShieldFlashFrames = 48;
 constexpr int32_t kShieldFlashFade = 4;
-constexpr int32_t kGunCentreX = 9728;  // (152, 320) pixels
+constexpr int32_t kGunCentreX = SubPixels(152);
 constexpr int32_t kGunCentreY = kGunY;
 constexpr int32_t kGunExplosionFrames = 64;
 

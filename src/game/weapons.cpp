@@ -12,11 +12,12 @@ namespace voq::game {
 namespace {
 
 using base::kSubPixels;
+using base::SubPixels;
 constexpr int32_t kShotFrames = 4;
 constexpr int32_t kCooldownReleased = 4;  // so the first frame of a press fires at once
 constexpr int32_t kHebFrames = 2;
-constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
-constexpr int32_t kHebCentre = 1024;  // half the 32-pixel sprite, sub-pixels
+constexpr int32_t kHebRecharge = 6;                  // per frame with the left button up
+constexpr int32_t kHebCentre = base::SubPixels(16);  // half the 32-pixel sprite
 using base::kFieldLimit;
 using base::kOuterLimit;
 using effects::kRingKind;
@@ -31,7 +32,7 @@ void CountDownCombo(GameState& game) {
 
 int32_t AimAngle(const Run& run) {
   const loop::InputState& input = run.loop.Input;
-  return base::DirectionTo(input.MouseX * kSubPixels, input.MouseY * kSubPixels, kGunX, kGunY);
+  return base::DirectionTo(SubPixels(input.MouseX), SubPixels(input.MouseY), kGunX, kGunY);
 }
 
 void Launch(ObjectRecord& slot, int32_t kind, int32_t x, int32_t angle, int32_t speed) {

@@ -89,8 +89,8 @@ void PaintGlow(Run& run) {
   const loop::InputState& in = run.loop.Input;
   if (!in.MouseLeft) return;
   const int32_t kind = run.loop.FrameCounter % 2 == 0 ? kGlowEven : kGlowOdd;
-  const int32_t x = (in.MouseX + kPointerCentre) * 64;
-  const int32_t y = (in.MouseY + kPointerCentre) * 64;
+  const int32_t x = base::SubPixels(in.MouseX + kPointerCentre);
+  const int32_t y = base::SubPixels(in.MouseY + kPointerCentre);
   effects::SpawnEffect(run, kind, x, y, 0, 0, 0);
 }
 
@@ -119,7 +119,7 @@ void ThrowSparks(Run& run) {
   for (int32_t px = 0; px < render::kScreenWidth; ++px) {
     const size_t blue = static_cast<size_t>(kSparkRow * render::kScreenWidth + px) * 3;
     if (buffer[blue] != 255) continue;
-    const int32_t x = px * 64;
+    const int32_t x = base::SubPixels(px);
     // A white spark to the left, then one to the right, each at its own speed.
     effects::ParticleSpec spark = {.X = x,
                                    .Y = 16384,

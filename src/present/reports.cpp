@@ -38,8 +38,8 @@ constexpr int32_t kReportFadeStep = 8;
 constexpr int32_t kFlashEvery = 8;
 constexpr int32_t kFlashDrop = 4;
 constexpr int32_t kHitSoundEvery = 3;
-constexpr int32_t kSparkY = 20416;     // one pixel above the bottom edge, in sub-pixels
-constexpr int32_t kSparkAngle = 3072;  // straight up
+constexpr int32_t kSparkY = base::SubPixels(319);  // one pixel above the bottom edge
+constexpr int32_t kSparkAngle = 3072;              // straight up
 constexpr int32_t kSparkSpread = 64;
 
 // Values of the finished game that the statistics lines show.
