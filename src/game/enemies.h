@@ -13,7 +13,6 @@ struct Run;
 
 namespace voq::game {
 
-inline constexpr int32_t kDirectionScale = 16;   // script directions are 256ths of a turn
 inline constexpr int32_t kSpriteRectOffset = 4;  // an enemy of kind k is drawn with rectangle k + 4
 
 // The enemies by kind, 1..12. A record's Kind holds the number.
