@@ -12,6 +12,9 @@ namespace voq::effects {
 inline constexpr int32_t kSparkKind = 9;
 inline constexpr int32_t kFireKind = 10;
 inline constexpr int32_t kRingKind = 11;
+// Two sets of soft glows, shown in turns so that they seem to flicker.
+inline constexpr int32_t kGlowKind = 12;
+inline constexpr int32_t kOtherGlowKind = 13;
 
 inline constexpr int32_t kEffectSlots = 256;
 inline constexpr int32_t kEffectSpawnSlots = 255;  // slot 255 is never handed out by a spawn

@@ -31,8 +31,6 @@ constexpr render::ParticleStyle kViewParticleMode = render::ParticleStyle::GlowD
 constexpr int32_t kViewTrailSetting = 16;
 
 using effects::kSparkKind;
-constexpr int32_t kEffectGlowA = 12;
-constexpr int32_t kEffectGlowB = 13;
 constexpr int32_t kCursorOffset = 16;  // the cursor point is 16 pixels below-right of the pointer
 constexpr int32_t kOrbitCentre = 160;
 constexpr int32_t kOrbitRadius = 64;
@@ -211,10 +209,10 @@ void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
 void SpawnCursorEffects(Run& run) {
   const int32_t cx = run.loop.Input.MouseX + kCursorOffset;
   const int32_t cy = run.loop.Input.MouseY + kCursorOffset;
-  SpawnGlow(run, kEffectGlowA, cx, cy, true);
-  SpawnGlow(run, kEffectGlowB, cx, cy, true);
-  SpawnGlow(run, kEffectGlowA, cx, cy, false);
-  SpawnGlow(run, kEffectGlowB, cx, cy, false);
+  SpawnGlow(run, effects::kGlowKind, cx, cy, true);
+  SpawnGlow(run, effects::kOtherGlowKind, cx, cy, true);
+  SpawnGlow(run, effects::kGlowKind, cx, cy, false);
+  SpawnGlow(run, effects::kOtherGlowKind, cx, cy, false);
 
   const base::Step orbit = base::AngleStep(run.loop.SceneTick, kOrbitRadius);
   const int32_t ox = kOrbitCentre + orbit.Dx;

@@ -94,16 +94,12 @@ constexpr int32_t kFlameDx = SubPixels(14), kFlameGap = SubPixels(35), kFlameDy 
 constexpr int32_t kSparkDx = SubPixels(55), kSparkDy = SubPixels(32);  // the middle of the hull
 
 constexpr int32_t kStageHp = 80;
-constexpr int32_t kRetreatFrames = 60;
-constexpr int32_t kStageFrames = 4000;
 constexpr int32_t kPauseFrames = 2000;
 constexpr int32_t kTimerSpent = 99999;  // a spent limit that cannot run out again this stage
-constexpr int32_t kWarningFrames = 320;
 
 // The flame slots.
 constexpr int32_t kFlameSlotMask = 15;  // one of the sixteen flame slots a frame, from 255 down
 
-constexpr int32_t kComboRainCombo = 1000;
 constexpr int32_t kComboRainEvery = 32;
 
 constexpr int32_t kSweepMoveFrames = 64;  // then as long standing still
@@ -204,7 +200,7 @@ void BeginNextStage(Run& run) {
   game.BossStage += 1;
   game.GameTime = 0;
   game.BossStep = game.BossTurn = game.BossRetreat = game.BossLevel = 0;
-  game.BossStageTimer = kStageFrames;
+  game.BossStageTimer = kBossStageFrames;
   switch (game.BossStage) {
     case kStageSweepOne:
       boss.Angle = base::kAngleLeft;
@@ -277,7 +273,7 @@ void WriteEngineFlame(Run& run) {
 // A high combo brings small bonus enemies down from the top.
 void RunComboRain(Run& run) {
   const GameState& game = run.game;
-  if (game.BossStage > kStageBarrage || game.Combo < kComboRainCombo) return;
+  if (game.BossStage > kStageBarrage || game.Combo < kComboMax) return;  // rains at the full combo
   if (game.GameTime % kComboRainEvery != 0) return;
   const int32_t x = SubPixels(40 + base::Random(run.rng, 240));
   const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 400);
@@ -288,7 +284,7 @@ void RunStageTimer(GameState& game) {
   game.BossStageTimer -= 1;
   if (game.BossStageTimer < 0) {
     game.BossStageTimer = kTimerSpent;
-    game.BossRetreat = kRetreatFrames;  // from the next frame; this frame's attack still runs
+    game.BossRetreat = kBossRetreatFrames;  // from the next frame; this frame's attack still runs
   }
 }
 
@@ -301,12 +297,12 @@ void SetUpBoss(Run& run) {
   game.BossStep = game.BossTurn = game.BossRetreat = game.BossLevel = 0;
   game.BossStage = kStageWarning;
   game.GameTime = 0;
-  game.BossWarningTimer = kWarningFrames;
+  game.BossWarningTimer = kBossWarningFrames;
 }
 
 void WaitAboveTheField(Run& run) {
   GameState& game = run.game;
-  if (game.GameTime <= kWarningFrames) return;
+  if (game.GameTime <= kBossWarningFrames) return;
   ObjectRecord& boss = BossOf(run);
   boss.Y = kDiveStartY;
   boss.Speed = 512;  // still heading straight down

@@ -16,6 +16,11 @@ inline constexpr int32_t kTableValue = -1;  // speed or hit points from the tabl
 
 // Where the boss waits between stages and meets its end.
 inline constexpr int32_t kBossHomeX = base::SubPixels(120), kBossHomeY = base::SubPixels(12);
+// A stage's time limit, how long a retreat lasts and the warning before the
+// boss comes in, in frames.
+inline constexpr int32_t kBossStageFrames = 4000;
+inline constexpr int32_t kBossRetreatFrames = 60;
+inline constexpr int32_t kBossWarningFrames = 320;
 // Hit points it is given every frame while shots must not bring it down.
 inline constexpr int32_t kBossUntouchableHp = 9999;
 

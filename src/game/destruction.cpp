@@ -238,7 +238,7 @@ void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
 
 render::SpriteRect ObjectRect(int32_t kind) {
   const int32_t index = kind + kSpriteRectOffset;
-  if (index < 0 || index >= render::kSpriteRectCount) return {0, 0, 0, 0};
+  if (index < 0 || index >= render::kSpriteEntries) return {0, 0, 0, 0};
   return render::SpriteRects[static_cast<size_t>(index)];
 }
 

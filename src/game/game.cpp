@@ -3,6 +3,7 @@
 #include "base/sound.h"
 #include "base/units.h"
 #include "effects/effect_tables.h"
+#include "game/boss.h"
 #include "game/enemies.h"
 #include "game/stage_script.h"
 #include "run.h"
@@ -17,7 +18,6 @@ constexpr int32_t kStartShield = 80;
 constexpr int32_t kNoBlastRow = 999;
 constexpr int32_t kCursorGuideFrames = 3072;
 constexpr int32_t kGameTimeLimit = 1 << 30;  // past it the clock is halved
-constexpr int32_t kBossStageFrames = 4000;
 constexpr int32_t kBossPhaseRow = 36;
 constexpr int32_t kFramesPerRow = 1199;  // not 1200: the sixth row gets the last six frames
 constexpr int32_t kRowLength = 12;

@@ -11,8 +11,10 @@
 #include "base/sound.h"
 #include "base/units.h"
 #include "effects/effect_tables.h"
+#include "game/boss.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
+#include "game/weapons.h"
 #include "run.h"
 
 namespace voq::game {
@@ -33,14 +35,11 @@ using base::kSubPixels;
 using base::SubPixels;
 constexpr int32_t kLayerHeight = base::SubPixels(16);
 constexpr auto kLastLayer = static_cast<int32_t>(LayerMultiplier.size()) - 1;
-constexpr int32_t kComboMax = 1000;
 constexpr int32_t kHebPowerPerKill = 2;
-constexpr int32_t kBossRetreatFrames = 60;
 using effects::kFireKind;
 using effects::kSparkKind;
 constexpr int32_t kNoKind = -1;
 constexpr int32_t kBlastFrames = 32;
-constexpr int32_t kHebHalf = 16;  // pixels from the HEB's top-left to its centre
 
 struct Box {
   int32_t Left, Top, Right, Bottom;

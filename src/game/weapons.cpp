@@ -16,8 +16,8 @@ using base::SubPixels;
 constexpr int32_t kShotFrames = 4;
 constexpr int32_t kCooldownReleased = 4;  // so the first frame of a press fires at once
 constexpr int32_t kHebFrames = 2;
-constexpr int32_t kHebRecharge = 6;                  // per frame with the left button up
-constexpr int32_t kHebCentre = base::SubPixels(16);  // half the 32-pixel sprite
+constexpr int32_t kHebRecharge = 6;  // per frame with the left button up
+constexpr int32_t kHebCentre = base::SubPixels(kHebHalf);
 using base::kFieldLimit;
 using base::kOuterLimit;
 using effects::kRingKind;

@@ -18,6 +18,7 @@ inline constexpr int32_t kShotSpeed = 320;
 inline constexpr int32_t kHebX =
     base::SubPixels(152);  // 8 pixels left: the wider sprite shares the centre
 inline constexpr int32_t kHebSpeed = 160;
+inline constexpr int32_t kHebHalf = 16;  // pixels from the HEB's top-left to its centre
 
 inline constexpr int32_t kShotInterval = 3;  // frames between shots while the button is held
 

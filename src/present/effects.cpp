@@ -76,7 +76,7 @@ bool IsOnScreen(int32_t x, int32_t y) {
 
 // The written pixel at a point IsOnScreen holds.
 void WriteOnScreen(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr) {
-  constexpr uint32_t kRowBytes = render::kScreenWidth * render::kPixelBytes;
+  constexpr auto kRowBytes = static_cast<uint32_t>(render::kScreenRowBytes);
   const uint32_t offset = (static_cast<uint32_t>(y) >> 6) * kRowBytes +
                           (static_cast<uint32_t>(x) >> 6) * render::kPixelBytes;
   uint8_t* pixel = r.BackBuffer.data() + offset;

@@ -67,8 +67,6 @@ constexpr int32_t kHazeRows = 280;  // the heaviest presets haze the picture ove
 
 using render::ScreenFilter;
 
-constexpr int32_t kGlowEven = 12;  // two sets of soft glows, alternating frame by frame
-constexpr int32_t kGlowOdd = 13;
 constexpr int32_t kPointerCentre = 16;  // from the pointer's cell to the glow's centre
 
 void FreeTheField(Run& run) {
@@ -88,7 +86,8 @@ void RedrawField(Run& run) {
 void PaintGlow(Run& run) {
   const loop::InputState& in = run.loop.Input;
   if (!in.MouseLeft) return;
-  const int32_t kind = run.loop.FrameCounter % 2 == 0 ? kGlowEven : kGlowOdd;
+  const int32_t kind =
+      run.loop.FrameCounter % 2 == 0 ? effects::kGlowKind : effects::kOtherGlowKind;
   const int32_t x = base::SubPixels(in.MouseX + kPointerCentre);
   const int32_t y = base::SubPixels(in.MouseY + kPointerCentre);
   effects::SpawnEffect(run, kind, x, y, 0, 0, 0);

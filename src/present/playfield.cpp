@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "base/units.h"
+#include "game/boss.h"
 #include "game/enemies.h"
 #include "present/effects.h"
 #include "render/blit.h"
@@ -29,7 +30,7 @@ constexpr int32_t kGuideGunY = 328;
 
 // The boss warning: a 64-row band that opens over its first 32 frames and
 // closes on row 160 over its last 31, with the texts in between.
-constexpr int32_t kWarningStart = 320;
+constexpr int32_t kWarningStart = game::kBossWarningFrames;  // the banner opens as the timer starts
 constexpr int32_t kWarningOpenUntil = 289;
 constexpr int32_t kWarningCloseFrom = 31;
 constexpr int32_t kWarningTop = 128;

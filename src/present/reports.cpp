@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
 #include "base/units.h"
@@ -39,7 +40,7 @@ constexpr int32_t kFlashEvery = 8;
 constexpr int32_t kFlashDrop = 4;
 constexpr int32_t kHitSoundEvery = 3;
 constexpr int32_t kSparkY = base::SubPixels(319);  // one pixel above the bottom edge
-constexpr int32_t kSparkAngle = 3072;              // straight up
+constexpr int32_t kSparkAngle = base::kAngleUp;
 constexpr int32_t kSparkSpread = 64;
 
 // Values of the finished game that the statistics lines show.

@@ -532,7 +532,7 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
 }
 
 void DrawSprite(RenderState& r, int32_t x, int32_t y, int32_t id, bool additive) {
-  if (id < 0 || id >= kSpriteRectCount) return;
+  if (id < 0 || id >= kSpriteEntries) return;
   const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
   if (additive) {
     BlitAdd(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
@@ -542,7 +542,7 @@ void DrawSprite(RenderState& r, int32_t x, int32_t y, int32_t id, bool additive)
 }
 
 void DrawSpriteNext(RenderState& r, int32_t x, int32_t y, int32_t id) {
-  if (id < -1 || id >= kSpriteRectCount - 1) return;
+  if (id < -1 || id >= kSpriteEntries - 1) return;
   BlitEntryMasked(r, id + 1, x / kSubPixels, y / kSubPixels);
 }
 
@@ -550,7 +550,7 @@ void DrawEffectSprite(RenderState& r, int32_t x, int32_t y, int32_t kind, int32_
                       int32_t scaleW, int32_t scaleH) {
   if (frame < 0) return;  // a start delay that has not run out yet
   const int32_t first = FirstEffectSprite(kind);
-  if (first < 0 || first >= kSpriteRectCount || frame >= kSpriteRectCount - first) return;
+  if (first < 0 || first >= kSpriteEntries || frame >= kSpriteEntries - first) return;
   const SpriteRect& s = SpriteRects[static_cast<size_t>(first + frame)];
   const int32_t px = x / kSubPixels;
   const int32_t py = y / kSubPixels;

@@ -101,7 +101,7 @@ struct SpriteRun {
   uint8_t Row, Column, Pixels;  // entries are at most 160 rows and 96 columns
 };
 inline constexpr int32_t kMaxSpriteRuns = 8192;
-inline constexpr int32_t kSpriteEntries = 57;  // the sprite table's, render/sprite_rects.h
+inline constexpr int32_t kSpriteEntries = 57;  // the rectangles of render/sprite_rects.h
 
 struct SpriteEntryRuns {
   std::array<SpriteRun, kMaxSpriteRuns> Runs;
