@@ -30,17 +30,10 @@ constexpr int32_t kDefaultLife = 128;
 constexpr int32_t kFloatingTextLife = 64;
 constexpr int32_t kLastFloatingTextSlot = kFloatingTextSlots - 1;
 
-// Kinds 9..13 play a fixed animation and free their slot when it is over.
-struct AnimatedKind {
-  int32_t Kind;
-  int32_t EndFrame;
-};
-constexpr AnimatedKind kAnimatedKinds[] = {{9, 4}, {10, 6}, {11, 12}, {12, 6}, {13, 6}};
-
 // Frame count after which an effect of this kind is freed, or 0 for kinds that never age out.
 constexpr int32_t EndFrameOf(int32_t kind) {
-  for (const AnimatedKind& a : kAnimatedKinds) {
-    if (a.Kind == kind) return a.EndFrame;
+  for (const EffectAnimation& a : kEffectAnimations) {
+    if (a.Kind == kind) return a.Pictures;
   }
   return 0;
 }

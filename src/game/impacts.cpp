@@ -59,11 +59,11 @@ void DropImpacts(Run& run) {
 
 // The gun goes up in fire, rings and sparks, unfolding upward over 64 frames.
 void ExplodeGun(Run& run) {
-  constexpr int32_t kinds[] = {11, 10, 9};
+  constexpr int32_t kinds[] = {effects::kRingKind, effects::kFireKind, effects::kSparkKind};
   constexpr int32_t speedRanges[] = {48, 32, 24};
   for (int32_t i = 0; i < kGunExplosionFrames; ++i) {
     for (size_t k = 0; k < 3; ++k) {
-      const int32_t angle = base::JitterAngle(run.rng, 3072, 2048);
+      const int32_t angle = base::JitterAngle(run.rng, base::kAngleUp, 2048);
       const int32_t speed = base::Random(run.rng, speedRanges[k]);
       effects::SpawnEffect(run, kinds[k], kGunCentreX, kGunCentreY, angle, speed, -i);
     }

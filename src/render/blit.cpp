@@ -9,6 +9,7 @@
 
 #include "base/short_divide.h"
 #include "base/units.h"
+#include "effects/effects_state.h"
 #include "render/byte_rows.h"
 #include "render/line_walk.h"
 #include "render/sprite_rects.h"
@@ -83,18 +84,8 @@ int32_t ScaledStep(int32_t sourceLength, int32_t destLength) {
   return static_cast<int32_t>(std::nearbyint(step));
 }
 
-// The first sprite entry of each animated effect kind; any other kind starts
-// at the entry of its own number.
-struct EffectAnimation {
-  int32_t Kind, FirstSprite;
-};
-constexpr EffectAnimation kEffectAnimations[] = {
-    {9, 17},   // hit spark
-    {10, 21},  // fire explosion
-    {11, 27},  // warp ring
-    {12, 45},  // soft glows, first set
-    {13, 51},  // soft glows, second set
-};
+using effects::EffectAnimation;
+using effects::kEffectAnimations;
 
 int32_t FirstEffectSprite(int32_t kind) {
   for (const EffectAnimation& a : kEffectAnimations) {
