@@ -159,10 +159,20 @@ struct SideWave {
 // The side waves: a hulk pair, a maw and a twin hull, then the extra kind.
 constexpr std::array<EnemyKind, 4> kSideWaveKinds = {EnemyKind::Hulk, EnemyKind::Hulk,
                                                      EnemyKind::Maw, EnemyKind::TwinHull};
-constexpr SideWave kLeftWave = {SubPixels(-16),   SubPixels(56),  512, kSideWaveKinds,
-                                {64, 64, 80, 96}, EnemyKind::Maw, 96};
-constexpr SideWave kRightWave = {SubPixels(320),   SubPixels(56),       1536, kSideWaveKinds,
-                                 {64, 72, 80, 96}, EnemyKind::TwinHull, 104};
+constexpr SideWave kLeftWave = {.X = SubPixels(-16),
+                                .Y = SubPixels(56),
+                                .Angle = 512,
+                                .Kinds = kSideWaveKinds,
+                                .Speeds = {64, 64, 80, 96},
+                                .ExtraKind = EnemyKind::Maw,
+                                .ExtraSpeed = 96};
+constexpr SideWave kRightWave = {.X = SubPixels(320),
+                                 .Y = SubPixels(56),
+                                 .Angle = 1536,
+                                 .Kinds = kSideWaveKinds,
+                                 .Speeds = {64, 72, 80, 96},
+                                 .ExtraKind = EnemyKind::TwinHull,
+                                 .ExtraSpeed = 104};
 constexpr int32_t kSideWaveSpread = 256;
 
 // The dash's course by the 80-pixel cell the boss is in, row by row: always back
@@ -257,9 +267,8 @@ bool RunRetreat(Run& run) {
 
 void WriteEngineFlame(Run& run) {
   const int32_t frame = run.loop.FrameCounter;
-  effects::EffectSlot& flame =
-      run.effects
-          .EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
+  const int32_t slot = effects::kEffectSlots - 1 - (frame & kFlameSlotMask);
+  effects::EffectSlot& flame = run.effects.EffectTable[static_cast<size_t>(slot)];
   const ObjectRecord& boss = BossOf(run);
   // Teal rings while the fight is young, more and more fire later on.
   flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingKind : kFireKind;
