@@ -99,8 +99,8 @@ Intent PlayTitle(const Run& run, const AutoplayState& state) {
     const Point p = StrollAt(kGlowBandStroll, s.SceneTick);
     return {p.X, p.Y, false, false, false};
   }
-  const front::MenuPoint target = front::TitleCaptionCentre(front::kSelectScoreAttack);
-  const bool onRow = front::TitleMenuRowAt(s.Input.MouseY) == front::kSelectScoreAttack;
+  const front::MenuPoint target = front::TitleCaptionCentre(front::MenuChoice::ScoreAttack);
+  const bool onRow = front::TitleMenuRowAt(s.Input.MouseY) == front::MenuChoice::ScoreAttack;
   const bool click = onRow && IsNear(state, target.X, target.Y);
   return {target.X, target.Y, click, false, false};
 }

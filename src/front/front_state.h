@@ -17,8 +17,12 @@ struct GlowCell {
   int32_t R, G, B;
 };
 
+// The title menu's rows by the value MenuSelection keeps for them: the
+// highlighted row's band top + 8, or 0 for none.
+enum class MenuChoice : int32_t { None = 0, ScoreAttack = 168, Ranking = 216, ExitGame = 240 };
+
 struct TitleState {
-  int32_t MenuSelection;  // highlight band y + 8: 168, 216, 240, or 0 for none
+  MenuChoice MenuSelection;
   std::array<std::array<GlowCell, kGlowRows>, kGlowColumns> TitleGlowGrid;  // [column][row]
   render::ScreenFilter TitleFilterMode;
   int32_t TitleFilterTimer;

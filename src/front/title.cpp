@@ -82,7 +82,7 @@ struct ColorMask {
 
 // One menu entry: a right-aligned caption and a grey subtitle at the left.
 struct MenuRow {
-  int32_t Selection;
+  MenuChoice Selection;
   int32_t Top;  // pixel row of the texts and the highlight band
   int32_t CaptionX;
   std::string_view Caption;
@@ -91,9 +91,9 @@ struct MenuRow {
 };
 
 constexpr std::array<MenuRow, 3> kMenuRows = {{
-    {kSelectScoreAttack, 160, 224, "score attack", "internet ranking mode", {128, 64, 64}},
-    {kSelectRanking, 208, 264, "ranking", "score ranking database", {64, 128, 64}},
-    {kSelectExitGame, 232, 248, "exit game", "system shutdown", {64, 128, 64}},
+    {MenuChoice::ScoreAttack, 160, 224, "score attack", "internet ranking mode", {128, 64, 64}},
+    {MenuChoice::Ranking, 208, 264, "ranking", "score ranking database", {64, 128, 64}},
+    {MenuChoice::ExitGame, 232, 248, "exit game", "system shutdown", {64, 128, 64}},
 }};
 constexpr std::array<int32_t, 4> kClearedBands = {160, 184, 208, 232};
 constexpr int32_t kClearedBandRows = 9;
@@ -153,16 +153,16 @@ bool IsTitleMenuShown(const Run& run) {
 
 // Pointer rows at and above "score attack" pick it; the gaps between the rows
 // and the space below "exit game" pick nothing.
-int32_t TitleMenuRowAt(int32_t mouseY) {
+MenuChoice TitleMenuRowAt(int32_t mouseY) {
   const int32_t textRow = mouseY / 8;
-  if (mouseY <= 152 || textRow == 19 || textRow == 20) return kSelectScoreAttack;
-  if (textRow >= 24 && textRow <= 26) return kSelectRanking;
-  if (textRow >= 27 && textRow <= 29) return kSelectExitGame;
-  return kSelectNone;
+  if (mouseY <= 152 || textRow == 19 || textRow == 20) return MenuChoice::ScoreAttack;
+  if (textRow >= 24 && textRow <= 26) return MenuChoice::Ranking;
+  if (textRow >= 27 && textRow <= 29) return MenuChoice::ExitGame;
+  return MenuChoice::None;
 }
 
 // Half the caption's width in, on the upper of its two middle pixel rows.
-MenuPoint TitleCaptionCentre(int32_t selection) {
+MenuPoint TitleCaptionCentre(MenuChoice selection) {
   for (const MenuRow& row : kMenuRows) {
     if (row.Selection != selection) continue;
     const auto width = static_cast<int32_t>(row.Caption.size()) * render::kCellSize;
@@ -383,7 +383,7 @@ void HighlightSelection(Run& run) {
     if (row.Selection != run.front.Title.MenuSelection) continue;
     DrawTintedText(run.render, row.CaptionX, row.Top, row.Caption, kCaptionHighlight);
     DrawTintedText(run.render, 0, row.Top, row.Subtitle, row.SubtitleHighlight);
-    if (row.Selection == kSelectScoreAttack) {
+    if (row.Selection == MenuChoice::ScoreAttack) {
       DrawScoreAttackGlow(run, row.Top);
     } else {
       DrawRowGlow(run, row.Top);
@@ -395,7 +395,7 @@ void EnterTitle(Run& run) {
   TitleState& title = run.front.Title;
   render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   run.loop.SceneStep = kStepFadeIn;
-  title.MenuSelection = kSelectScoreAttack;
+  title.MenuSelection = MenuChoice::ScoreAttack;
   effects::ClearParticles(run);
   ResetGlowGrid(title);
   base::PlayMusic(run.sound, base::Music::Title);
@@ -436,7 +436,7 @@ void RunMenu(Run& run) {
   DrawCreditAndBest(run);
   DrawMenuRows(run.render);
   HighlightSelection(run);
-  if (input.MouseLeft && title.MenuSelection != kSelectNone) {
+  if (input.MouseLeft && title.MenuSelection != MenuChoice::None) {
     run.loop.SceneTick = 0;
     run.loop.SceneStep = kStepLeaving;
   }
@@ -462,17 +462,17 @@ void ApplyHeldPreset(Run& run) {
 
 void ActOnSelection(Run& run) {
   switch (run.front.Title.MenuSelection) {
-    case kSelectScoreAttack:
+    case MenuChoice::ScoreAttack:
       // The scene stays 3 with this step; the loop runs the game from the next frame.
       run.loop.Playing = true;
       game::NewGame(run);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
-    case kSelectRanking:
+    case MenuChoice::Ranking:
       loop::ChangeScene(run.loop, loop::Scene::RankingView);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
-    case kSelectExitGame:
+    case MenuChoice::ExitGame:
       // The loop stops the music and ends; the ranking was saved when it last changed.
       run.loop.QuitRequested = true;
       break;

@@ -82,7 +82,7 @@ TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   EXPECT_TRUE(std::all_of(run().effects.ParticleTable.begin(), run().effects.ParticleTable.end(),
                           [](const effects::Particle& p) { return p.Life == -1; }));
   EXPECT_EQ(t.TitleGlowGrid[79][59].R, 0);
-  EXPECT_EQ(t.MenuSelection, kSelectScoreAttack);
+  EXPECT_EQ(t.MenuSelection, MenuChoice::ScoreAttack);
   EXPECT_GE(static_cast<int32_t>(t.TitleFilterMode), 65);
   EXPECT_LE(static_cast<int32_t>(t.TitleFilterMode), 68);
   EXPECT_EQ(t.TitleFilterTimer, 200);
@@ -106,14 +106,16 @@ TEST_F(Title, FadesInForElevenFramesBeforeTheMenu) {
 
 TEST_F(Title, PointerRowPicksTheEntryWithDeadZonesBetween) {
   struct Case {
-    int32_t mouseY, selection;
+    int32_t mouseY;
+    MenuChoice selection;
   };
   EnterMenu();
-  for (const Case c :
-       {Case{-48, kSelectScoreAttack}, Case{0, kSelectScoreAttack}, Case{152, kSelectScoreAttack},
-        Case{167, kSelectScoreAttack}, Case{168, kSelectNone}, Case{191, kSelectNone},
-        Case{192, kSelectRanking}, Case{215, kSelectRanking}, Case{216, kSelectExitGame},
-        Case{239, kSelectExitGame}, Case{240, kSelectNone}, Case{364, kSelectNone}}) {
+  for (const Case c : {Case{-48, MenuChoice::ScoreAttack}, Case{0, MenuChoice::ScoreAttack},
+                       Case{152, MenuChoice::ScoreAttack}, Case{167, MenuChoice::ScoreAttack},
+                       Case{168, MenuChoice::None}, Case{191, MenuChoice::None},
+                       Case{192, MenuChoice::Ranking}, Case{215, MenuChoice::Ranking},
+                       Case{216, MenuChoice::ExitGame}, Case{239, MenuChoice::ExitGame},
+                       Case{240, MenuChoice::None}, Case{364, MenuChoice::None}}) {
     input().MouseY = c.mouseY;
     RunFrames(1);
     EXPECT_EQ(run().front.Title.MenuSelection, c.selection) << "pointer y " << c.mouseY;
@@ -122,7 +124,8 @@ TEST_F(Title, PointerRowPicksTheEntryWithDeadZonesBetween) {
 
 TEST_F(Title, APointerOnTheMiddleOfACaptionPicksItsRow) {
   EnterMenu();
-  for (const int32_t selection : {kSelectScoreAttack, kSelectRanking, kSelectExitGame}) {
+  for (const MenuChoice selection :
+       {MenuChoice::ScoreAttack, MenuChoice::Ranking, MenuChoice::ExitGame}) {
     const MenuPoint centre = TitleCaptionCentre(selection);
     input().MouseX = centre.X - kPointerCellCentre;
     input().MouseY = centre.Y - kPointerCellCentre;
@@ -178,7 +181,7 @@ TEST_F(Title, ClickInADeadZoneDoesNothingAndMovingOntoARowStartsTheDissolve) {
   EXPECT_EQ(run().loop.SceneTick, 0);
   input().MouseY = kScoreAttackY;  // the selection is frozen from here on
   RunFrames(40);
-  EXPECT_EQ(run().front.Title.MenuSelection, kSelectRanking);
+  EXPECT_EQ(run().front.Title.MenuSelection, MenuChoice::Ranking);
 }
 
 TEST_F(Title, DissolvesForThirtyTwoFramesThenActsOnTheFrameAfterNext) {

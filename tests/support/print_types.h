@@ -5,8 +5,17 @@
 #include <cstdint>
 #include <ostream>
 
+#include "front/front_state.h"
 #include "loop/loop_state.h"
 #include "render/render_state.h"
+
+namespace voq::front {
+
+inline std::ostream& operator<<(std::ostream& out, MenuChoice choice) {
+  return out << static_cast<int32_t>(choice);
+}
+
+}  // namespace voq::front
 
 namespace voq::loop {
 
