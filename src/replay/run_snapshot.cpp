@@ -8,7 +8,7 @@ void TakeSnapshot(const Run& run, const MusicFollower* music, int64_t frame, Run
   out.Display = run.render.Display;
   out.BackBuffer = run.render.BackBuffer;
   out.Game = run.game;
-  out.Effects = run.fx;
+  out.Effects = run.effects;
   out.Report = run.report;
   out.Front = run.front;
   out.Ranking = run.ranking;
@@ -24,7 +24,7 @@ int64_t RestoreSnapshot(Run& run, MusicFollower* music, const RunSnapshot& snaps
   run.render.Display = snapshot.Display;
   run.render.BackBuffer = snapshot.BackBuffer;
   run.game = snapshot.Game;
-  run.fx = snapshot.Effects;
+  run.effects = snapshot.Effects;
   run.report = snapshot.Report;
   run.front = snapshot.Front;
   run.ranking = snapshot.Ranking;
