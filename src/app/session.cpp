@@ -6,6 +6,7 @@
 #include "loop/input_handlers.h"
 #include "loop/platform.h"
 #include "loop/start_options.h"
+#include "replay/replay_seeker.h"
 #include "run.h"
 #include "window/client_area.h"
 
@@ -104,7 +105,16 @@ int Session::Play() {
   loop::StartLoop(run);
   loop::ApplyStartOptions(run, options_.Start.value_or(loop::StartPoint::Intro),
                           options_.Preset.value_or(front::DisplayPreset::None));
-  loop::RunMainLoop(run, *platform_, *this);
+  int64_t frame = 0;
+  // A window shows a kept replay from its game on: what comes before runs
+  // unseen. A headless run shows every frame, from the first.
+  if (!options_.Headless && replayHeader_.GameFirst > 1) {
+    replay::MusicFollower music;
+    music.Attach(run, *platform_);
+    frame = replay::RunFramesUnseen(run, *this, replayHeader_.GameFirst - 1, music);
+    run.sound = platform_;
+  }
+  loop::RunMainLoop(run, *platform_, *this, frame);
   Finish();
   return exitStatus_;
 }
@@ -119,7 +129,7 @@ void Session::BeforeFrame(Run& run, int64_t frame) {
   if (!replay_.Entries.empty()) replay::ApplyReplayFrame(run, replay_, frame);
   if (options_.Autoplay) autoplay::DriveAutoplay(run, autoplay_);
   recorder_.RecordFrame(run.loop.Input, frame);
-  if (keptReplays_) keptReplays_->RecordFrame(run.loop.Input, frame);
+  if (keptReplays_) keptReplays_->RecordFrame(run.loop, frame);
 }
 
 void Session::AfterFrame(Run& run, int64_t frame) {

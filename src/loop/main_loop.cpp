@@ -68,8 +68,21 @@ FrameOutcome RunLoopFrame(Run& run, Platform& platform, LoopHooks& hooks, int64_
   return run.loop.QuitRequested ? FrameOutcome::Quit : FrameOutcome::Ran;
 }
 
-void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
-  int64_t frame = 0;
+UnseenRun::UnseenRun(Run& run)
+    : run_(run), platform_(run.platform), sound_(run.sound), messages_(run.messages) {
+  run.platform = nullptr;
+  run.sound = nullptr;
+  run.messages = nullptr;
+}
+
+UnseenRun::~UnseenRun() {
+  run_.platform = platform_;
+  run_.sound = sound_;
+  run_.messages = messages_;
+}
+
+void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks, int64_t afterFrame) {
+  int64_t frame = afterFrame;
   uint64_t frameStart = platform.NowMicros();
   for (;;) {
     const FrameOutcome outcome = RunLoopFrame(run, platform, hooks, frame);

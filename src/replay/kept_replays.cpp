@@ -87,8 +87,12 @@ int64_t KeptReplayScore(std::string_view fileName) {
 }
 
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame) {
+                             int64_t lastFrame, int64_t gameFirst) {
   header.Frames = lastFrame;
+  if (gameFirst > 0 && gameFirst <= lastFrame) {
+    header.GameFirst = gameFirst;
+    header.GameLast = lastFrame;
+  }
   std::string text(kKeptReplayTitle);
   text += FormatReplayHeader(header);
   text += kLogColumnHeader;
@@ -173,10 +177,15 @@ void KeptReplays::Begin(const ReplayHeader& header) {
   entries_.clear();
   entries_.reserve(1u << 14);  // grown by doubling: a long evening of play reallocates a few times
   lastScene_ = loop::Scene{};
+  playedBefore_ = false;
+  gameFirst_ = 0;
 }
 
-void KeptReplays::RecordFrame(const loop::InputState& input, int64_t frame) {
-  const InputSample sample = SampleInput(input);
+void KeptReplays::RecordFrame(const loop::LoopState& loop, int64_t frame) {
+  // The steps of this frame are the game's: the first of them begins it.
+  if (loop.Playing && !playedBefore_) gameFirst_ = frame;
+  playedBefore_ = loop.Playing;
+  const InputSample sample = SampleInput(loop.Input);
   if (!entries_.empty() && entries_.back().State == sample) return;
   entries_.push_back({frame, sample});
 }
@@ -205,7 +214,7 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
   }
   const std::string path =
       WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
-                         FormatKeptReplay(header_, entries_, lastFrame), error);
+                         FormatKeptReplay(header_, entries_, lastFrame, gameFirst_), error);
   if (path.empty()) {
     ReportNotKept(error);
     return;

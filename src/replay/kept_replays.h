@@ -31,9 +31,11 @@ std::string KeptReplayName(const std::tm& when, int64_t shownScore);
 // The score a kept replay's name shows, or -1 for a name that is not one of ours.
 int64_t KeptReplayScore(std::string_view fileName);
 
-// A whole replay: the header, with frames set to lastFrame, then the lines up to lastFrame.
+// A whole replay: the header, with frames set to lastFrame (and the game's
+// frames from gameFirst to lastFrame, where gameFirst is given), then the
+// lines up to lastFrame.
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame);
+                             int64_t lastFrame, int64_t gameFirst = 0);
 
 // Writes text as a new file named name in folder, never over an existing file
 // (a name that is taken gets "-2", "-3", ... before ".log"): a temporary file
@@ -57,7 +59,7 @@ class KeptReplays {
   void Begin(const ReplayHeader& header);
 
   // After the frame's input was applied, before its steps.
-  void RecordFrame(const loop::InputState& input, int64_t frame);
+  void RecordFrame(const loop::LoopState& loop, int64_t frame);
 
   // After each frame: keeps the game whose report has just handed over to the title.
   void AfterFrame(const Run& run, int64_t frame);
@@ -74,7 +76,9 @@ class KeptReplays {
   LocalClock clock_;
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
-  loop::Scene lastScene_{};  // the scene after the frame before
+  loop::Scene lastScene_{};    // the scene after the frame before
+  bool playedBefore_ = false;  // the frame before ran the game's steps
+  int64_t gameFirst_ = 0;      // the first frame of the latest game
 };
 
 }  // namespace voq::replay

@@ -16,31 +16,6 @@ size_t NextEntryAfter(const InputReplay& replay, int64_t frame) {
   return static_cast<size_t>(after - replay.Entries.begin());
 }
 
-// While frames run unseen the run has no outside world: nothing is shown,
-// nothing sounds and no message box stops them.
-class UnseenRun {
- public:
-  explicit UnseenRun(Run& run)
-      : run_(run), platform_(run.platform), sound_(run.sound), messages_(run.messages) {
-    run.platform = nullptr;
-    run.sound = nullptr;
-    run.messages = nullptr;
-  }
-  ~UnseenRun() {
-    run_.platform = platform_;
-    run_.sound = sound_;
-    run_.messages = messages_;
-  }
-  UnseenRun(const UnseenRun&) = delete;
-  UnseenRun& operator=(const UnseenRun&) = delete;
-
- private:
-  Run& run_;
-  loop::Platform* platform_;
-  base::SoundRequests* sound_;
-  base::MessageRequests* messages_;
-};
-
 }  // namespace
 
 ReplaySeeker::ReplaySeeker() {
@@ -84,7 +59,7 @@ int64_t SeekReplay(Run& run, InputReplay& replay, ReplaySeeker& seeker, int64_t 
   replay.Next = NextEntryAfter(replay, frame);
   MusicFollower* music = seeker.Music();
   {
-    const UnseenRun unseen(run);
+    const loop::UnseenRun unseen(run);
     if (music != nullptr) {
       music->Silence();
       run.sound = music;  // kept, not heard
@@ -98,6 +73,24 @@ int64_t SeekReplay(Run& run, InputReplay& replay, ReplaySeeker& seeker, int64_t 
     }
   }
   if (music != nullptr) music->Resume(frame);
+  return frame;
+}
+
+int64_t RunFramesUnseen(Run& run, loop::LoopHooks& hooks, int64_t last, MusicFollower& music) {
+  int64_t frame = 0;
+  {
+    const loop::UnseenRun unseen(run);
+    music.Silence();
+    run.sound = &music;  // kept, not heard
+    while (frame < last && !run.loop.QuitRequested) {
+      ++frame;
+      music.SetFrame(frame);
+      hooks.BeforeFrame(run, frame);
+      loop::RunFrame(run);
+      hooks.AfterFrame(run, frame);
+    }
+  }
+  music.Resume(frame);
   return frame;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "loop/main_loop.h"
 #include "replay/input_log.h"
 #include "replay/run_snapshot.h"
 
@@ -51,5 +52,11 @@ class ReplaySeeker {
 // copies on the way; replay's place in the log follows. Returns target (or
 // the start, 0, for a target before it).
 int64_t SeekReplay(Run& run, InputReplay& replay, ReplaySeeker& seeker, int64_t target);
+
+// A replay's frames 1 to last, as any frames with hooks around them, but
+// unseen and as fast as they run (what a window shows of a kept replay starts
+// at its game); music keeps their music and starts it, part-way, after the
+// last. Returns the last frame run.
+int64_t RunFramesUnseen(Run& run, loop::LoopHooks& hooks, int64_t last, MusicFollower& music);
 
 }  // namespace voq::replay

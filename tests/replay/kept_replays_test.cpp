@@ -142,22 +142,27 @@ TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
   struct Step {
     loop::Scene scene;
     int32_t rank;
+    bool playing = false;
   };
-  // An unranked game, then a game lost in the boss's last retreat (its
-  // game-over report hands over to the boss's destruction), then its all-clear report.
+  // An unranked game, then a game (played from frame 4) lost in the boss's
+  // last retreat (its game-over report hands over to the boss's
+  // destruction), then its all-clear report.
   const std::vector<Step> steps = {
       {loop::Scene::Title, -1},          {loop::Scene::GameOverReport, 10},
-      {loop::Scene::Title, 10},          {loop::Scene::GameOverReport, 4},
+      {loop::Scene::Title, 10},          {loop::Scene::Title, 10, true},
+      {loop::Scene::Title, 10, true},    {loop::Scene::GameOverReport, 4},
       {loop::Scene::BossDestruction, 4}, {loop::Scene::AllClearReport, 2},
       {loop::Scene::Title, 2},           {loop::Scene::Title, 2}};
   int64_t frame = 0;
   for (const Step& step : steps) {
     ShowScene(*run, step.scene, step.rank);
-    kept.RecordFrame(run->loop.Input, ++frame);
+    run->loop.Playing = step.playing;
+    kept.RecordFrame(run->loop, ++frame);
     kept.AfterFrame(*run, frame);
   }
   ASSERT_EQ(FileNames(folder), std::vector<std::string>{"20261218-210000-12340.log"});
-  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 7\n"),
+  // Its game from its first frame of play to the end of its report.
+  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 9\n# game: 4 9\n"),
             std::string::npos);
 
   // A run that ends during a ranked report keeps that game too.
