@@ -27,6 +27,13 @@ struct ShownFrame {
 
 ShownFrame ShownFrameOf(const Run& run);
 
+// What a player watching a replay asks of it since the last time asked.
+struct ReplayControls {
+  bool Fast = false;        // held: the replay runs eight times as fast
+  int32_t JumpSeconds = 0;  // back (below 0) or forward, all the jumps asked together
+  bool Restart = false;     // back to the game's first frame
+};
+
 class Platform : public base::SoundRequests, public base::MessageRequests {
  public:
   virtual ~Platform() = default;
@@ -59,6 +66,12 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   // until ShowPendingMessages, so that no frame's steps wait on the player.
   void ShowMessage(std::string_view text) override = 0;
   virtual void ShowPendingMessages() {}
+
+  // A replay's viewer asks once a pass; a platform without the keys for it
+  // gives nothing.
+  virtual ReplayControls TakeReplayControls() { return {}; }
+  // Where the replay stands, for the window to show: seconds into its game.
+  virtual void ShowReplayClock(int64_t seconds, bool fast) { (void)seconds, (void)fast; }
 
   // Directory of the executable, with a trailing separator.
   virtual std::string ExecutableDir() = 0;
