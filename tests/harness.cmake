@@ -30,7 +30,8 @@ if(VOQ_CLANGXX)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/fuzz-input-log 20 input_log_fuzz ${VOQ_INPUT_LOG_SEEDS}
                    -- src/replay/input_log.cpp src/replay/replay_header.cpp src/files/quoted_field.cpp
-                   src/settings/command_line.cpp src/files/output_file.cpp src/loop/start_point.cpp
+                   src/settings/command_line.cpp src/settings/setting_table.cpp
+                   src/files/output_file.cpp src/loop/start_point.cpp
                    src/loop/input_handlers.cpp src/loop/sound_requests.cpp
                    src/loop/platform.cpp)
   set_tests_properties(fuzz.input_log PROPERTIES TIMEOUT 240)

@@ -14,6 +14,11 @@ src/README.md, then every file under src/, and fails, naming file and line:
 - when a constant at namespace scope (constexpr or const, named kSomething)
   is defined in two source files: every named number has one home.
 
+One value under two names is not flagged, not even with the same unit in
+its comment: in this game such pairs are nearly all coincidences (powers of
+two, the screen's middle at 160), while the copies that were real said no
+unit in a comment. A fact's owner exports it and the others read it there.
+
 Run from anywhere:  python3 tools/check_layers.py [--root DIR]
 """
 

@@ -16,7 +16,9 @@
 #include "loop/pacing_report.h"
 #include "replay/input_log.h"
 #include "replay/kept_replays.h"
+#include "replay/music_follower.h"
 #include "replay/replay_header.h"
+#include "replay/replay_seeker.h"
 #include "replay/state_dump.h"
 #include "settings/command_line.h"
 #include "window/picture.h"
@@ -92,6 +94,7 @@ class Session final : public loop::LoopHooks {
   bool HoldsSteps(int64_t frame) const override { return holdAfter_ > 0 && frame > holdAfter_; }
 
  private:
+  int WatchReplay(Run& run);
   void TakeShots(const Run& run, int64_t frame);
   void Finish();
   bool ReadReplay(std::string& error);
@@ -114,7 +117,9 @@ class Session final : public loop::LoopHooks {
   replay::StateDumpWriter dump_;
   std::unique_ptr<loop::PacingReport> pacing_;
   std::unique_ptr<window::WindowPicture> picture_;  // only when screenshots are asked for
-  size_t nextShot_ = 0;                             // into options_.Shots, sorted by frame
+  replay::ReplaySeeker* seeker_ = nullptr;          // while a window plays a replay
+  replay::MusicFollower* music_ = nullptr;
+  size_t nextShot_ = 0;  // into options_.Shots, sorted by frame
 };
 
 }  // namespace voq::app

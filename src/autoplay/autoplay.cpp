@@ -5,7 +5,11 @@
 
 #include "autoplay/gunner.h"
 #include "base/angle.h"
+#include "front/ranking_view.h"
+#include "front/title.h"
 #include "loop/input_handlers.h"
+#include "present/ending.h"
+#include "present/reports.h"
 #include "run.h"
 #include "window/client_area.h"
 
@@ -13,23 +17,9 @@ namespace voq::autoplay {
 
 namespace {
 
-constexpr int32_t kTitleMenuStep = 2;
-// The pointer on the "score attack" caption, playfield pixels; the menu
-// selects that row for the game's MouseY up to 167 (text rows 19 and 20 and above).
-constexpr int32_t kScoreAttackX = 272;
-constexpr int32_t kScoreAttackY = 163;
-constexpr int32_t kScoreAttackLastMouseY = 167;
 constexpr int32_t kMenuStrollTicks = 150;  // the menu is shown off this long before the click
-// The pointer on the ranking view's "exit"; its row is selected from MouseY 272 down.
-constexpr int32_t kRankingExitX = 296;
-constexpr int32_t kRankingExitY = 300;
-constexpr int32_t kRankingExitFirstMouseY = 272;
 constexpr int32_t kRankingWatchTicks = 300;
-// Each report is read to its end: the skip hint shows from these ticks on.
-constexpr int32_t kGameOverHintTick = 406;
-constexpr int32_t kAllClearHintTick = 106;
-constexpr int32_t kReadingTicks = 100;
-constexpr int32_t kEndingRollTicks = 1852;  // the staff roll; glows are painted along it
+constexpr int32_t kReadingTicks = 100;  // each report is read to its end, the skip hint
 constexpr int32_t kFieldCentre = 160;
 constexpr int32_t kCellToPointer =
     window::kPointerOffsetX - window::kPlayfieldLeft;  // the cell is 8 up-left
@@ -99,7 +89,7 @@ bool IsNear(const AutoplayState& state, int32_t fieldX, int32_t fieldY) {
 // band and leaves a trail), then the pointer settles on "score attack" and clicks.
 Intent PlayTitle(const Run& run, const AutoplayState& state) {
   const loop::LoopState& s = run.loop;
-  if (s.SceneStep != kTitleMenuStep) {
+  if (!front::IsTitleMenuShown(run)) {
     // Fading in, or dissolving after the click: the button stays as it is.
     Intent intent = Hold(state);
     intent.Left = s.Input.MouseLeft;
@@ -109,9 +99,10 @@ Intent PlayTitle(const Run& run, const AutoplayState& state) {
     const Point p = StrollAt(kGlowBandStroll, s.SceneTick);
     return {p.X, p.Y, false, false, false};
   }
-  const bool onRow = s.Input.MouseY <= kScoreAttackLastMouseY;
-  const bool click = onRow && IsNear(state, kScoreAttackX, kScoreAttackY);
-  return {kScoreAttackX, kScoreAttackY, click, false, false};
+  const front::MenuPoint target = front::TitleCaptionCentre(front::MenuChoice::ScoreAttack);
+  const bool onRow = front::TitleMenuRowAt(s.Input.MouseY) == front::MenuChoice::ScoreAttack;
+  const bool click = onRow && IsNear(state, target.X, target.Y);
+  return {target.X, target.Y, click, false, false};
 }
 
 Intent PlayRankingView(const Run& run, const AutoplayState& state) {
@@ -120,9 +111,10 @@ Intent PlayRankingView(const Run& run, const AutoplayState& state) {
     const Point p = StrollAt(kFireworksStroll, s.SceneTick);
     return {p.X, p.Y, false, false, false};
   }
-  const bool onRow = s.Input.MouseY >= kRankingExitFirstMouseY;
-  const bool click = onRow && IsNear(state, kRankingExitX, kRankingExitY);
-  return {kRankingExitX, kRankingExitY, click, false, false};
+  const front::MenuPoint target = front::RankingExitCentre();
+  const bool onRow = front::IsRankingExitRowAt(s.Input.MouseY);
+  const bool click = onRow && IsNear(state, target.X, target.Y);
+  return {target.X, target.Y, click, false, false};
 }
 
 Intent ReadReport(const Run& run, const AutoplayState& state, int32_t hintTick) {
@@ -137,7 +129,7 @@ Intent PaintEnding(const Run& run) {
   const Point p = StrollAt(kCreditsStroll, t);
   // Every third stretch of 64 ticks, so the strokes stand apart.
   constexpr int32_t kStroke = 64;
-  const bool painting = t <= kEndingRollTicks && (t / kStroke) % 3 == 1;
+  const bool painting = t <= present::kStaffRollTicks && (t / kStroke) % 3 == 1;
   return {p.X, p.Y, painting, false, false};
 }
 
@@ -149,15 +141,15 @@ Intent PlayGame(const Run& run) {
 
 Intent PlayScene(const Run& run, const AutoplayState& state) {
   switch (run.loop.SceneId) {
-    case loop::kSceneTitle:
+    case loop::Scene::Title:
       return PlayTitle(run, state);
-    case loop::kSceneRankingView:
+    case loop::Scene::RankingView:
       return PlayRankingView(run, state);
-    case loop::kSceneGameOverReport:
-      return ReadReport(run, state, kGameOverHintTick);
-    case loop::kSceneAllClearReport:
-      return ReadReport(run, state, kAllClearHintTick);
-    case loop::kSceneEnding:
+    case loop::Scene::GameOverReport:
+      return ReadReport(run, state, present::GameOverSkipHintTick());
+    case loop::Scene::AllClearReport:
+      return ReadReport(run, state, present::AllClearSkipHintTick());
+    case loop::Scene::Ending:
       return PaintEnding(run);
     default:  // the intro and the boss's destruction are watched
       return Hold(state);

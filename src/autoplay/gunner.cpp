@@ -29,27 +29,24 @@ constexpr int64_t kGunY64 = game::kGunY;
 constexpr int64_t kHebX64 = game::kHebX;  // the HEB 8 pixels further left, on a parallel course
 using game::kHebSpeed;
 using game::kShotSpeed;
-constexpr int64_t kShotBox = 16 * kSubPixels64;  // shots and the HEB hit with a 16x16 box
+constexpr int64_t kShotBox = (game::kShotBoxSize + 1) * kSubPixels64;  // the HEB's box is the same
 constexpr int64_t kShotHalf = kShotBox / 2;
-constexpr int64_t kBaseLine = 318 * kSubPixels64;  // an enemy whose top gets here falls on the base
+constexpr int64_t kBaseLine = game::kImpactRow * kSubPixels64;
 constexpr int64_t kFieldLimit64 = base::kFieldLimit;
 constexpr int64_t kOuterLimit64 = base::kOuterLimit;  // shots and enemies are let go 64 pixels out
-constexpr int32_t kPlainShotSlots = game::kHebSlot;
-constexpr int32_t kFireInterval = 3;  // frames between shots while the button is held
 using game::kHebCost;
 using game::kHebPowerMax;
+using game::kPlainShotSlots;
+using game::kShotInterval;
 using game::kShotKind;
 constexpr int64_t kBurstNearSquared64 =
     game::kBurstNearSquared;  // pixels: the heavy blast radius is 64
 using game::kBurstFarDamage;
 using game::kBurstNearDamage;
-constexpr int32_t kLayerRows = 16;
-constexpr int32_t kTopMultiplier = 16;
-using game::kBossImpactDamage;
 using game::kComboTimerMax;
 using game::kComboTimerPerHit;
 using game::kComboTimerPerKill;
-using game::kSpeedPerDamage;
+using game::kTopLayerMultiplier;
 
 // How close to the base the shots alone may let the schedule run before the
 // gun stops resting (a few frames, and one more for every foe on its way),
@@ -148,12 +145,6 @@ int32_t ExitFrame(int64_t x, int64_t y, int64_t vx, int64_t vy) {
   return static_cast<int32_t>(std::max<int64_t>(frame, 1));
 }
 
-// What the enemy would take off the shield, by the game's own rule.
-int32_t ImpactDamage(const game::ObjectRecord& enemy) {
-  if (enemy.Kind == game::kBossKind) return kBossImpactDamage;
-  return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
-}
-
 Foe SeeFoe(const game::ObjectRecord& enemy, bool isBoss) {
   const game::HitBox& box = game::HitBoxTable[static_cast<size_t>(enemy.Kind + 1)];
   const base::Step step = base::AngleStep(enemy.Angle, enemy.Speed);
@@ -176,7 +167,7 @@ Foe SeeFoe(const game::ObjectRecord& enemy, bool isBoss) {
   foe.LastFrame = std::min(foe.ImpactIn, exit - 1);
   // The boss flies wherever its stages take it, but never down onto the base.
   if (isBoss) foe.ImpactIn = foe.LastFrame = kNever;
-  foe.Damage = ImpactDamage(enemy);
+  foe.Damage = game::ImpactDamage(enemy);
   return foe;
 }
 
@@ -206,7 +197,7 @@ bool IsHarmful(const Foe& foe) {
 int32_t MultiplierAt(const Foe& foe, int64_t frame) {
   const int64_t y =
       std::clamp<int64_t>(ScoredCentreY(foe, frame) * kSubPixels64, 0, kFieldLimit64 - 1);
-  return game::LayerMultiplier[static_cast<size_t>(y / (kLayerRows * kSubPixels64))];
+  return game::LayerMultiplierAt(static_cast<int32_t>(y));
 }
 
 // Shots can reach past the sides (they fly on to 64 pixels out), but the
@@ -399,7 +390,7 @@ Field SeeField(const Run& run) {
 // Frame of the next shot if the button is held from now on.
 int64_t NextShotFrame(const Run& run) {
   if (!run.loop.Input.MouseLeft) return 1;
-  return 1 + std::max(0, kFireInterval - 1 - run.game.ShotCooldown);
+  return 1 + std::max(0, kShotInterval - 1 - run.game.ShotCooldown);
 }
 
 bool HasFreeShotSlot(const Run& run) {
@@ -451,10 +442,10 @@ int64_t SpareTime(const Field& field, const Schedule& plan, int64_t firstShot, i
     const Foe& foe = field.Foes[static_cast<size_t>(i)];
     const int32_t hp = foe.HpLeft - (i == spent ? 1 : 0);
     if (hp <= 0) continue;
-    const int64_t lastShot = frame + int64_t{kFireInterval} * (hp - 1);
+    const int64_t lastShot = frame + int64_t{kShotInterval} * (hp - 1);
     const Lead lead = LeadFoe(foe, lastShot, kGunX64, kShotSpeed);
     spare = std::min(spare, foe.ImpactIn - lead.HitFrame);
-    frame = lastShot + kFireInterval;
+    frame = lastShot + kShotInterval;
   }
   return spare;
 }
@@ -513,7 +504,7 @@ bool Affords(const Choice& c, const ShotPlan& shot) {
   if (!shot.Valid) return false;
   const auto i = static_cast<size_t>(shot.Struck);
   if (!c.Known.SpareKnown[i]) {
-    c.Known.SpareAfter[i] = SpareTime(c.Seen, c.Plan, c.Frame + kFireInterval, shot.Struck);
+    c.Known.SpareAfter[i] = SpareTime(c.Seen, c.Plan, c.Frame + kShotInterval, shot.Struck);
     c.Known.SpareKnown[i] = true;
   }
   return c.Known.SpareAfter[i] >= c.MinSpare;
@@ -530,10 +521,10 @@ ShotPlan PickRipeKill(const Choice& c) {
     // The shot may clip the box before it reaches the centre: the lead's
     // frame is the latest it can strike, so a foe not ripe then is not ripe.
     const Lead aim = LeadFoe(foe, c.Frame, kGunX64, kShotSpeed);
-    if (IsHarmful(foe) && MultiplierAt(foe, aim.HitFrame) < kTopMultiplier) continue;
+    if (IsHarmful(foe) && MultiplierAt(foe, aim.HitFrame) < kTopLayerMultiplier) continue;
     const ShotPlan shot = ShotAt(c, i);
     if (!shot.Valid || shot.Struck != i) continue;
-    if (IsHarmful(foe) && KillMultiplier(c.Seen, shot) < kTopMultiplier) continue;
+    if (IsHarmful(foe) && KillMultiplier(c.Seen, shot) < kTopLayerMultiplier) continue;
     if (!Affords(c, shot)) continue;
     best = shot;
     bestImpact = foe.ImpactIn;
@@ -550,7 +541,8 @@ ShotPlan PickSoftening(const Choice& c) {
     const ShotPlan shot = ShotAt(c, i);
     if (!shot.Valid) continue;
     const Foe& struck = c.Seen.Foes[static_cast<size_t>(shot.Struck)];
-    const bool wasteless = struck.HpLeft >= 2 || KillMultiplier(c.Seen, shot) == kTopMultiplier;
+    const bool wasteless =
+        struck.HpLeft >= 2 || KillMultiplier(c.Seen, shot) == kTopLayerMultiplier;
     if (wasteless && Affords(c, shot)) return shot;
   }
   return {};
@@ -561,14 +553,14 @@ ShotPlan PickSoftening(const Choice& c) {
 int32_t LayerLoss(const Field& field, const ShotPlan& shot) {
   const Foe& struck = field.Foes[static_cast<size_t>(shot.Struck)];
   if (struck.HpLeft >= 2 || !IsHarmful(struck)) return 0;
-  return kTopMultiplier - KillMultiplier(field, shot);
+  return kTopLayerMultiplier - KillMultiplier(field, shot);
 }
 
 // When the gun may not rest: the shot at a harmful foe that gives up least
 // while leaving the others enough time, else simply the most urgent one.
 ShotPlan PickUrgent(const Choice& c) {
   ShotPlan best{};
-  int32_t bestLoss = kTopMultiplier + 1;
+  int32_t bestLoss = kTopLayerMultiplier + 1;
   ShotPlan first{};
   for (int32_t k = 0; k < c.Plan.Count; ++k) {
     const ShotPlan shot = ShotAt(c, c.Plan.Order[static_cast<size_t>(k)]);
@@ -654,7 +646,7 @@ BurstPlan PlanBurst(const Field& field, int32_t target) {
     if (other.HpLeft > damage) continue;
     const int32_t m = MultiplierAt(other, frame);
     if (m >= kCrowdMultiplier) burst.LowKills += 1;
-    if (m == 1 && other.Kind != game::kBossKind) burst.HighKills += 1;
+    if (m == 1 && other.Kind != game::KindNumber(game::EnemyKind::Boss)) burst.HighKills += 1;
     if (IsHarmful(other)) burst.Spared += other.Damage;
   }
   return burst;

@@ -3,16 +3,19 @@
 
 #include <cstdint>
 
+#include "game/game_state.h"
+
 namespace voq {
 struct Run;
 }
 
 namespace voq::game {
 
-// The boss falling on the base does this much damage; an enemy's fall slows
-// by this much per point of damage it does.
-inline constexpr int32_t kBossImpactDamage = 100;
-inline constexpr int32_t kSpeedPerDamage = 16;
+// An enemy whose top reaches this pixel row leaves the field and falls on the base.
+inline constexpr int32_t kImpactRow = 318;
+
+// What an enemy takes off the shield when it falls, by its values as it leaves the field.
+int32_t ImpactDamage(const ObjectRecord& enemy);
 
 void UpdateImpacts(Run& run);
 

@@ -3,6 +3,8 @@
 // (front/result_scenes.h); the steps show the place it took.
 #pragma once
 
+#include <cstdint>
+
 namespace voq {
 struct Run;
 }
@@ -11,5 +13,9 @@ namespace voq::present {
 
 void GameOverReportStep(Run& run);
 void AllClearReportStep(Run& run);
+
+// The first scene tick that shows the report's last line, the skip hint.
+int32_t GameOverSkipHintTick();
+int32_t AllClearSkipHintTick();
 
 }  // namespace voq::present

@@ -33,8 +33,8 @@ bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsRankedReport(int32_t scene) {
-  return scene == loop::kSceneGameOverReport || scene == loop::kSceneAllClearReport;
+bool IsRankedReport(loop::Scene scene) {
+  return scene == loop::Scene::GameOverReport || scene == loop::Scene::AllClearReport;
 }
 
 int32_t RankOf(const Run& run) {
@@ -88,8 +88,12 @@ int64_t KeptReplayScore(std::string_view fileName) {
 }
 
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame) {
+                             int64_t lastFrame, int64_t gameFirst) {
   header.Frames = lastFrame;
+  if (gameFirst > 0 && gameFirst <= lastFrame) {
+    header.GameFirst = gameFirst;
+    header.GameLast = lastFrame;
+  }
   std::string text(kKeptReplayTitle);
   text += FormatReplayHeader(header);
   text += kLogColumnHeader;
@@ -205,18 +209,23 @@ void KeptReplays::Begin(const ReplayHeader& header) {
   header_ = header;
   entries_.clear();
   entries_.reserve(1u << 14);  // grown by doubling: a long evening of play reallocates a few times
-  lastScene_ = 0;
+  lastScene_ = loop::Scene{};
+  playedBefore_ = false;
+  gameFirst_ = 0;
 }
 
-void KeptReplays::RecordFrame(const loop::InputState& input, int64_t frame) {
-  const InputSample sample = SampleInput(input);
+void KeptReplays::RecordFrame(const loop::LoopState& loop, int64_t frame) {
+  // The steps of this frame are the game's: the first of them begins it.
+  if (loop.Playing && !playedBefore_) gameFirst_ = frame;
+  playedBefore_ = loop.Playing;
+  const InputSample sample = SampleInput(loop.Input);
   if (!entries_.empty() && entries_.back().State == sample) return;
   entries_.push_back({frame, sample});
 }
 
 void KeptReplays::AfterFrame(const Run& run, int64_t frame) {
-  const int32_t scene = run.loop.SceneId;
-  if (IsRankedReport(lastScene_) && scene == loop::kSceneTitle && IsPlace(RankOf(run))) {
+  const loop::Scene scene = run.loop.SceneId;
+  if (IsRankedReport(lastScene_) && scene == loop::Scene::Title && IsPlace(RankOf(run))) {
     Keep(run, frame);
   }
   lastScene_ = scene;
@@ -238,7 +247,8 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
   }
   const std::string path =
       WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
-                         FormatKeptReplay(header_, entries_, lastFrame), error, placement_);
+                         FormatKeptReplay(header_, entries_, lastFrame, gameFirst_), error,
+                         placement_);
   if (path.empty()) {
     ReportNotKept(error);
     return;

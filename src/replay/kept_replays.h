@@ -31,9 +31,11 @@ std::string KeptReplayName(const std::tm& when, int64_t shownScore);
 // The score a kept replay's name shows, or -1 for a name that is not one of ours.
 int64_t KeptReplayScore(std::string_view fileName);
 
-// A whole replay: the header, with frames set to lastFrame, then the lines up to lastFrame.
+// A whole replay: the header, with frames set to lastFrame (and the game's
+// frames from gameFirst to lastFrame, where gameFirst is given), then the
+// lines up to lastFrame.
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame);
+                             int64_t lastFrame, int64_t gameFirst = 0);
 
 // How a kept replay's file comes to its name. A file system with hard links
 // gets a whole file or none under the name; one without them (the browser's)
@@ -64,7 +66,7 @@ class KeptReplays {
   void Begin(const ReplayHeader& header);
 
   // After the frame's input was applied, before its steps.
-  void RecordFrame(const loop::InputState& input, int64_t frame);
+  void RecordFrame(const loop::LoopState& loop, int64_t frame);
 
   // After each frame: keeps the game whose report has just handed over to the title.
   void AfterFrame(const Run& run, int64_t frame);
@@ -82,7 +84,9 @@ class KeptReplays {
   ReplayPlacement placement_;
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
-  int32_t lastScene_ = 0;  // the scene after the frame before
+  loop::Scene lastScene_{};    // the scene after the frame before
+  bool playedBefore_ = false;  // the frame before ran the game's steps
+  int64_t gameFirst_ = 0;      // the first frame of the latest game
 };
 
 }  // namespace voq::replay

@@ -16,6 +16,8 @@ bool* ControlOf(window::PadControls& c, uint8_t button) {
       return &c.Start;
     case SDL_CONTROLLER_BUTTON_BACK:
       return &c.Back;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return &c.RightShoulder;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
       return &c.DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
@@ -97,6 +99,7 @@ void SdlGamepads::Combine() {
     all.B |= c.B;
     all.Start |= c.Start;
     all.Back |= c.Back;
+    all.RightShoulder |= c.RightShoulder;
     all.LeftTrigger |= c.LeftTrigger;
     all.RightTrigger |= c.RightTrigger;
     all.DpadLeft |= c.DpadLeft;

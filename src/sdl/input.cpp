@@ -29,13 +29,15 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
   return enter && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
-// The sound keys, by key code so they sit where the player's layout puts them.
-std::optional<window::VolumeKey> VolumeKeyOf(SDL_Keycode key) {
+// The sound keys by the character they type, wherever the player's layout
+// puts it ("-", "+" or "=", and the keypad's).
+std::optional<window::VolumeKey> VolumeKeyByCharacter(SDL_Keycode key) {
   switch (key) {
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
       return window::VolumeKey::EffectsDown;
     case SDLK_EQUALS:
+    case SDLK_PLUS:
     case SDLK_KP_PLUS:
       return window::VolumeKey::EffectsUp;
     case SDLK_9:
@@ -47,6 +49,17 @@ std::optional<window::VolumeKey> VolumeKeyOf(SDL_Keycode key) {
     default:
       return std::nullopt;
   }
+}
+
+// The two keys right of 0 lower and raise the effects on any layout, also
+// where they type other characters (a German keyboard's "ß" and "´").
+std::optional<window::VolumeKey> VolumeKeyOf(const SDL_Keysym& key) {
+  if (const std::optional<window::VolumeKey> byCharacter = VolumeKeyByCharacter(key.sym)) {
+    return byCharacter;
+  }
+  if (key.scancode == SDL_SCANCODE_MINUS) return window::VolumeKey::EffectsDown;
+  if (key.scancode == SDL_SCANCODE_EQUALS) return window::VolumeKey::EffectsUp;
+  return std::nullopt;
 }
 
 bool IsPauseKey(SDL_Keycode key) {
@@ -76,7 +89,7 @@ std::optional<WindowCommand> WindowCommandOf(const SDL_KeyboardEvent& key) {
   using Kind = WindowCommand::Kind;
   if (key.keysym.sym == SDLK_F12) return WindowCommand{Kind::Screenshot};
   if (IsFullscreenToggle(key)) return WindowCommand{Kind::Fullscreen};
-  if (const std::optional<window::VolumeKey> volume = VolumeKeyOf(key.keysym.sym)) {
+  if (const std::optional<window::VolumeKey> volume = VolumeKeyOf(key.keysym)) {
     return WindowCommand{Kind::Volume, *volume};
   }
   if (IsPauseKey(key.keysym.sym)) return WindowCommand{Kind::Pause};
@@ -94,6 +107,10 @@ bool CommandActs(const WindowCommand& command, const SDL_KeyboardEvent& key) {
 void SdlInput::Open(uint64_t now) {
   if (deliver_) pads_.Open();
   padClock_ = now;
+}
+
+void SdlInput::SetPadSpeed(int32_t setting) {
+  pads_.Pointer().Speed = window::PadPointerSpeed(setting);
 }
 
 void SdlInput::Close() {
@@ -125,9 +142,11 @@ void SdlInput::HandleMotion(Run& run, const SDL_MouseMotionEvent& motion) {
 void SdlInput::HandleButton(Run& run, const SDL_MouseButtonEvent& button) {
   if (!deliver_) return;
   const bool pressed = button.state == SDL_PRESSED;
-  if (button.button == SDL_BUTTON_LEFT) {
+  const bool left = button.button == (swapped_ ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+  const bool right = button.button == (swapped_ ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+  if (left) {
     leftHeld_ = pressed;
-  } else if (button.button == SDL_BUTTON_RIGHT) {
+  } else if (right) {
     rightHeld_ = pressed;
   } else {
     return;  // the middle and extra buttons mean nothing to the game
@@ -142,6 +161,25 @@ bool SdlInput::HandlePadEvent(Run& run, const SDL_Event& event) {
   if (!pads_.HandleEvent(event, report)) return false;
   if (report.controlsChanged) DeliverPadControls(run);
   return report.backPressed;
+}
+
+void SdlInput::BeginPeriod(Run& run) {
+  if (!deliver_) return;
+  const bool left = leftLatch_.Shown();
+  const bool right = rightLatch_.Shown();
+  if (leftLatch_.NextPeriod() != left || rightLatch_.NextPeriod() != right) {
+    loop::FormMouseButtons(run, leftLatch_.Shown(), rightLatch_.Shown());
+  }
+  for (const loop::ArrowKey arrow : kArrows) {
+    loop::HeldLatch& latch = arrowLatches_[static_cast<size_t>(arrow)];
+    const bool before = latch.Shown();
+    if (latch.NextPeriod() == before) continue;
+    if (latch.Shown()) {
+      loop::FormKeyDown(run, arrow);
+    } else {
+      loop::FormKeyUp(run, arrow);
+    }
+  }
 }
 
 void SdlInput::Resync(Run& run) {
@@ -161,7 +199,9 @@ void SdlInput::FollowRealButtons(Run& run) {
   constexpr Uint32 kGameButtons = SDL_BUTTON_LMASK | SDL_BUTTON_RMASK;
   const Uint32 real = SDL_GetGlobalMouseState(nullptr, nullptr) & kGameButtons;
   const Uint32 believed = SDL_GetMouseState(nullptr, nullptr) & kGameButtons;
-  SetButtons(run, (real & SDL_BUTTON_LMASK) != 0, (real & SDL_BUTTON_RMASK) != 0);
+  const Uint32 leftMask = swapped_ ? SDL_BUTTON_RMASK : SDL_BUTTON_LMASK;
+  const Uint32 rightMask = swapped_ ? SDL_BUTTON_LMASK : SDL_BUTTON_RMASK;
+  SetButtons(run, (real & leftMask) != 0, (real & rightMask) != 0);
   if (real == believed) buttonsUnsure_ = false;
 }
 
@@ -182,12 +222,14 @@ void SdlInput::SetCapture(bool on) {
 // pad holds them.
 void SdlInput::DeliverButtons(Run& run) {
   const window::PadControls& pad = pads_.Controls();
-  loop::FormMouseButtons(run, leftHeld_ || window::PadLeftButton(pad),
-                         rightHeld_ || window::PadRightButton(pad));
+  const bool left = leftLatch_.Set(leftHeld_ || window::PadLeftButton(pad));
+  const bool right = rightLatch_.Set(rightHeld_ || window::PadRightButton(pad));
+  loop::FormMouseButtons(run, left, right);
 }
 
 void SdlInput::DeliverArrow(Run& run, loop::ArrowKey arrow) {
-  if (keyArrows_[static_cast<size_t>(arrow)] || PadArrow(pads_.Controls(), arrow)) {
+  const size_t i = static_cast<size_t>(arrow);
+  if (arrowLatches_[i].Set(keyArrows_[i] || PadArrow(pads_.Controls(), arrow))) {
     loop::FormKeyDown(run, arrow);
   } else {
     loop::FormKeyUp(run, arrow);

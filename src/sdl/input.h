@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "loop/held_latch.h"
 #include "loop/input_handlers.h"
 #include "sdl/gamepad.h"
 #include "sdl/window.h"
@@ -42,6 +43,11 @@ class SdlInput {
 
   // Pads play only when the player does; no pad at all is no reason to stop.
   void Open(uint64_t now);
+
+  // The player's choices: swapped mouse buttons (for left hands) reach the
+  // game as its left and right button swapped; the pad's pointer speed.
+  void SetSwappedButtons(bool swapped) { swapped_ = swapped; }
+  void SetPadSpeed(int32_t setting);
   void Close();
 
   void HandleKey(Run& run, const SDL_KeyboardEvent& key);
@@ -49,6 +55,10 @@ class SdlInput {
   void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
   // A pad's event; true when its Back button asks to pause or resume.
   bool HandlePadEvent(Run& run, const SDL_Event& event);
+
+  // A new frame's period begins (the last frame has taken its sample): a
+  // change the latches held back reaches the game now.
+  void BeginPeriod(Run& run);
 
   // The window got the focus back: the pads are read again.
   void Resync(Run& run);
@@ -74,6 +84,7 @@ class SdlInput {
 
   SdlWindow& window_;
   bool deliver_;
+  bool swapped_ = false;
   SdlGamepads pads_;
   bool leftHeld_ = false;  // button state as the events last reported it
   bool rightHeld_ = false;
@@ -85,6 +96,11 @@ class SdlInput {
   bool captured_ = false;
   // The arrow keys as the keyboard holds them; the game sees them or the d-pad.
   bool keyArrows_[4] = {};
+  // What the game sees of both buttons and the four arrows: every click
+  // reaches a frame, however short.
+  loop::HeldLatch leftLatch_;
+  loop::HeldLatch rightLatch_;
+  loop::HeldLatch arrowLatches_[4];
   bool padDrivesPointer_ = false;  // the window draws the pointer, the system's is hidden
   uint64_t padClock_ = 0;          // when the pad's pointer last moved
 };

@@ -1,87 +1,37 @@
-// The entry point: reads the command line, picks the window or the headless
-// platform, and runs the game.
+// The desktop program: the run itself is the app's (app/program.h); here
+// are what only the desktop does, loading the window module and naming the
+// window for the desktop.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
-#include "files/player_files.h"
+#include "app/program.h"
 #include "files/png_writer.h"
-#include "front/ranking_messages.h"
-#include "front/ranking_store.h"
-#include "loop/headless_platform.h"
 #include "sdl/platform.h"
-#include "settings/command_line.h"
-#include "settings/settings_file.h"
 
 namespace {
 
 using namespace voq;
 using namespace voq::sdl;
 
-// Messages follow the player's language settings; the texts are our own, so
-// no locale needs to be installed for them.
-voq::base::Language PlayerLanguage() {
-  return voq::front::LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                        std::getenv("LANG"));
-}
-
-bool EnvironmentFlag(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && std::string_view(value) == "1";
-}
-
-// A positive integer from the environment, else 0.
-int64_t EnvironmentCount(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return 0;
-  char* end = nullptr;
-  const long long count = std::strtoll(value, &end, 10);
-  return end != value && *end == '\0' && count > 0 ? count : 0;
-}
-
-// Without --seed every run is a new one; the clock is read here only, never by the game.
-uint32_t SeedFromClock() {
-  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-  const auto bits = static_cast<uint64_t>(ticks);
-  return static_cast<uint32_t>(bits ^ (bits >> 32));
-}
-
-// The settings file's settings, each problem with it one line on stderr.
-settings::Settings ReadStoredSettings(const std::string& path) {
-  if (path.empty()) return {};
-  std::vector<std::string> warnings;
-  const settings::Settings stored = settings::ReadSettingsFile(path, warnings);
-  for (const std::string& warning : warnings)
-    std::fprintf(stderr, "%s\n", warning.c_str());
-  return stored;
-}
-
-SdlOptions WindowOptions(const settings::CommandLine& options, const settings::Settings& settings,
-                         settings::SettingsKeeper& keeper) {
+SdlOptions WindowOptions(const app::WindowStart& start) {
   SdlOptions sdl;
-  sdl.scale = settings.Scale;
-  sdl.fullscreen = settings.Fullscreen;
-  sdl.volume = settings.Volume;
-  sdl.focusPause = settings.FocusPause;
-  sdl.keepSettings = [&keeper](const settings::Settings& now, uint32_t changed) {
-    keeper.Keep(now, changed);
-  };
-  sdl.gpuRenderer =
-      settings::WantsGpuRenderer(options.Renderer, std::getenv("SDL_RENDER_DRIVER") != nullptr);
-  sdl.mute = options.Mute;
-  sdl.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
-  sdl.screenshotDir = files::LocateScreenshotFolder();
+  sdl.settings = start.Settings;
+  sdl.keepSettings = start.KeepSettings;
+  sdl.gpuRenderer = settings::WantsGpuRenderer(start.Options->Renderer,
+                                               std::getenv("SDL_RENDER_DRIVER") != nullptr);
+  sdl.mute = start.Options->Mute;
+  sdl.deliverInput = start.DeliverInput;
+  sdl.watchingReplay = !start.Options->ReplayPath.empty();
+  sdl.screenshotDir = start.ScreenshotFolder;
   return sdl;
 }
 
@@ -109,8 +59,8 @@ std::string ProgramDir() {
 // the installed tree was put, and where it was installed for a copy of the
 // program taken elsewhere. It stays loaded for the rest of the run: the
 // window platform's code is in it.
-std::unique_ptr<WindowPlatform> LoadWindowPlatform(SdlOptions options, std::string& error) {
-  using Create = WindowPlatform* (*)(SdlOptions*);
+std::unique_ptr<loop::WindowPlatform> LoadWindowPlatform(SdlOptions options, std::string& error) {
+  using Create = loop::WindowPlatform* (*)(SdlOptions*);
   std::vector<std::string> places;
   if (const std::string dir = ProgramDir(); !dir.empty()) {
     places.push_back(dir + "/" VOQ_WINDOW_MODULE);
@@ -130,16 +80,10 @@ std::unique_ptr<WindowPlatform> LoadWindowPlatform(SdlOptions options, std::stri
       error = module + " is not the game's window module";
       return nullptr;
     }
-    return std::unique_ptr<WindowPlatform>(create(&options));
+    return std::unique_ptr<loop::WindowPlatform>(create(&options));
   }
   error = "cannot load the game window: " + error;
   return nullptr;
-}
-
-// A player at the window, not the built-in player nor a replay: their ranked
-// games are kept to watch again.
-bool IsPlayersWindowRun(const settings::CommandLine& options) {
-  return !options.Headless && !options.Autoplay && options.ReplayPath.empty();
 }
 
 }  // namespace
@@ -148,69 +92,12 @@ int main(int argc, char** argv) {
   // The character set only, for the window system's message boxes: numbers
   // (the pacing report's decimal points) stay as C prints them.
   std::setlocale(LC_CTYPE, "");
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const settings::ParseResult parsed = settings::ParseCommandLine(args);
-  switch (parsed.Outcome) {
-    case settings::ParseOutcome::Help:
-      std::fputs(settings::HelpText().data(), stdout);
-      return app::kExitOk;
-    case settings::ParseOutcome::Version:
-      std::printf("voq %s\n", VOQ_VERSION);
-      return app::kExitOk;
-    case settings::ParseOutcome::Error:
-      std::fprintf(stderr, "%s\n", parsed.Error.c_str());
-      return app::kExitUsage;
-    case settings::ParseOutcome::Run:
-      break;
-  }
-  const settings::CommandLine& options = parsed.Options;
-  const uint32_t seed = options.HasSeed ? options.Seed : SeedFromClock();
-  app::Session session(options, seed, files::WritePng, EnvironmentFlag("VOQ_PACING_REPORT"));
-  session.HoldStepsAfter(EnvironmentCount("VOQ_TEST_HOLD_AFTER"));
   // An output whose reader goes away fails its writes and the run's status, not the game.
   std::signal(SIGPIPE, SIG_IGN);
-  if (std::string error; !session.Prepare(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return session.ExitStatus();
-  }
-
-  // A replay that brings its own ranking never touches the file.
-  const files::RankingLocation ranking = session.UsesRankingFile()
-                                             ? files::LocateRankingFile(options.RankingPath)
-                                             : files::RankingLocation{};
-  if (std::string error; !ranking.Folder.empty() && !files::MakeUserDir(ranking.Folder, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());  // the load and save messages follow
-  }
-  voq::front::RankingStore rankingStore(ranking.Path, ranking.CarryOverPath);
-  if (const std::string kept = files::LocateKeptReplaysFolder();
-      IsPlayersWindowRun(options) && !kept.empty()) {
-    session.KeepRankedGames(kept);
-  }
-  // A window run takes the player's settings; what changes in play is kept.
-  const std::string settingsPath = options.Headless ? std::string() : files::LocateSettingsFile();
-  const settings::Settings stored = ReadStoredSettings(settingsPath);
-  settings::SettingsKeeper settingsKeeper(settingsPath, stored);
-  std::unique_ptr<loop::Platform> platform;
-  WindowPlatform* window = nullptr;
-  if (options.Headless) {
-    platform = std::make_unique<loop::HeadlessPlatform>();
-  } else {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const auto loadWindow = [](const app::WindowStart& start, std::string& error) {
     NameWindowClass();
-    std::string error;
-    auto loaded = LoadWindowPlatform(
-        WindowOptions(options, settings::ApplyCommandLine(stored, options), settingsKeeper), error);
-    if (loaded == nullptr) {
-      std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
-      return app::kExitFailure;
-    }
-    window = loaded.get();
-    platform = std::move(loaded);
-  }
-  session.CreateRun(*platform, &rankingStore, PlayerLanguage());
-  if (std::string error; window != nullptr && !window->Open(error)) {
-    std::fprintf(stderr, "voq: %s (try --headless)\n", error.c_str());
-    session.Abandon();
-    return app::kExitFailure;
-  }
-  return session.Play();
+    return LoadWindowPlatform(WindowOptions(start), error);
+  };
+  return app::RunProgram(args, loadWindow, files::WritePng);
 }

@@ -17,6 +17,7 @@
 #include "sdl/audio.h"
 #include "sdl/input.h"
 #include "sdl/window.h"
+#include "settings/setting_table.h"
 #include "window/pause_state.h"
 #include "window/window_overlays.h"
 
@@ -94,6 +95,8 @@ struct SdlPlatform::Impl {
   uint64_t noteUntil = 0;
   bool announceReady = false;
   std::vector<std::string> pendingMessages;
+  loop::ReplayControls replayAsked;  // since the viewer last asked
+  int64_t replaySeconds = -1;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
   ~Impl() {
@@ -110,6 +113,7 @@ struct SdlPlatform::Impl {
   void HandleEvent(Run& run, const SDL_Event& event);
   void HandleWindowEvent(Run& run, const SDL_WindowEvent& event);
   void HandleKey(Run& run, const SDL_KeyboardEvent& key);
+  bool HandleReplayKey(const SDL_KeyboardEvent& key);
   void FollowPause();
   void ChangeVolume(window::VolumeKey key);
   void ToggleFullscreen();
@@ -120,13 +124,17 @@ struct SdlPlatform::Impl {
 };
 
 bool SdlPlatform::Impl::Open(std::string& error) {
-  const WindowLook look{options.scale, options.fullscreen, options.gpuRenderer};
+  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer,
+                        options.settings.Scaling};
   if (!window.Open(look, error)) return false;
-  volume = options.volume;
+  volume = options.settings.Volume;
   audio.SetLevels(volume);
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
-  pause.Allowed = options.deliverInput;
-  pause.FocusPause = options.focusPause;
+  // A replay is paused by the player, never by a lost focus.
+  pause.Allowed = options.deliverInput || options.watchingReplay;
+  pause.FocusPause = options.settings.FocusPause && options.deliverInput;
+  input.SetSwappedButtons(options.settings.SwapButtons);
+  input.SetPadSpeed(options.settings.PadSpeed);
   input.Open(NowMicros());
   announceReady = ReadyAnnouncementWanted();
   return true;
@@ -139,6 +147,7 @@ void SdlPlatform::Impl::Close() {
 }
 
 void SdlPlatform::Impl::Pump(Run& run) {
+  input.BeginPeriod(run);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(run, event);
@@ -201,6 +210,7 @@ void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event
 
 // The window's own keys act on the window and never reach the game.
 void SdlPlatform::Impl::HandleKey(Run& run, const SDL_KeyboardEvent& key) {
+  if (options.watchingReplay && HandleReplayKey(key)) return;
   const std::optional<WindowCommand> command = WindowCommandOf(key);
   if (!command) {
     input.HandleKey(run, key);
@@ -220,6 +230,29 @@ void SdlPlatform::Impl::HandleKey(Run& run, const SDL_KeyboardEvent& key) {
     case WindowCommand::Kind::Volume:
       ChangeVolume(command->Volume);
       break;
+  }
+}
+
+// A replay's keys: Tab held runs it fast, the left and right arrows jump
+// ten seconds back or forward, Home starts its game again.
+bool SdlPlatform::Impl::HandleReplayKey(const SDL_KeyboardEvent& key) {
+  constexpr int32_t kJumpSeconds = 10;
+  const bool press = key.type == SDL_KEYDOWN && key.repeat == 0;
+  switch (key.keysym.sym) {
+    case SDLK_TAB:
+      replayAsked.Fast = key.type == SDL_KEYDOWN;
+      return true;
+    case SDLK_LEFT:
+      if (press) replayAsked.JumpSeconds -= kJumpSeconds;
+      return true;
+    case SDLK_RIGHT:
+      if (press) replayAsked.JumpSeconds += kJumpSeconds;
+      return true;
+    case SDLK_HOME:
+      if (press) replayAsked.Restart = true;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -250,16 +283,14 @@ void SdlPlatform::Impl::ChangeVolume(window::VolumeKey key) {
 
 void SdlPlatform::Impl::ToggleFullscreen() {
   window.ToggleFullscreen();
-  KeepSettings(settings::kSettingFullscreen);
+  KeepSettings(settings::SettingBit("fullscreen"));
 }
 
 void SdlPlatform::Impl::KeepSettings(uint32_t changed) {
   if (!options.keepSettings) return;
-  settings::Settings now;
-  now.Scale = options.scale;
+  settings::Settings now = options.settings;
   now.Fullscreen = window.IsFullscreen();
   now.Volume = volume;
-  now.FocusPause = options.focusPause;
   options.keepSettings(now, changed);
 }
 
@@ -272,6 +303,8 @@ window::OverlayState SdlPlatform::Impl::Overlays(const loop::ShownFrame& frame) 
   state.PadPointer = input.PadDrivesPointer();
   state.PointerX = frame.PointerX;
   state.PointerY = frame.PointerY;
+  state.ReplaySeconds = replaySeconds;
+  state.ReplayFast = replayAsked.Fast;
   return state;
 }
 
@@ -357,6 +390,10 @@ void SdlPlatform::StopMusic() {
   impl_->audio.StopMusic();
 }
 
+void SdlPlatform::PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) {
+  impl_->audio.PlayMusicFrom(cue, micros);
+}
+
 // Before the window opens (the ranking's load message) nothing runs yet and
 // the box is shown at once; afterwards it waits for the end of the frame.
 void SdlPlatform::ShowMessage(std::string_view text) {
@@ -365,6 +402,18 @@ void SdlPlatform::ShowMessage(std::string_view text) {
   } else if (impl_->pendingMessages.size() < kMaxPendingMessages) {
     impl_->pendingMessages.emplace_back(text);
   }
+}
+
+loop::ReplayControls SdlPlatform::TakeReplayControls() {
+  const loop::ReplayControls asked = impl_->replayAsked;
+  impl_->replayAsked.JumpSeconds = 0;
+  impl_->replayAsked.Restart = false;
+  return asked;
+}
+
+void SdlPlatform::ShowReplayClock(int64_t seconds, bool fast) {
+  (void)fast;  // the window knows the Tab key itself
+  impl_->replaySeconds = seconds;
 }
 
 void SdlPlatform::ShowPendingMessages() {

@@ -16,34 +16,24 @@
 namespace voq::sdl {
 
 struct SdlOptions {
-  int32_t scale = 0;  // 1..8; 0 picks the largest up to 3 that fits the desktop
-  bool fullscreen = false;
+  // The player's settings as the run starts; a scale of 0 picks the largest
+  // up to 3 that fits the desktop.
+  settings::Settings settings;
   bool gpuRenderer = false;     // an SDL renderer instead of our scaler into the window surface
   bool mute = false;            // open no audio device at all
   bool deliverInput = true;     // false while an input log or the built-in player drives input
+  bool watchingReplay = false;  // a replay plays: its keys run it fast, jump and restart
   std::string screenshotDir;    // where F12 saves voq-YYYYMMDD-HHMMSS.png
-  window::VolumeLevels volume;  // the player's levels as the run starts
-  bool focusPause = true;       // losing the focus pauses a run the player drives
   // The player changed a setting in play (F11, a volume key, M): the run's
-  // settings now, and which of them changed (SettingBit bits).
+  // settings now, and which of them changed (their change bits).
   std::function<void(const settings::Settings& now, uint32_t changed)> keepSettings;
 };
 
-// The window's platform as the program holds it. The program loads it from
-// a module of its own, and SDL2, SDL2_mixer and the dozens of libraries they
-// bring with it, only when a run opens a window: a headless run starts
-// without them (main.cpp, window_entry.cpp).
-class WindowPlatform : public loop::Platform {
- public:
-  // Opens the window and renderer (and audio unless muted). Until then the
-  // platform already answers ShowMessage (a box without a parent window, as the
-  // ranking's load message comes before the game window appears), the clock,
-  // ExecutableDir and FileExists. On failure returns false with a one-line
-  // cause in error; nothing is left open.
-  virtual bool Open(std::string& error) = 0;
-};
-
-class SdlPlatform final : public WindowPlatform {
+// The program loads this platform from a module of its own, and SDL2,
+// SDL2_mixer and the dozens of libraries they bring with it, only when a run
+// opens a window: a headless run starts without them (main.cpp,
+// window_entry.cpp).
+class SdlPlatform final : public loop::WindowPlatform {
  public:
   explicit SdlPlatform(SdlOptions options);
   ~SdlPlatform() override;
@@ -61,8 +51,11 @@ class SdlPlatform final : public WindowPlatform {
   void PlayMusicFile(const std::string& path, bool loop) override;
   void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) override;
   void StopMusic() override;
+  void PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) override;
   void ShowMessage(std::string_view text) override;
   void ShowPendingMessages() override;
+  loop::ReplayControls TakeReplayControls() override;
+  void ShowReplayClock(int64_t seconds, bool fast) override;
   std::string ExecutableDir() override;
   bool FileExists(const std::string& path) override;
 

@@ -1,11 +1,11 @@
 // The window module's one entry, which the program looks up by name once it
-// has loaded the module (shell/main.cpp). Everything else the module needs
+// has loaded the module (main.cpp). Everything else the module needs
 // of the game it takes from the program itself.
 #include <utility>
 
 #include "sdl/platform.h"
 
-extern "C" [[gnu::visibility("default")]] voq::sdl::WindowPlatform* voq_create_window_platform(
+extern "C" [[gnu::visibility("default")]] voq::loop::WindowPlatform* voq_create_window_platform(
     voq::sdl::SdlOptions* options) {
   return new voq::sdl::SdlPlatform(std::move(*options));
 }

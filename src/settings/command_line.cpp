@@ -1,11 +1,11 @@
 #include "settings/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 
 #include "files/parse_integer.h"
-#include "window/volume.h"
 
 namespace voq::settings {
 
@@ -13,40 +13,22 @@ namespace {
 
 using front::DisplayPreset;
 
-// One option: its name, then either the flag it sets or what its value must be
-// and how it is stored. Apply returns false when the value is not what the
-// option expects.
+// One option that is no setting's: its name, then either the flag it sets or
+// what its value must be and how it is stored, then what --help says of it.
+// Apply returns false when the value is not what the option expects.
 struct OptionRule {
   std::string_view Name;
   bool CommandLine::*Flag;
   const char* Expects;
   bool (*Apply)(CommandLine& options, std::string_view value);
+  std::string_view Value;  // what --help calls the value
+  std::string_view Help;   // '\n' before each further line
+  // In --help, the setting whose option this one follows; empty: after them all.
+  std::string_view ShownAfter = {};
 };
 
 bool ParsePositive(std::string_view text, int64_t& out) {
   return files::ParseInRange<int64_t>(text, 1, std::numeric_limits<int64_t>::max(), out);
-}
-
-bool ApplyScale(CommandLine& o, std::string_view v) {
-  int32_t scale = 0;
-  if (!files::ParseInRange<int32_t>(v, kMinScale, kMaxScale, scale)) return false;
-  o.Scale = scale;
-  return true;
-}
-
-bool ParseVolume(std::string_view text, int32_t& out) {
-  int32_t level = 0;
-  if (!files::ParseInRange<int32_t>(text, window::kVolumeMin, window::kVolumeMax, level))
-    return false;
-  out = level;
-  return true;
-}
-
-bool ApplyVolume(CommandLine& o, std::string_view v) {
-  return ParseVolume(v, o.EffectsVolume);
-}
-bool ApplyMusicVolume(CommandLine& o, std::string_view v) {
-  return ParseVolume(v, o.MusicVolume);
 }
 
 bool ApplyRenderer(CommandLine& o, std::string_view v) {
@@ -64,19 +46,22 @@ bool ApplySeed(CommandLine& o, std::string_view v) {
   uint32_t seed = 0;
   if (!files::ParseInRange<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), seed))
     return false;
-  o.HasSeed = true;
   o.Seed = seed;
   return true;
 }
 
 bool ApplyStart(CommandLine& o, std::string_view v) {
-  o.HasStart = loop::ParseStartPointName(v, o.Start);
-  return o.HasStart;
+  loop::StartPoint start = loop::StartPoint::Intro;
+  if (!loop::ParseStartPointName(v, start)) return false;
+  o.Start = start;
+  return true;
 }
 
 bool ApplyPreset(CommandLine& o, std::string_view v) {
-  o.HasPreset = loop::ParsePresetName(v, o.Preset);
-  return o.HasPreset;
+  DisplayPreset preset = DisplayPreset::None;
+  if (!loop::ParsePresetName(v, preset)) return false;
+  o.Preset = preset;
+  return true;
 }
 
 bool StoreFileName(std::string& field, std::string_view v) {
@@ -99,7 +84,10 @@ bool ApplyDump(CommandLine& o, std::string_view v) {
 }
 
 bool ApplyFrames(CommandLine& o, std::string_view v) {
-  return ParsePositive(v, o.Frames);
+  int64_t frames = 0;
+  if (!ParsePositive(v, frames)) return false;
+  o.Frames = frames;
+  return true;
 }
 bool ApplyDumpEvery(CommandLine& o, std::string_view v) {
   return ParsePositive(v, o.DumpEvery);
@@ -114,27 +102,47 @@ bool ApplyShot(CommandLine& o, std::string_view v) {
   return true;
 }
 
-constexpr std::array<OptionRule, 19> kOptions = {{
-    {"--scale", nullptr, "an integer from 1 to 8", ApplyScale},
-    {"--fullscreen", &CommandLine::Fullscreen, nullptr, nullptr},
-    {"--renderer", nullptr, "software or gpu", ApplyRenderer},
-    {"--mute", &CommandLine::Mute, nullptr, nullptr},
-    {"--volume", nullptr, "an integer from 0 to 10", ApplyVolume},
-    {"--music-volume", nullptr, "an integer from 0 to 10", ApplyMusicVolume},
-    {"--no-focus-pause", &CommandLine::NoFocusPause, nullptr, nullptr},
-    {"--seed", nullptr, "an unsigned 32-bit integer (0 to 4294967295)", ApplySeed},
-    {"--ranking", nullptr, "a file name", ApplyRanking},
-    {"--start", nullptr, "intro, title, game, boss or ending", ApplyStart},
-    {"--preset", nullptr, "none, left, right, up or down", ApplyPreset},
-    {"--autoplay", &CommandLine::Autoplay, nullptr, nullptr},
-    {"--replay", nullptr, "an input log file", ApplyReplay},
-    {"--record", nullptr, "a file name", ApplyRecord},
-    {"--headless", &CommandLine::Headless, nullptr, nullptr},
-    {"--frames", nullptr, "a positive integer", ApplyFrames},
-    {"--dump", nullptr, "a file name", ApplyDump},
-    {"--dump-every", nullptr, "a positive integer", ApplyDumpEvery},
-    {"--shot", nullptr, "FRAME:FILE with FRAME a positive integer", ApplyShot},
-}};
+constexpr auto kOptions = std::to_array<OptionRule>({
+    {"--renderer", nullptr, "software or gpu", ApplyRenderer, "R",
+     "software (default) | gpu: software draws the frames straight into\n"
+     "the window, at the least cost; gpu draws them through an SDL\n"
+     "renderer (OpenGL or the like)",
+     "fullscreen"},
+    {"--mute", &CommandLine::Mute, nullptr, nullptr, "",
+     "no sound at all: no audio device is opened (M mutes softly)", "fullscreen"},
+    {"--seed", nullptr, "an unsigned 32-bit integer (0 to 4294967295)", ApplySeed, "N",
+     "seed the random generator (unsigned 32-bit; default: from the clock)"},
+    {"--ranking", nullptr, "a file name", ApplyRanking, "FILE",
+     "the ranking file (default: voqropsc.dat in the data folder; an old\n"
+     "voqropsc.dat in the current directory is read once when that is missing)"},
+    {"--start", nullptr, "intro, title, game, boss or ending", ApplyStart, "WHERE",
+     "intro (default) | title | game | boss | ending: title skips the\n"
+     "intro; game starts a game at once; boss starts one whose boss phase\n"
+     "begins on frame 1; ending plays the boss's destruction, the ending\n"
+     "and the all-clear report"},
+    {"--preset", nullptr, "none, left, right, up or down", ApplyPreset, "P",
+     "none (default) | left | right | up | down: the display settings that\n"
+     "holding that arrow key on the title menu selects (with --start game,\n"
+     "boss or ending)"},
+    {"--autoplay", &CommandLine::Autoplay, nullptr, nullptr, "",
+     "the built-in player drives the pointer and buttons"},
+    {"--replay", nullptr, "an input log file", ApplyReplay, "FILE",
+     "drive input from an input log instead of mouse and keys; its\n"
+     "header gives the seed, start, preset and ranking, which options\n"
+     "given here override"},
+    {"--record", nullptr, "a file name", ApplyRecord, "FILE",
+     "write this run's input as an input log, with that header"},
+    {"--headless", &CommandLine::Headless, nullptr, nullptr, "",
+     "no window, no sound device, no pacing: frames run as fast as possible\n"
+     "(without --frames, until the game quits by itself)"},
+    {"--frames", nullptr, "a positive integer", ApplyFrames, "N", "stop after N frames"},
+    {"--dump", nullptr, "a file name", ApplyDump, "FILE", "write one JSON line of state per frame"},
+    {"--dump-every", nullptr, "a positive integer", ApplyDumpEvery, "K",
+     "with --dump, write only every K-th frame"},
+    {"--shot", nullptr, "FRAME:FILE with FRAME a positive integer", ApplyShot, "N:FILE",
+     "after frame N is shown, save the 480x413 window picture as PNG\n"
+     "(repeatable)"},
+});
 
 const OptionRule* FindOption(std::string_view name) {
   for (const OptionRule& option : kOptions) {
@@ -150,11 +158,12 @@ ParseResult Fail(std::string message) {
   return result;
 }
 
-std::string ExpectsMessage(const OptionRule& option, std::string_view got, bool hasValue) {
-  std::string message = std::string(option.Name) + " expects " + option.Expects + ", got ";
-  if (hasValue) {
+std::string ExpectsMessage(std::string_view name, std::string_view expects,
+                           std::optional<std::string_view> got) {
+  std::string message = std::string(name) + " expects " + std::string(expects) + ", got ";
+  if (got) {
     message += "'";
-    message += got;
+    message += *got;
     message += "'";
   } else {
     message += "nothing";
@@ -168,107 +177,80 @@ std::string FindConflict(const CommandLine& o, bool dumpEveryGiven) {
     return "--autoplay and --replay both drive the input; give only one";
   }
   if (dumpEveryGiven && o.DumpPath.empty()) return "--dump-every needs --dump FILE";
-  const bool startsInGame = o.Start == loop::StartPoint::Game ||
-                            o.Start == loop::StartPoint::Boss ||
-                            o.Start == loop::StartPoint::Ending;
-  if (o.Preset != DisplayPreset::None && !startsInGame) {
+  const loop::StartPoint start = o.Start.value_or(loop::StartPoint::Intro);
+  const bool startsInGame = start == loop::StartPoint::Game || start == loop::StartPoint::Boss ||
+                            start == loop::StartPoint::Ending;
+  if (o.Preset.value_or(DisplayPreset::None) != DisplayPreset::None && !startsInGame) {
     return "--preset needs --start game, boss or ending (the title menu picks its own)";
   }
   return {};
 }
 
-}  // namespace
-
-ParseResult ParseCommandLine(std::span<const std::string_view> args) {
-  ParseResult result;
-  bool dumpEveryGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") return {ParseOutcome::Help, {}, {}};
-    if (arg == "--version") return {ParseOutcome::Version, {}, {}};
-
-    // Both "--scale 2" and "--scale=2" are accepted.
-    std::string_view value;
-    bool hasInlineValue = false;
-    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasInlineValue = true;
-    }
-    const OptionRule* option = FindOption(arg);
-    if (option == nullptr) {
-      if (!arg.starts_with("-")) return Fail("unexpected argument '" + std::string(arg) + "'");
-      return Fail("unknown option '" + std::string(arg) + "' (try --help)");
-    }
-    if (option->Flag != nullptr) {
-      if (hasInlineValue) return Fail(std::string(option->Name) + " takes no value");
-      result.Options.*(option->Flag) = true;
-      continue;
-    }
-    const bool hasValue = hasInlineValue || i + 1 < args.size();
-    if (!hasInlineValue && hasValue) value = args[++i];
-    if (!hasValue || !option->Apply(result.Options, value)) {
-      return Fail(ExpectsMessage(*option, value, hasValue));
-    }
-    if (option->Name == "--dump-every") dumpEveryGiven = true;
-  }
-  if (std::string conflict = FindConflict(result.Options, dumpEveryGiven); !conflict.empty()) {
-    return Fail(std::move(conflict));
-  }
-  return result;
+std::optional<int32_t>& GivenSetting(CommandLine& o, const SettingRow& setting) {
+  return o.SettingsGiven[static_cast<size_t>(&setting - kSettingRows.data())];
 }
 
-bool WantsGpuRenderer(RendererChoice choice, bool renderDriverNamed) {
-  if (choice == RendererChoice::Unset) return renderDriverNamed;
-  return choice == RendererChoice::Gpu;
+// A flag: a rule's is set, a setting's takes the value its row gives it.
+void TakeFlag(CommandLine& o, const SettingRow* setting, const OptionRule* option) {
+  if (option != nullptr) {
+    o.*(option->Flag) = true;
+  } else {
+    GivenSetting(o, *setting) = setting->OptionSets;
+  }
 }
 
-std::string_view HelpText() {
-  return R"(Usage: voq [options]
+// An option's value (nullopt: none was given), stored as its rule says or as
+// its setting's. False when it is not what the option expects.
+bool TakeValue(CommandLine& o, const SettingRow* setting, const OptionRule* option,
+               std::optional<std::string_view> value) {
+  if (!value) return false;
+  if (option != nullptr) return option->Apply(o, *value);
+  GivenSetting(o, *setting) = ParseSettingValue(*setting, *value);
+  return GivenSetting(o, *setting).has_value();
+}
+
+// One option's lines in --help: its name and value in a column of their own,
+// its text beside them and each further line of it under the first.
+void AppendHelp(std::string& text, std::string_view name, std::string_view value,
+                std::string_view help) {
+  constexpr size_t kTextColumn = 19;
+  std::string label(2, ' ');
+  label += name;
+  if (!value.empty()) {
+    label += ' ';
+    label += value;
+  }
+  label.resize(std::max(label.size() + 1, kTextColumn), ' ');
+  text += label;
+  for (size_t start = 0;;) {
+    const size_t end = help.find('\n', start);
+    text += help.substr(start, end - start);
+    text += '\n';
+    if (end == std::string_view::npos) return;
+    text.append(kTextColumn, ' ');
+    start = end + 1;
+  }
+}
+
+void AppendOptionHelp(std::string& text, std::string_view shownAfter) {
+  for (const OptionRule& option : kOptions) {
+    if (option.ShownAfter == shownAfter) AppendHelp(text, option.Name, option.Value, option.Help);
+  }
+}
+
+constexpr std::string_view kHelpStart = R"(Usage: voq [options]
 A mouse-aimed arcade shooter: aim with the mouse, left button fires, right button fires the HEB.
 
-  --scale N        window scale, an integer from 1 to 8 (default: the largest scale
-                   up to 3 whose window fits the desktop)
-  --fullscreen     start full screen (F11 or Alt+Enter toggle it while running)
-  --renderer R     software (default) | gpu: software draws the frames straight into
-                   the window, at the least cost; gpu draws them through an SDL
-                   renderer (OpenGL or the like)
-  --mute           no sound at all: no audio device is opened (M mutes softly)
-  --volume N       effects volume, 0 to 10 (default 10, or the settings file's)
-  --music-volume N music volume, 0 to 10 (default 8, or the settings file's)
-  --no-focus-pause losing the window's focus does not pause the game
-  --seed N         seed the random generator (unsigned 32-bit; default: from the clock)
-  --ranking FILE   the ranking file (default: voqropsc.dat in the data folder; an old
-                   voqropsc.dat in the current directory is read once when that is missing)
-  --start WHERE    intro (default) | title | game | boss | ending: title skips the
-                   intro; game starts a game at once; boss starts one whose boss phase
-                   begins on frame 1; ending plays the boss's destruction, the ending
-                   and the all-clear report
-  --preset P       none (default) | left | right | up | down: the display settings that
-                   holding that arrow key on the title menu selects (with --start game,
-                   boss or ending)
-  --autoplay       the built-in player drives the pointer and buttons
-  --replay FILE    drive input from an input log instead of mouse and keys; its
-                   header gives the seed, start, preset and ranking, which options
-                   given here override
-  --record FILE    write this run's input as an input log, with that header
-  --headless       no window, no sound device, no pacing: frames run as fast as possible
-                   (without --frames, until the game quits by itself)
-  --frames N       stop after N frames
-  --dump FILE      write one JSON line of state per frame
-  --dump-every K   with --dump, write only every K-th frame
-  --shot N:FILE    after frame N is shown, save the 480x413 window picture as PNG
-                   (repeatable)
-  --help           show this text
-  --version        show the version
+)";
 
+constexpr std::string_view kHelpEnd = R"(
 Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot; P or Pause
 pauses and resumes; - and = lower and raise the effects, 9 and 0 the music;
 M mutes and unmutes.
 
 Gamepad: the left stick moves the pointer, the right stick aims from the gun;
-A or the right trigger is the left button, B or the left trigger the right
-button, Start a click, the d-pad the arrow keys, Back pauses.
+A, the right shoulder or the left trigger is the left button, B or the right
+trigger the right button, Start a click, the d-pad the arrow keys, Back pauses.
 
 Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
 XDG_DATA_HOME is unset): the ranking file voqropsc.dat, F12 screenshots in
@@ -289,6 +271,70 @@ Environment:
 Exit status: 0 normal end, 1 no display or a file that could not be written,
 2 a bad option, value or input log.
 )";
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string_view> args) {
+  ParseResult result;
+  bool dumpEveryGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") return {ParseOutcome::Help, {}, {}};
+    if (arg == "--version") return {ParseOutcome::Version, {}, {}};
+
+    // Both "--scale 2" and "--scale=2" are accepted.
+    std::optional<std::string_view> value;
+    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const SettingRow* setting = FindSettingOption(arg);
+    const OptionRule* option = setting == nullptr ? FindOption(arg) : nullptr;
+    if (setting == nullptr && option == nullptr) {
+      if (!arg.starts_with("-")) return Fail("unexpected argument '" + std::string(arg) + "'");
+      return Fail("unknown option '" + std::string(arg) + "' (try --help)");
+    }
+    if (setting != nullptr ? setting->Form == SettingForm::Flag : option->Flag != nullptr) {
+      if (value) return Fail(std::string(arg) + " takes no value");
+      TakeFlag(result.Options, setting, option);
+      continue;
+    }
+    if (!value && i + 1 < args.size()) value = args[++i];
+    if (!TakeValue(result.Options, setting, option, value)) {
+      return Fail(ExpectsMessage(
+          arg, option != nullptr ? option->Expects : DescribeSettingValues(*setting), value));
+    }
+    if (arg == "--dump-every") dumpEveryGiven = true;
+  }
+  if (std::string conflict = FindConflict(result.Options, dumpEveryGiven); !conflict.empty()) {
+    return Fail(std::move(conflict));
+  }
+  return result;
+}
+
+Settings ApplyCommandLine(Settings s, const CommandLine& o) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    if (o.SettingsGiven[i]) kSettingRows[i].Field.Write(s, *o.SettingsGiven[i]);
+  }
+  return s;
+}
+
+bool WantsGpuRenderer(std::optional<RendererChoice> choice, bool renderDriverNamed) {
+  if (!choice) return renderDriverNamed;
+  return choice == RendererChoice::Gpu;
+}
+
+std::string HelpText() {
+  std::string text(kHelpStart);
+  for (const SettingRow& row : kSettingRows) {
+    if (!row.Option.empty()) AppendHelp(text, row.Option, row.Value, row.Help);
+    AppendOptionHelp(text, row.Key);
+  }
+  AppendOptionHelp(text, {});
+  AppendHelp(text, "--help", "", "show this text");
+  AppendHelp(text, "--version", "", "show the version");
+  text += kHelpEnd;
+  return text;
 }
 
 }  // namespace voq::settings

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,14 +11,12 @@
 
 #include "front/title.h"
 #include "loop/start_point.h"
+#include "settings/setting_table.h"
 
 namespace voq::settings {
 
 // How the window shows its frames: chosen once at start-up.
-enum class RendererChoice { Unset, Software, Gpu };
-
-inline constexpr int32_t kMinScale = 1;
-inline constexpr int32_t kMaxScale = 8;
+enum class RendererChoice { Software, Gpu };
 
 struct ShotRequest {
   int64_t Frame;     // save after this frame is presented, counted from 1
@@ -25,26 +24,23 @@ struct ShotRequest {
 };
 
 struct CommandLine {
-  int32_t Scale = 0;  // 1..8; 0 lets the window pick the largest up to 3 that fits
-  bool Fullscreen = false;
-  RendererChoice Renderer = RendererChoice::Unset;
-  bool Mute = false;           // no sound device at all (M's soft mute keeps it)
-  int32_t EffectsVolume = -1;  // 0..10; -1: the settings file's or the default
-  int32_t MusicVolume = -1;    // 0..10; -1 as above
-  bool NoFocusPause = false;
-  bool HasSeed = false;
-  uint32_t Seed = 0;
-  std::string RankingPath;  // empty: the player's data folder
-  bool HasStart = false;    // --start was given (a replay's header fills in the rest)
-  loop::StartPoint Start = loop::StartPoint::Intro;
-  bool HasPreset = false;
-  front::DisplayPreset Preset = front::DisplayPreset::None;
+  // The settings' options (--scale, --volume, ...) by row of kSettingRows;
+  // one not given leaves the settings file's or the default.
+  SettingChoices SettingsGiven;
+  std::optional<RendererChoice> Renderer;  // none: SDL_RENDER_DRIVER decides
+  bool Mute = false;                       // no sound device at all (M's soft mute keeps it)
+  std::optional<uint32_t> Seed;            // none: a replay's, else from the clock
+  std::string RankingPath;                 // empty: the player's data folder
+  // Where the run starts and the display preset it starts with; none: a
+  // replay's, else the intro and no preset.
+  std::optional<loop::StartPoint> Start;
+  std::optional<front::DisplayPreset> Preset;
   bool Autoplay = false;
   std::string ReplayPath;  // empty: none
   std::string RecordPath;  // empty: none
   bool Headless = false;
-  int64_t Frames = 0;    // 0: no limit
-  std::string DumpPath;  // empty: none
+  std::optional<int64_t> Frames;  // none: a replay's end, else no limit
+  std::string DumpPath;           // empty: none
   int64_t DumpEvery = 1;
   std::vector<ShotRequest> Shots;  // in the order given
 };
@@ -60,11 +56,14 @@ struct ParseResult {
 // args are the arguments after the program name.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
+// The settings of this run: the file's, with the command line's on top.
+Settings ApplyCommandLine(Settings settings, const CommandLine& options);
+
 // Whether the window draws through an SDL renderer: --renderer gpu, or no
 // --renderer and SDL_RENDER_DRIVER set to name one; else straight into the window.
-bool WantsGpuRenderer(RendererChoice choice, bool renderDriverNamed);
+bool WantsGpuRenderer(std::optional<RendererChoice> choice, bool renderDriverNamed);
 
 // The --help text, ending in a newline.
-std::string_view HelpText();
+std::string HelpText();
 
 }  // namespace voq::settings

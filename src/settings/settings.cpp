@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
 #include <array>
-#include <charconv>
 
 #include "files/quoted_field.h"
+#include "settings/setting_table.h"
 
 namespace voq::settings {
 
@@ -12,109 +12,85 @@ namespace {
 constexpr std::array<std::string_view, 4> kTrueWords = {"true", "yes", "on", "1"};
 constexpr std::array<std::string_view, 4> kFalseWords = {"false", "no", "off", "0"};
 
-bool ParseBool(std::string_view text, bool& out) {
+std::optional<int32_t> ParseFlag(std::string_view text) {
   for (const bool value : {true, false}) {
     for (const std::string_view word : value ? kTrueWords : kFalseWords) {
-      if (text != word) continue;
-      out = value;
-      return true;
+      if (text == word) return value;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
-bool ParseLevel(std::string_view text, int32_t low, int32_t high, int32_t& out) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) return false;
-  out = value;
-  return true;
+std::optional<int32_t> ParseFileValue(const SettingRow& row, std::string_view text) {
+  if (row.Form == SettingForm::Flag) return ParseFlag(text);
+  if (!row.Auto.empty() && text == row.Auto) return DefaultSetting(row);
+  return ParseSettingValue(row, text);
 }
 
-bool ParseScale(std::string_view text, int32_t& out) {
-  if (text == "auto") {
-    out = 0;
-    return true;
+std::string DescribeFileValue(const SettingRow& row) {
+  if (row.Form == SettingForm::Flag) return "true or false";
+  if (row.Auto.empty()) return DescribeSettingValues(row);
+  return std::string(row.Auto) + " or " + DescribeSettingValues(row);
+}
+
+std::string FormatFileValue(const SettingRow& row, int32_t value) {
+  if (row.Form == SettingForm::Flag) return value != 0 ? "true" : "false";
+  if (row.Form == SettingForm::Word) return std::string(SettingWord(row, value));
+  if (!row.Auto.empty() && value == DefaultSetting(row)) return std::string(row.Auto);
+  return std::to_string(value);
+}
+
+std::string ListKeys() {
+  std::string keys;
+  for (const SettingRow& row : kSettingRows) {
+    if (!keys.empty()) keys += ", ";
+    keys += row.Key;
   }
-  return ParseLevel(text, kMinScale, kMaxScale, out);
-}
-
-const char* BoolWord(bool value) {
-  return value ? "true" : "false";
+  return keys;
 }
 
 }  // namespace
 
 bool ApplySetting(Settings& s, std::string_view key, std::string_view value, std::string& reason) {
-  bool ok = false;
-  const char* expects = nullptr;
-  if (key == "scale") {
-    ok = ParseScale(value, s.Scale);
-    expects = "auto or an integer from 1 to 8";
-  } else if (key == "fullscreen") {
-    ok = ParseBool(value, s.Fullscreen);
-    expects = "true or false";
-  } else if (key == "volume") {
-    ok = ParseLevel(value, window::kVolumeMin, window::kVolumeMax, s.Volume.Effects);
-    expects = "an integer from 0 to 10";
-  } else if (key == "music-volume") {
-    ok = ParseLevel(value, window::kVolumeMin, window::kVolumeMax, s.Volume.Music);
-    expects = "an integer from 0 to 10";
-  } else if (key == "mute") {
-    ok = ParseBool(value, s.Volume.Muted);
-    expects = "true or false";
-  } else if (key == "focus-pause") {
-    ok = ParseBool(value, s.FocusPause);
-    expects = "true or false";
-  } else {
-    reason = "is not a setting (scale, fullscreen, volume, music-volume, mute, focus-pause)";
+  const size_t index = SettingIndex(key);
+  if (index == kSettingCount) {
+    reason = "is not a setting (" + ListKeys() + ")";
     return false;
   }
-  if (!ok) reason = std::string("expects ") + expects + ", got " + files::QuoteField(value);
-  return ok;
+  const SettingRow& row = kSettingRows[index];
+  const std::optional<int32_t> parsed = ParseFileValue(row, value);
+  if (!parsed) {
+    reason = "expects " + DescribeFileValue(row) + ", got " + files::QuoteField(value);
+    return false;
+  }
+  row.Field.Write(s, *parsed);
+  return true;
 }
 
 std::string FormatSettings(const Settings& s) {
   std::string text =
       "# VOQ settings. The game writes this file when a setting changes in play;\n"
       "# options on the command line win over it for that run.\n";
-  text += "scale = " + (s.Scale == 0 ? std::string("auto") : std::to_string(s.Scale)) + "\n";
-  text += std::string("fullscreen = ") + BoolWord(s.Fullscreen) + "\n";
-  text += "volume = " + std::to_string(s.Volume.Effects) + "\n";
-  text += "music-volume = " + std::to_string(s.Volume.Music) + "\n";
-  text += std::string("mute = ") + BoolWord(s.Volume.Muted) + "\n";
-  text += std::string("focus-pause = ") + BoolWord(s.FocusPause) + "\n";
+  for (const SettingRow& row : kSettingRows) {
+    text += std::string(row.Key) + " = " + FormatFileValue(row, row.Field.Read(s)) + "\n";
+  }
   return text;
 }
 
-Settings ApplyCommandLine(Settings s, const CommandLine& o) {
-  if (o.Scale != 0) s.Scale = o.Scale;
-  if (o.Fullscreen) s.Fullscreen = true;
-  if (o.EffectsVolume >= 0) s.Volume.Effects = o.EffectsVolume;
-  if (o.MusicVolume >= 0) s.Volume.Music = o.MusicVolume;
-  if (o.NoFocusPause) s.FocusPause = false;
-  return s;
-}
-
 Settings KeepChangedSettings(Settings stored, const Settings& now, uint32_t changed) {
-  if (changed & kSettingScale) stored.Scale = now.Scale;
-  if (changed & kSettingFullscreen) stored.Fullscreen = now.Fullscreen;
-  if (changed & kSettingEffectsVolume) stored.Volume.Effects = now.Volume.Effects;
-  if (changed & kSettingMusicVolume) stored.Volume.Music = now.Volume.Music;
-  if (changed & kSettingMute) stored.Volume.Muted = now.Volume.Muted;
-  if (changed & kSettingFocusPause) stored.FocusPause = now.FocusPause;
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    const SettingField& field = kSettingRows[i].Field;
+    if (changed & (uint32_t{1} << i)) field.Write(stored, field.Read(now));
+  }
   return stored;
 }
 
 uint32_t DifferentSettings(const Settings& a, const Settings& b) {
   uint32_t bits = 0;
-  if (a.Scale != b.Scale) bits |= kSettingScale;
-  if (a.Fullscreen != b.Fullscreen) bits |= kSettingFullscreen;
-  if (a.Volume.Effects != b.Volume.Effects) bits |= kSettingEffectsVolume;
-  if (a.Volume.Music != b.Volume.Music) bits |= kSettingMusicVolume;
-  if (a.Volume.Muted != b.Volume.Muted) bits |= kSettingMute;
-  if (a.FocusPause != b.FocusPause) bits |= kSettingFocusPause;
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    const SettingField& field = kSettingRows[i].Field;
+    if (field.Read(a) != field.Read(b)) bits |= uint32_t{1} << i;
+  }
   return bits;
 }
 

@@ -1,5 +1,6 @@
 // The settings a player keeps between runs (voq.ini in the config folder):
-// scale, full screen, both volumes, mute and focus pause. The file holds
+// scale, full screen, both volumes, mute, focus pause, how the picture is
+// scaled, swapped buttons and the pad pointer's speed. The file holds
 // "key = value" lines; the command line wins over it for one run, and what
 // changes in play is written back.
 #pragma once
@@ -8,27 +9,25 @@
 #include <string>
 #include <string_view>
 
-#include "settings/command_line.h"
+#include "window/pad_pointer.h"
 #include "window/volume.h"
+#include "window/window_layout.h"
 
 namespace voq::settings {
 
+inline constexpr int32_t kMinScale = 1;
+inline constexpr int32_t kMaxScale = 8;
+
+// Each field has its row in the table (setting_table.h).
 struct Settings {
   int32_t Scale = 0;  // 1..8; 0 lets the window pick the largest up to 3 that fits
   bool Fullscreen = false;
   window::VolumeLevels Volume;  // Muted is the soft mute: the device stays open
   bool FocusPause = true;
+  window::Scaling Scaling = window::Scaling::Integer;
+  bool SwapButtons = false;  // the right mouse button is the game's left, for left hands
+  int32_t PadSpeed = window::kPadSpeedDefault;
   bool operator==(const Settings&) const = default;
-};
-
-// Which settings changed in play, as bits.
-enum SettingBit : uint32_t {
-  kSettingScale = 1u << 0,
-  kSettingFullscreen = 1u << 1,
-  kSettingEffectsVolume = 1u << 2,
-  kSettingMusicVolume = 1u << 3,
-  kSettingMute = 1u << 4,
-  kSettingFocusPause = 1u << 5,
 };
 
 // One "key = value" of the file. False with what the value should be in
@@ -39,13 +38,13 @@ bool ApplySetting(Settings& settings, std::string_view key, std::string_view val
 // The whole file as it is written, every setting on a line of its own.
 std::string FormatSettings(const Settings& settings);
 
-// The settings of this run: the file's, with the command line's on top.
-Settings ApplyCommandLine(Settings settings, const CommandLine& options);
+// The change bits name settings: bit i is row i of the table, SettingBit("volume")
+// the bit of the row with that key (setting_table.h).
 
 // The settings to write back: stored, with the fields in changed taken from now.
 Settings KeepChangedSettings(Settings stored, const Settings& now, uint32_t changed);
 
-// Which fields differ between two settings, as SettingBit bits.
+// Which fields differ between two settings, as change bits.
 uint32_t DifferentSettings(const Settings& a, const Settings& b);
 
 }  // namespace voq::settings

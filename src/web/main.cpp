@@ -25,7 +25,7 @@ using namespace voq;
 // Without --seed every run is a new one: the page's script draws the seed
 // from the browser's random source and passes it on, so this is a fallback.
 uint32_t SeedOf(const settings::CommandLine& options) {
-  return options.HasSeed ? options.Seed : static_cast<uint32_t>(emscripten_random() * 4294967295.0);
+  return options.Seed ? *options.Seed : static_cast<uint32_t>(emscripten_random() * 4294967295.0);
 }
 
 // As fast as the browser runs it, with no picture and no sound.

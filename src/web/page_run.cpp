@@ -29,6 +29,7 @@ WebOptions PlayedOptions(const settings::CommandLine& options, const settings::S
   web.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
   web.focusPause = now.FocusPause;
   web.volume = now.Volume;
+  web.scaling = now.Scaling;
   return web;
 }
 

@@ -115,8 +115,10 @@ void WebPlatform::FitCanvas() {
   // The whole scale is one of device pixels, so every frame pixel is a
   // solid block of them however the page is zoomed.
   const window::WindowLayout layout = window::ComputeWindowLayout(
-      static_cast<int32_t>(width * ratio), static_cast<int32_t>(height * ratio));
-  cssScale_ = layout.Scale / ratio;
+      static_cast<int32_t>(width * ratio), static_cast<int32_t>(height * ratio), options_.scaling);
+  // With fill the page scales the picture nearest-neighbour to the size
+  // that fits, its shape kept.
+  cssScale_ = static_cast<double>(layout.Width) / window::kClientWidth / ratio;
   SizeCanvas(window::kClientWidth * cssScale_, window::kClientHeight * cssScale_);
 }
 

@@ -15,6 +15,7 @@
 #include "window/overlay_canvas.h"
 #include "window/pause_state.h"
 #include "window/volume.h"
+#include "window/window_layout.h"
 #include "window/window_overlays.h"
 
 namespace voq::web {
@@ -24,6 +25,7 @@ struct WebOptions {
   bool deliverInput = true;  // false while an input log or the built-in player drives
   bool focusPause = true;
   window::VolumeLevels volume;
+  window::Scaling scaling = window::Scaling::Integer;  // how the picture fills the page
   // The player changed the volumes in play: the levels to keep.
   std::function<void(const window::VolumeLevels&)> keepVolume;
 };

@@ -85,8 +85,8 @@ bool AdvancePadPointer(PadPointer& pad, uint64_t elapsedMicros, int32_t& x, int3
   if (pad.Driving == PadStick::Left) {
     const StickVector v = ShapeStick(pad.Left);
     const double seconds = std::min(elapsedMicros, kPadMaxStepMicros) / kMicrosPerSecond;
-    pad.X += v.X * kPadPointerSpeed * seconds;
-    pad.Y += v.Y * kPadPointerSpeed * seconds;
+    pad.X += v.X * pad.Speed * seconds;
+    pad.Y += v.Y * pad.Speed * seconds;
   } else if (pad.Driving == PadStick::Right && IsStickDeflected(pad.Right)) {
     const StickVector v = Normalise(pad.Right);
     const double length = std::hypot(v.X, v.Y);

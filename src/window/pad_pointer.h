@@ -13,8 +13,16 @@ namespace voq::window {
 // Stick deflection below this fraction of full tilt is rest: worn sticks never
 // centre exactly. Round, so a diagonal is as easy to hold as a straight line.
 inline constexpr double kStickDeadZone = 0.2;
-// Full tilt of the left stick crosses the client area's width in a second.
+// Full tilt of the left stick crosses the client area's width in a second,
+// at the player's speed setting 5 of 1..10; each step is a fifth of that.
 inline constexpr double kPadPointerSpeed = 480.0;
+inline constexpr int32_t kPadSpeedMin = 1;
+inline constexpr int32_t kPadSpeedMax = 10;
+inline constexpr int32_t kPadSpeedDefault = 5;
+
+constexpr double PadPointerSpeed(int32_t setting) {
+  return kPadPointerSpeed * setting / kPadSpeedDefault;
+}
 // The right stick holds the pointer this far from the gun: half the field.
 inline constexpr double kPadAimDistance = 160.0;
 // The gun stands at the bottom centre of the playfield: client (240, 360).
@@ -61,6 +69,7 @@ struct PadPointer {
   double X = kPadGunX;
   double Y = kPadGunY - kPadAimDistance;
   PadStick Driving = PadStick::None;
+  double Speed = kPadPointerSpeed;    // of the left stick at full tilt, client pixels a second
   StickAxes Left, Right;              // as last reported
   StickAxes LeftAnchor, RightAnchor;  // where each was when the other took over
 };
@@ -80,17 +89,20 @@ bool AdvancePadPointer(PadPointer& pad, uint64_t elapsedMicros, int32_t& x, int3
 // The pad's controls that mean something to the game.
 struct PadControls {
   bool A = false, B = false, Start = false, Back = false;
+  bool RightShoulder = false;
   bool LeftTrigger = false, RightTrigger = false;  // as buttons (IsTriggerHeld)
   bool DpadLeft = false, DpadRight = false, DpadUp = false, DpadDown = false;
 };
 
-// A or the right trigger is the left button, Start too (a click where the
-// pointer is); B or the left trigger the right button.
+// The stream of shots is on A, the right shoulder and the left trigger, and
+// on Start (a click where the pointer is): the left button. The heavy shot
+// is on B and the right trigger, the button the reports name for skipping
+// them: the right button.
 constexpr bool PadLeftButton(const PadControls& c) {
-  return c.A || c.RightTrigger || c.Start;
+  return c.A || c.RightShoulder || c.LeftTrigger || c.Start;
 }
 constexpr bool PadRightButton(const PadControls& c) {
-  return c.B || c.LeftTrigger;
+  return c.B || c.RightTrigger;
 }
 
 }  // namespace voq::window

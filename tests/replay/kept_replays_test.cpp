@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "loop/headless_platform.h"
 #include "run.h"
+#include "support/print_types.h"
 #include "support/temp_directory.h"
 
 namespace voq::replay {
@@ -132,7 +133,7 @@ TEST(PruneKeptReplays, KeepsTheBestAndLeavesOtherFilesAlone) {
 }
 
 // A fresh run standing in the given scene, with a report rank.
-void ShowScene(Run& run, int32_t scene, int32_t rank) {
+void ShowScene(Run& run, loop::Scene scene, int32_t rank) {
   run.loop.SceneId = scene;
   run.report.ReportRank = rank;
 }
@@ -145,27 +146,33 @@ TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
   kept.Begin(ReplayHeader{});
   run->ranking.RankingTable[2].Score = 1234;
   struct Step {
-    int32_t scene, rank;
+    loop::Scene scene;
+    int32_t rank;
+    bool playing = false;
   };
-  // An unranked game, then a game lost in the boss's last retreat (its
-  // game-over report hands over to the boss's destruction), then its all-clear report.
+  // An unranked game, then a game (played from frame 4) lost in the boss's
+  // last retreat (its game-over report hands over to the boss's
+  // destruction), then its all-clear report.
   const std::vector<Step> steps = {
-      {loop::kSceneTitle, -1},          {loop::kSceneGameOverReport, 10},
-      {loop::kSceneTitle, 10},          {loop::kSceneGameOverReport, 4},
-      {loop::kSceneBossDestruction, 4}, {loop::kSceneAllClearReport, 2},
-      {loop::kSceneTitle, 2},           {loop::kSceneTitle, 2}};
+      {loop::Scene::Title, -1},          {loop::Scene::GameOverReport, 10},
+      {loop::Scene::Title, 10},          {loop::Scene::Title, 10, true},
+      {loop::Scene::Title, 10, true},    {loop::Scene::GameOverReport, 4},
+      {loop::Scene::BossDestruction, 4}, {loop::Scene::AllClearReport, 2},
+      {loop::Scene::Title, 2},           {loop::Scene::Title, 2}};
   int64_t frame = 0;
   for (const Step& step : steps) {
     ShowScene(*run, step.scene, step.rank);
-    kept.RecordFrame(run->loop.Input, ++frame);
+    run->loop.Playing = step.playing;
+    kept.RecordFrame(run->loop, ++frame);
     kept.AfterFrame(*run, frame);
   }
   ASSERT_EQ(FileNames(folder), std::vector<std::string>{"20261218-210000-12340.log"});
-  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 7\n"),
+  // Its game from its first frame of play to the end of its report.
+  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 9\n# game: 4 9\n"),
             std::string::npos);
 
   // A run that ends during a ranked report keeps that game too.
-  ShowScene(*run, loop::kSceneGameOverReport, 2);
+  ShowScene(*run, loop::Scene::GameOverReport, 2);
   kept.AfterFrame(*run, ++frame);
   kept.Finish(*run, frame);
   EXPECT_EQ(FileNames(folder).size(), 2u);
@@ -177,7 +184,7 @@ TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
   KeptReplays kept(dir.Path() + "/file/replays");
   auto run = MakeRun();
   kept.Begin(ReplayHeader{});
-  ShowScene(*run, loop::kSceneGameOverReport, 0);
+  ShowScene(*run, loop::Scene::GameOverReport, 0);
   ::testing::internal::CaptureStderr();
   kept.Finish(*run, 1);
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -205,7 +212,6 @@ TEST(KeptReplays, AKeptGameReplaysOnItsOwnToTheSameFrames) {
   // report of a game that takes place 0 ends in frame 3076.
   settings::CommandLine live;
   live.Headless = true;
-  live.HasSeed = true;
   live.Seed = 1;
   live.Frames = 3200;
   live.ReplayPath = VOQ_SOURCE_DIR "/tests/scenarios/game_over.log";

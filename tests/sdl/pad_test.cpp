@@ -18,6 +18,7 @@
 #include "loop/input_handlers.h"
 #include "loop/main_loop.h"
 #include "loop/start_options.h"
+#include "present/reports.h"
 #include "replay/input_log.h"
 #include "run.h"
 #include "sdl/platform.h"
@@ -95,9 +96,9 @@ class SdlPad : public ::testing::Test {
     // must still be heard.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     SdlOptions options;
-    options.scale = 1;
+    options.settings.Scale = 1;
     options.mute = true;
-    options.focusPause = false;
+    options.settings.FocusPause = false;
     platform_ = std::make_unique<SdlPlatform>(options);
     run_ = MakeRun();
     run_->seed = kSeed;
@@ -134,6 +135,7 @@ TEST_F(SdlPad, ButtonsTriggersAndTheDpadAreTheGamesButtonsAndArrows) {
   const Case cases[] = {
       {SDL_CONTROLLER_BUTTON_A, &loop::InputState::MouseLeft},
       {SDL_CONTROLLER_BUTTON_START, &loop::InputState::MouseLeft},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, &loop::InputState::MouseLeft},
       {SDL_CONTROLLER_BUTTON_B, &loop::InputState::MouseRight},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, &loop::InputState::KeyLeft},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, &loop::InputState::KeyRight},
@@ -152,13 +154,30 @@ TEST_F(SdlPad, ButtonsTriggersAndTheDpadAreTheGamesButtonsAndArrows) {
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kFull);
   Settle(2);
   EXPECT_TRUE(Input().MouseLeft && Input().MouseRight);
+  // The left trigger fires the stream, the right one the heavy shot.
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerRest);
   Settle(2);
-  EXPECT_FALSE(Input().MouseLeft);
-  EXPECT_TRUE(Input().MouseRight);
+  EXPECT_TRUE(Input().MouseLeft);
+  EXPECT_FALSE(Input().MouseRight);
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kTriggerRest);
   Settle(2);
-  EXPECT_FALSE(Input().MouseRight);
+  EXPECT_FALSE(Input().MouseLeft);
+}
+
+// The report says the right trigger skips it, and it does.
+TEST_F(SdlPad, TheRightTriggerSkipsAReport) {
+  loop::StartLoop(*run_);
+  loop::ApplyStartOptions(*run_, loop::StartPoint::Game, front::DisplayPreset::None);
+  loop::ChangeScene(run_->loop, loop::Scene::GameOverReport);
+  run_->loop.Playing = false;
+  run_->loop.SceneTick = present::GameOverSkipHintTick();
+  loop::RunFrame(*run_);
+  ASSERT_EQ(run_->loop.SceneId, loop::Scene::GameOverReport);  // the hint shows, the report waits
+  pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
+  Settle(2);
+  loop::RunFrame(*run_);
+  EXPECT_EQ(run_->loop.SceneId, loop::Scene::Title);
+  pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerRest);
 }
 
 TEST_F(SdlPad, SticksMoveAndAimThePointer) {
@@ -220,12 +239,12 @@ TEST_F(SdlPad, AGamePlayedWithThePadIsRecordedAndReplaysToTheSameFrames) {
   for (int64_t frame = 1; frame <= kFrames; ++frame) {
     // Sweep the aim with the left stick while firing, then twin-stick aim with an HEB.
     if (frame == 10) pad_.Axis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(-kFull / 2));
-    if (frame == 20) pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
+    if (frame == 20) pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kFull);
     if (frame == 80) pad_.Axis(SDL_CONTROLLER_AXIS_LEFTX, kFull);
     if (frame == 140) pad_.Axis(SDL_CONTROLLER_AXIS_RIGHTX, kFull);
     if (frame == 150) pad_.Button(SDL_CONTROLLER_BUTTON_B, true);
     if (frame == 160) pad_.Button(SDL_CONTROLLER_BUTTON_B, false);
-    if (frame == 200) pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerRest);
+    if (frame == 200) pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kTriggerRest);
     platform_->PumpEvents(*run_);
     recorder.RecordFrame(run_->loop.Input, frame);
     loop::RunFrame(*run_);

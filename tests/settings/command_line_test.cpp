@@ -17,25 +17,26 @@ TEST(ParseCommandLine, NoArgumentsGiveTheDefaults) {
   const ParseResult r = Parse({});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run);
   const CommandLine& o = r.Options;
-  EXPECT_EQ(o.Scale, 0);
-  EXPECT_FALSE(o.HasSeed);
+  EXPECT_EQ(o.SettingsGiven, SettingChoices{});  // the settings file's or the defaults
+  EXPECT_FALSE(o.Seed);
   EXPECT_EQ(o.RankingPath, "");
-  EXPECT_EQ(o.Start, loop::StartPoint::Intro);
-  EXPECT_EQ(o.Preset, front::DisplayPreset::None);
-  EXPECT_EQ(o.Frames, 0);
+  EXPECT_FALSE(o.Start);
+  EXPECT_FALSE(o.Preset);
+  EXPECT_FALSE(o.Frames);
   EXPECT_EQ(o.DumpEvery, 1);
-  EXPECT_FALSE(o.Headless || o.Autoplay || o.Fullscreen || o.Mute || o.NoFocusPause);
-  EXPECT_EQ(o.EffectsVolume, -1);  // the settings file's or the default
-  EXPECT_EQ(o.MusicVolume, -1);
-  EXPECT_EQ(o.Renderer, RendererChoice::Unset);
+  EXPECT_FALSE(o.Headless || o.Autoplay || o.Mute);
+  EXPECT_FALSE(o.Renderer);
 }
 
 TEST(ParseCommandLine, ReadsTheSoundAndPauseOptions) {
   const ParseResult r = Parse({"--volume", "0", "--music-volume=10", "--no-focus-pause"});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
-  EXPECT_EQ(r.Options.EffectsVolume, 0);
-  EXPECT_EQ(r.Options.MusicVolume, 10);
-  EXPECT_TRUE(r.Options.NoFocusPause);
+  const SettingChoices& given = r.Options.SettingsGiven;
+  EXPECT_EQ(given[SettingIndex("volume")], 0);
+  EXPECT_EQ(given[SettingIndex("music-volume")], 10);
+  EXPECT_EQ(given[SettingIndex("focus-pause")], 0);
+  EXPECT_FALSE(given[SettingIndex("mute")]);  // --mute is no setting
+  EXPECT_FALSE(given[SettingIndex("scale")]);
 }
 
 TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
@@ -65,10 +66,10 @@ TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
                                "--renderer=gpu"});
   ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
   const CommandLine& o = r.Options;
-  EXPECT_EQ(o.Scale, 8);
-  EXPECT_TRUE(o.Fullscreen && o.Mute && o.Headless);
+  EXPECT_EQ(o.SettingsGiven[SettingIndex("scale")], 8);
+  EXPECT_EQ(o.SettingsGiven[SettingIndex("fullscreen")], 1);
+  EXPECT_TRUE(o.Mute && o.Headless);
   EXPECT_EQ(o.Renderer, RendererChoice::Gpu);
-  EXPECT_TRUE(o.HasSeed);
   EXPECT_EQ(o.Seed, 4294967295u);
   EXPECT_EQ(o.RankingPath, "r.dat");
   EXPECT_EQ(o.Start, loop::StartPoint::Boss);
@@ -82,6 +83,12 @@ TEST(ParseCommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(o.Shots[0].Path, "a.png");
   EXPECT_EQ(o.Shots[1].Frame, 5);
   EXPECT_EQ(o.Shots[1].Path, "dir/b:c.png");  // only the first colon separates
+}
+
+TEST(ParseCommandLine, APresetOfNoneNeedsNoStartInAGame) {
+  const ParseResult r = Parse({"--preset", "none"});
+  ASSERT_EQ(r.Outcome, ParseOutcome::Run) << r.Error;
+  EXPECT_EQ(r.Options.Preset, front::DisplayPreset::None);  // given, and so above a replay's
 }
 
 TEST(ParseCommandLine, HelpAndVersionWinOverEverythingElse) {
@@ -138,8 +145,8 @@ TEST(ParseCommandLine, EachBadValueNamesItsOptionAndWhatItExpects) {
 }
 
 TEST(WantsGpuRenderer, TheOptionWinsAndSdlRenderDriverOnlyDecidesWithoutIt) {
-  EXPECT_FALSE(WantsGpuRenderer(RendererChoice::Unset, false));
-  EXPECT_TRUE(WantsGpuRenderer(RendererChoice::Unset, true));
+  EXPECT_FALSE(WantsGpuRenderer(std::nullopt, false));
+  EXPECT_TRUE(WantsGpuRenderer(std::nullopt, true));
   EXPECT_FALSE(WantsGpuRenderer(RendererChoice::Software, true));
   EXPECT_TRUE(WantsGpuRenderer(RendererChoice::Gpu, false));
   EXPECT_EQ(Parse({"--renderer", "software"}).Options.Renderer, RendererChoice::Software);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "settings/command_line.h"
+#include "settings/setting_table.h"
 #include "settings/settings_file.h"
 #include "support/temp_directory.h"
 
@@ -62,7 +64,8 @@ TEST(ApplySetting, ReadsEachKeyAndNamesWhatABadValueShouldBe) {
       {"volume", "\x01\x7f", "expects an integer from 0 to 10, got '\\x01\\x7f'"},
       {"volum", "3",
        "is not a setting (scale, fullscreen, volume, music-volume, mute, "
-       "focus-pause)"},
+       "focus-pause, scaling, swap-buttons, pad-speed)"},
+      {"scaling", "stretch", "expects integer or fill, got 'stretch'"},
   };
   for (const Bad& b : bad) {
     const Settings before = s;
@@ -75,19 +78,35 @@ TEST(ApplySetting, ReadsEachKeyAndNamesWhatABadValueShouldBe) {
 TEST(Settings, CommandLineWinsAndOnlyWhatChangedInPlayIsKept) {
   const Settings stored{2, false, {6, 7, false}, true};
   CommandLine options;
-  options.Scale = 5;
-  options.MusicVolume = 1;
-  options.NoFocusPause = true;
+  options.SettingsGiven[SettingIndex("scale")] = 5;
+  options.SettingsGiven[SettingIndex("music-volume")] = 1;
+  options.SettingsGiven[SettingIndex("focus-pause")] = 0;
   Settings now = ApplyCommandLine(stored, options);
   EXPECT_EQ(now, (Settings{5, false, {6, 1, false}, false}));
   EXPECT_EQ(ApplyCommandLine(stored, CommandLine{}), stored);
 
   now.Volume.Effects = 9;  // the player pressed '=' three times
   now.Fullscreen = true;   // and F11
-  const uint32_t changed = kSettingEffectsVolume | kSettingFullscreen;
+  const uint32_t changed = SettingBit("volume") | SettingBit("fullscreen");
   EXPECT_EQ(DifferentSettings(ApplyCommandLine(stored, options), now), changed);
   // The command line's scale, music and focus pause stay out of the file.
   EXPECT_EQ(KeepChangedSettings(stored, now, changed), (Settings{2, true, {9, 7, false}, true}));
+}
+
+// Players' files are written so: the keys, their order and their spelling stay.
+TEST(FormatSettings, WritesEverySettingInItsPlace) {
+  EXPECT_EQ(FormatSettings(Settings{}),
+            "# VOQ settings. The game writes this file when a setting changes in play;\n"
+            "# options on the command line win over it for that run.\n"
+            "scale = auto\n"
+            "fullscreen = false\n"
+            "volume = 10\n"
+            "music-volume = 8\n"
+            "mute = false\n"
+            "focus-pause = true\n"
+            "scaling = integer\n"
+            "swap-buttons = false\n"
+            "pad-speed = 5\n");
 }
 
 TEST_F(SettingsFile, WrittenSettingsReadBackAndAMissingFileGivesTheDefaults) {
@@ -154,10 +173,10 @@ TEST_F(SettingsFile, TheKeeperCreatesTheFileOnTheFirstChangeOnly) {
   const std::string path = (dir_ / "voq.ini").string();
   SettingsKeeper keeper(path, Settings{});
   Settings now;
-  keeper.Keep(now, kSettingEffectsVolume);  // nothing differs: nothing written
+  keeper.Keep(now, SettingBit("volume"));  // nothing differs: nothing written
   EXPECT_FALSE(fs::exists(path));
   now.Volume.Effects = 7;
-  keeper.Keep(now, kSettingEffectsVolume);
+  keeper.Keep(now, SettingBit("volume"));
   EXPECT_NE(Slurp(path).find("volume = 7\n"), std::string::npos) << Slurp(path);
 }
 

@@ -135,10 +135,11 @@ TEST(PadControls, ButtonsAndTriggersMapToTheMouseButtons) {
   const Case cases[] = {
       {{}, false, false},
       {{.A = true}, true, false},
-      {{.RightTrigger = true}, true, false},
+      {{.RightShoulder = true}, true, false},
+      {{.LeftTrigger = true}, true, false},
       {{.Start = true}, true, false},
       {{.B = true}, false, true},
-      {{.LeftTrigger = true}, false, true},
+      {{.RightTrigger = true}, false, true},
       {{.A = true, .B = true}, true, true},
       {{.Back = true, .DpadUp = true}, false, false},
   };

@@ -1,0 +1,39 @@
+// What a run of the program does, from its command line to its exit status,
+// on whichever platform the program was built for: the options and the
+// player's files, the session, and the headless platform or the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/session.h"
+#include "loop/platform.h"
+#include "settings/command_line.h"
+#include "settings/settings.h"
+
+namespace voq::app {
+
+// What the window of a window run starts with.
+struct WindowStart {
+  const settings::CommandLine* Options;  // the whole command line, for what only a platform reads
+  settings::Settings Settings;           // the settings file's, the command line's on top
+  bool DeliverInput;                     // the player drives: no replay, no built-in player
+  std::string ScreenshotFolder;          // where the window saves its screenshots
+  // The player changed a setting in play: the settings now, and which changed.
+  std::function<void(const settings::Settings& now, uint32_t changed)> KeepSettings;
+};
+
+// Makes the window's platform (not yet open); null with the cause in error.
+using WindowLoader = std::function<std::unique_ptr<loop::WindowPlatform>(const WindowStart& start,
+                                                                         std::string& error)>;
+
+// args are the arguments after the program's name; writePicture saves
+// --shot's screenshots. Returns the exit status.
+int RunProgram(std::span<const std::string_view> args, const WindowLoader& loadWindow,
+               PictureWriter writePicture);
+
+}  // namespace voq::app
