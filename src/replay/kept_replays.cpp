@@ -245,10 +245,9 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
     ReportNotKept(error);
     return;
   }
-  const std::string path =
-      WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
-                         FormatKeptReplay(header_, entries_, lastFrame, gameFirst_), error,
-                         placement_);
+  const std::string path = WriteNewReplayFile(
+      folder_, KeptReplayName(clock_(), shown),
+      FormatKeptReplay(header_, entries_, lastFrame, gameFirst_), error, placement_);
   if (path.empty()) {
     ReportNotKept(error);
     return;
