@@ -10,11 +10,11 @@ namespace voq::loop {
 constexpr bool IsGameAtStake(const LoopState& s) {
   if (s.Playing) return true;
   switch (s.SceneId) {
-    case kSceneBossDestruction:
-    case kSceneEnding:
+    case Scene::BossDestruction:
+    case Scene::Ending:
       return true;
-    case kSceneGameOverReport:
-    case kSceneAllClearReport:
+    case Scene::GameOverReport:
+    case Scene::AllClearReport:
       return s.SceneTick == 0;  // the report's first tick is still to run
     default:
       return false;

@@ -23,6 +23,7 @@ void LiveSettings::Apply(const window::OptionValues& chosen) {
   if (chosen.Fullscreen != window_.IsFullscreen()) window_.ToggleFullscreen();
   settings_.Volume = chosen.Volume;
   audio_.SetLevels(chosen.Volume);
+  if (chosen.Scaling != settings_.Scaling) window_.SetScaling(chosen.Scaling);
   settings_.Scaling = chosen.Scaling;
   settings_.FocusPause = pause_.FocusPause = chosen.FocusPause;
   settings_.SwapButtons = chosen.SwapButtons;

@@ -65,6 +65,8 @@ struct SdlPlatform::Impl {
   std::unique_ptr<window::WindowPicture> shotPicture;
   bool announceReady = false;
   PendingMessages pendingMessages;
+  loop::ReplayControls replayAsked;  // since the viewer last asked
+  int64_t replaySeconds = -1;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
   ~Impl() {
@@ -86,6 +88,7 @@ struct SdlPlatform::Impl {
   void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
   void HandlePad(Run& run, const SDL_Event& event);
   bool HoldsFrames() const { return pause.Paused || menu.IsOpen(); }
+  bool HandleReplayKey(const SDL_KeyboardEvent& key);
   void FollowPause(Run& run);
   void AskToQuit(Run& run);
   // What the menu asked for; chosen: the options as the player left them.
@@ -102,7 +105,8 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   // request the run may answer with a question.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer};
+  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer,
+                        options.settings.Scaling};
   if (!window.Open(look, error)) return false;
   settings.Start(options.settings, options.keepSettings);
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
@@ -191,8 +195,33 @@ void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event
 }
 
 // The window's own keys act on the window and never reach the game; while
+// A replay's keys: Tab held runs it fast, the left and right arrows jump
+// ten seconds back or forward, Home starts its game again.
+bool SdlPlatform::Impl::HandleReplayKey(const SDL_KeyboardEvent& key) {
+  constexpr int32_t kJumpSeconds = 10;
+  const bool press = key.type == SDL_KEYDOWN && key.repeat == 0;
+  switch (key.keysym.sym) {
+    case SDLK_TAB:
+      replayAsked.Fast = key.type == SDL_KEYDOWN;
+      return true;
+    case SDLK_LEFT:
+      if (press) replayAsked.JumpSeconds -= kJumpSeconds;
+      return true;
+    case SDLK_RIGHT:
+      if (press) replayAsked.JumpSeconds += kJumpSeconds;
+      return true;
+    case SDLK_HOME:
+      if (press) replayAsked.Restart = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // the menu is open the arrows and Enter are its own too.
 void SdlPlatform::Impl::HandleKey(Run& run, const SDL_KeyboardEvent& key) {
+  // A replay's own keys, while no menu takes the arrows.
+  if (options.watchingReplay && !menu.IsOpen() && HandleReplayKey(key)) return;
   if (const std::optional<WindowCommand> command = WindowCommandOf(key)) {
     if (CommandActs(*command, key)) HandleCommand(run, *command);
     return;
@@ -311,6 +340,8 @@ window::OverlayState SdlPlatform::Impl::Overlays(const loop::ShownFrame& frame) 
   state.PadPointer = input.PadDrivesPointer();
   state.PointerX = frame.PointerX;
   state.PointerY = frame.PointerY;
+  state.ReplaySeconds = replaySeconds;
+  state.ReplayFast = replayAsked.Fast;
   return state;
 }
 
@@ -386,6 +417,10 @@ void SdlPlatform::PlayBuiltinMusic(base::BuiltinMusic music, bool loop) {
   impl_->audio.PlayBuiltinMusic(music, loop);
 }
 
+void SdlPlatform::PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) {
+  impl_->audio.PlayMusicFrom(cue, micros);
+}
+
 void SdlPlatform::StopMusic() {
   impl_->audio.StopMusic();
 }
@@ -404,6 +439,18 @@ void SdlPlatform::ShowMessage(std::string_view text) {
 
 void SdlPlatform::ShowNote(std::string_view text) {
   impl_->ShowNote(std::string(text));
+}
+
+loop::ReplayControls SdlPlatform::TakeReplayControls() {
+  const loop::ReplayControls asked = impl_->replayAsked;
+  impl_->replayAsked.JumpSeconds = 0;
+  impl_->replayAsked.Restart = false;
+  return asked;
+}
+
+void SdlPlatform::ShowReplayClock(int64_t seconds, bool fast) {
+  (void)fast;  // the window knows the Tab key itself
+  impl_->replaySeconds = seconds;
 }
 
 void SdlPlatform::ShowPendingMessages() {

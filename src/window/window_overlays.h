@@ -41,7 +41,12 @@ struct OverlayState {
   bool PadPointer = false;            // a pad drives: the window draws the game's pointer
   int32_t PointerX = 0;               // the pointer's tip, client pixels
   int32_t PointerY = 0;
+  int64_t ReplaySeconds = -1;  // a replay plays: its game's time; below 0 no replay
+  bool ReplayFast = false;
 };
+
+// The replay's label: "replay 1:23", "replay 12:34 x8" running fast.
+std::string_view ReplayClockText(int64_t seconds, bool fast, std::array<char, 24>& buffer);
 
 class WindowOverlays {
  public:
@@ -55,6 +60,9 @@ class WindowOverlays {
                       const VolumeLevels& levels);
   // The game's pointer with its tip on client pixel (x, y).
   void DrawPadPointer(OverlayCanvas& canvas, int32_t x, int32_t y);
+  // In the frame's top left corner, over the navy: the replay's label.
+  void DrawReplayClock(OverlayCanvas& canvas, const render::RenderState& r, int64_t seconds,
+                       bool fast);
 
  private:
   // Room for one line of text at twice the font's size.

@@ -211,15 +211,15 @@ TEST_F(SdlPad, BackOpensTheMenuWhoseButtonsNeverReachTheGame) {
 TEST_F(SdlPad, TheRightTriggerSkipsAReport) {
   loop::StartLoop(*run_);
   loop::ApplyStartOptions(*run_, loop::StartPoint::Game, front::DisplayPreset::None);
-  loop::ChangeScene(run_->loop, loop::kSceneGameOverReport);
+  loop::ChangeScene(run_->loop, loop::Scene::GameOverReport);
   run_->loop.Playing = false;
   run_->loop.SceneTick = present::GameOverSkipHintTick();
   loop::RunFrame(*run_);
-  ASSERT_EQ(run_->loop.SceneId, loop::kSceneGameOverReport);  // the hint shows, the report waits
+  ASSERT_EQ(run_->loop.SceneId, loop::Scene::GameOverReport);  // the hint shows, the report waits
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
   Settle(2);
   loop::RunFrame(*run_);
-  EXPECT_EQ(run_->loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run_->loop.SceneId, loop::Scene::Title);
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerRest);
 }
 

@@ -221,7 +221,9 @@ class ReleaseWindowTest:
             with open(path, "w") as f:
                 f.write(log)
             args += ["--replay", path]
-        return Game(display, self.voq, folder, args)
+        game = Game(display, self.voq, folder, args)
+        game.replaying = log is not None  # the window labels a replay over the navy
+        return game
 
     # --- pictures -----------------------------------------------------------------
 
@@ -243,13 +245,15 @@ class ReleaseWindowTest:
             def check():
                 rgb = display.grab(0, 0, wt.SCREEN_W, wt.SCREEN_H)
                 wt.check_letterbox(rgb, layout)
-                return wt.check_client_picture(rgb, wt.SCREEN_W, layout, (0, 0))
+                return wt.check_client_picture(rgb, wt.SCREEN_W, layout, (0, 0),
+                                               replay_label=game.replaying)
         else:
             def check():
                 # Read afresh on every try: a window being restored slides into place.
                 x, y, w, h = game.geometry()
                 layout = wt.Layout(x, y, SCALE)
-                return wt.check_client_picture(display.grab(x, y, w, h), w, layout, (x, y))
+                return wt.check_client_picture(display.grab(x, y, w, h), w, layout, (x, y),
+                                               replay_label=game.replaying)
         self.pictures.append((game, wt.settled(check)))
 
     def check_pictures_were_frames(self):

@@ -279,12 +279,13 @@ class Layout:
         return self.left + x * s + s // 2, self.top + y * s + s // 2
 
 
-def check_client_picture(rgb, width, layout, origin):
+def check_client_picture(rgb, width, layout, origin, replay_label=False):
     """Checks the client area in a grab and returns the hash of the playfield it shows.
 
-    The frame around the playfield must be navy everywhere, and the playfield
-    must be made of uniform scale x scale blocks; the blocks, read back as
-    B, G, R bytes, are hashed like the game's own frame buffer.
+    The frame around the playfield must be navy everywhere (but for the
+    replay's label above the playfield, while a replay plays), and the
+    playfield must be made of uniform scale x scale blocks; the blocks, read
+    back as B, G, R bytes, are hashed like the game's own frame buffer.
     """
     s = layout.scale
     ox, oy = layout.left - origin[0], layout.top - origin[1]
@@ -297,6 +298,8 @@ def check_client_picture(rgb, width, layout, origin):
         row = rgb[start:start + CLIENT_W * s * 3]
         logical_y = y // s
         if not FIELD_Y <= logical_y < FIELD_Y + FIELD_SIZE:
+            if replay_label and logical_y < FIELD_Y:
+                continue
             if row != navy_row:
                 raise Failure(f"client row {logical_y} is not all navy")
             continue
