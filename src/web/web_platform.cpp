@@ -33,7 +33,7 @@ double GainOf(int32_t level, bool muted) {
 WebPlatform::WebPlatform(WebOptions options)
     : options_(std::move(options)),
       pixels_(static_cast<size_t>(window::kClientWidth * window::kClientHeight)) {
-  pause_.Allowed = options_.deliverInput;
+  pause_.Driven = !options_.deliverInput;
   pause_.FocusPause = options_.focusPause;
   overlayState_.Volume = options_.volume;
   if (!options_.sound) return;
