@@ -65,6 +65,9 @@ FRONT_LOG = """\
 690  248 148 1 0
 695  248 148 0 0
 """
+# The same into the ranking view, where it stays: a window closed "in" that
+# scene must not race its exit click on a busy machine.
+RANKING_STAY_LOG = "".join(FRONT_LOG.splitlines(True)[:5])
 # From the boss destruction: the ending, skipped, the all-clear report, left,
 # and the title menu. The report ignores the right button for its first 50 frames.
 ENDING_LOG = """\
@@ -459,7 +462,8 @@ class ReleaseWindowTest:
         plans = [
             ("intro", ["--start", "intro"], STILL_LOG, (SCENE_INTRO, False, None), False),
             ("title", ["--start", "title"], STILL_LOG, (SCENE_TITLE, False, None), False),
-            ("ranking", ["--start", "intro"], FRONT_LOG, (SCENE_RANKING, False, None), False),
+            ("ranking", ["--start", "intro"], RANKING_STAY_LOG, (SCENE_RANKING, False, None),
+             False),
             ("game", ["--start", "game"], STILL_LOG, (SCENE_TITLE, True, False), True),
             ("boss", ["--start", "boss"], STILL_LOG, (SCENE_TITLE, True, True), True),
             ("boss destruction", ["--start", "ending"], ENDING_LOG,
