@@ -252,7 +252,9 @@ first ("quit? this game will not be ranked"); a second request quits. SIGINT
 and SIGTERM quit at once. The menu's options screen sets the volumes, mute,
 full screen, scaling, focus pause, swapped buttons and the pad pointer's speed,
 each kept at once; its controls screen lists every control. The window can be
-resized; the picture follows the scaling setting.
+resized; the picture follows the scaling setting. A replay in the window opens
+at its game; Tab held runs it fast, the left and right arrows jump ten seconds,
+Home starts its game again.
 
 Gamepad: the left stick moves the pointer, the right stick aims from the gun;
 A, the right shoulder or the left trigger is the left button, B or the right
