@@ -1,9 +1,7 @@
 #include "sdl/platform.h"
 
 #include <SDL.h>
-#include <time.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +14,13 @@
 #include "loop/pacing.h"
 #include "run.h"
 #include "sdl/audio.h"
+#include "sdl/frame_clock.h"
 #include "sdl/input.h"
 #include "sdl/live_settings.h"
 #include "sdl/menu_input.h"
 #include "sdl/message_boxes.h"
 #include "sdl/quit_signals.h"
+#include "sdl/replay_keys.h"
 #include "sdl/screenshot.h"
 #include "sdl/window.h"
 #include "settings/setting_table.h"
@@ -33,14 +33,6 @@ namespace voq::sdl {
 
 namespace {
 
-// The game's clock and its sleep both read CLOCK_MONOTONIC, so a deadline
-// on one is an absolute wake-up time on the other.
-loop::MonotonicTime ReadMonotonicClock() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return {now.tv_sec, now.tv_nsec};
-}
-
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
@@ -50,7 +42,7 @@ bool ReadyAnnouncementWanted() {
 
 struct SdlPlatform::Impl {
   SdlOptions options;
-  loop::MonotonicTime clockOrigin = ReadMonotonicClock();
+  FrameClock clock;
   SdlWindow window;
   SdlInput input{window, options.deliverInput};
   SdlAudio audio;
@@ -65,7 +57,7 @@ struct SdlPlatform::Impl {
   std::unique_ptr<window::WindowPicture> shotPicture;
   bool announceReady = false;
   PendingMessages pendingMessages;
-  loop::ReplayControls replayAsked;  // since the viewer last asked
+  ReplayKeys replayKeys;
   int64_t replaySeconds = -1;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
@@ -77,7 +69,7 @@ struct SdlPlatform::Impl {
 
   bool Open(std::string& error);
   void Close();
-  uint64_t NowMicros() const { return loop::MicrosBetween(clockOrigin, ReadMonotonicClock()); }
+  uint64_t NowMicros() const { return clock.NowMicros(); }
 
   void Pump(Run& run);
   void HandleEvent(Run& run, const SDL_Event& event);
@@ -88,7 +80,6 @@ struct SdlPlatform::Impl {
   void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
   void HandlePad(Run& run, const SDL_Event& event);
   bool HoldsFrames() const { return pause.Paused || menu.IsOpen(); }
-  bool HandleReplayKey(const SDL_KeyboardEvent& key);
   void FollowPause(Run& run);
   void AskToQuit(Run& run);
   // What the menu asked for; chosen: the options as the player left them.
@@ -195,33 +186,10 @@ void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event
 }
 
 // The window's own keys act on the window and never reach the game; while
-// A replay's keys: Tab held runs it fast, the left and right arrows jump
-// ten seconds back or forward, Home starts its game again.
-bool SdlPlatform::Impl::HandleReplayKey(const SDL_KeyboardEvent& key) {
-  constexpr int32_t kJumpSeconds = 10;
-  const bool press = key.type == SDL_KEYDOWN && key.repeat == 0;
-  switch (key.keysym.sym) {
-    case SDLK_TAB:
-      replayAsked.Fast = key.type == SDL_KEYDOWN;
-      return true;
-    case SDLK_LEFT:
-      if (press) replayAsked.JumpSeconds -= kJumpSeconds;
-      return true;
-    case SDLK_RIGHT:
-      if (press) replayAsked.JumpSeconds += kJumpSeconds;
-      return true;
-    case SDLK_HOME:
-      if (press) replayAsked.Restart = true;
-      return true;
-    default:
-      return false;
-  }
-}
-
 // the menu is open the arrows and Enter are its own too.
 void SdlPlatform::Impl::HandleKey(Run& run, const SDL_KeyboardEvent& key) {
   // A replay's own keys, while no menu takes the arrows.
-  if (options.watchingReplay && !menu.IsOpen() && HandleReplayKey(key)) return;
+  if (options.watchingReplay && !menu.IsOpen() && replayKeys.Handle(key)) return;
   if (const std::optional<WindowCommand> command = WindowCommandOf(key)) {
     if (CommandActs(*command, key)) HandleCommand(run, *command);
     return;
@@ -341,7 +309,7 @@ window::OverlayState SdlPlatform::Impl::Overlays(const loop::ShownFrame& frame) 
   state.PointerX = frame.PointerX;
   state.PointerY = frame.PointerY;
   state.ReplaySeconds = replaySeconds;
-  state.ReplayFast = replayAsked.Fast;
+  state.ReplayFast = replayKeys.Fast();
   return state;
 }
 
@@ -372,13 +340,8 @@ uint64_t SdlPlatform::NowMicros() {
   return impl_->NowMicros();
 }
 
-// One absolute sleep to the deadline: no spin, and no drift from the time
-// spent between reading the clock and going to sleep.
 void SdlPlatform::SleepUntil(uint64_t micros) {
-  const loop::MonotonicTime wake = loop::MonotonicAfter(impl_->clockOrigin, micros);
-  const timespec deadline{static_cast<time_t>(wake.Seconds), static_cast<long>(wake.Nanos)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+  impl_->clock.SleepUntil(micros);
 }
 
 void SdlPlatform::PumpEvents(Run& run) {
@@ -442,10 +405,7 @@ void SdlPlatform::ShowNote(std::string_view text) {
 }
 
 loop::ReplayControls SdlPlatform::TakeReplayControls() {
-  const loop::ReplayControls asked = impl_->replayAsked;
-  impl_->replayAsked.JumpSeconds = 0;
-  impl_->replayAsked.Restart = false;
-  return asked;
+  return impl_->replayKeys.Take();
 }
 
 void SdlPlatform::ShowReplayClock(int64_t seconds, bool fast) {
