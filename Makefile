@@ -10,8 +10,14 @@ SOAK_FRAMES ?= 1000000
 SOAK_ASAN_FRAMES ?= 200000
 # Warnings in our own code fail the build (outside headers are system headers).
 WERROR ?= ON
+WEB := build/web
+WEB_BUILD := build/web-cmake
+WEB_PORT ?= 8000
+# Debian's emscripten finds its JavaScript tools (acorn) in Debian's Node.js
+# folder; looked up when the recipe runs, after deps may have installed it.
+WEB_ENV = NODE_PATH="$${NODE_PATH:-$$(ls -d /usr/share/nodejs /usr/lib/nodejs 2>/dev/null | head -n 1)}"
 
-.PHONY: all deps run build build-asan test format format-check layers-check bench install uninstall soak clean
+.PHONY: all deps run build build-asan web serve-web test format format-check layers-check bench install uninstall soak clean
 
 all: build
 
@@ -31,12 +37,26 @@ build: deps $(RELEASE)/CMakeCache.txt
 build-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS) --target voq_tests
 
+# The browser page: the native build's asset generator makes the assets,
+# emscripten compiles them with the core and src/web into build/web.
+web: deps $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target voq_assetgen
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOQ_WEB=ON \
+	  -DVOQ_WERROR=$(WERROR) -DVOQ_ASSETGEN=$(abspath $(RELEASE)/voq_assetgen) \
+	  -DVOQ_WEB_OUTPUT_DIR=$(abspath $(WEB)) > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page to this machine only.
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)
+
 run: build
 	./$(RELEASE)/voq $(ARGS)
 
-# Format and layer checks, the unit tests under the sanitizers, then the whole
-# suite; ctest's summary is the last word.
-test: deps format-check layers-check build-asan build
+# Format and layer checks, the unit tests under the sanitizers, the browser
+# page, then the whole suite; ctest's summary is the last word.
+test: deps format-check layers-check build-asan build web
 	cd $(ASAN) && ctest -R '^unit\.' -j $(JOBS) --output-on-failure
 	cd $(RELEASE) && ctest -j $(JOBS) --output-on-failure
 

@@ -39,7 +39,7 @@ void RunFrames(Run& run, int32_t frames) {
 std::unique_ptr<Run> MakeDestructionBefore(const render::DisplaySettings& display, int32_t tick) {
   auto run = MakeStartedRun(display);
   run->game.BossPhase = true;
-  loop::ChangeScene(run->loop, loop::kSceneBossDestruction);
+  loop::ChangeScene(run->loop, loop::Scene::BossDestruction);
   RunFrames(*run, tick - 1);
   return run;
 }
@@ -77,7 +77,7 @@ void BM_BarrageFrame(benchmark::State& state, render::DisplaySettings display) {
 // The staff roll as its longest line crosses row 256 and throws off its sparks.
 void BM_EndingSparksFrame(benchmark::State& state, render::DisplaySettings display) {
   auto run = MakeStartedRun(display);
-  loop::ChangeScene(run->loop, loop::kSceneEnding);
+  loop::ChangeScene(run->loop, loop::Scene::Ending);
   constexpr int32_t kLongestLine = 14;
   RunFrames(*run, present::CreditStart[kLongestLine] + 311 - 253 - 1);
   RunFrameFrom(state, *run);

@@ -21,8 +21,12 @@ namespace voq::bench {
 inline constexpr uint32_t kSeed = 20240601;
 
 // The display settings of the title menu's default and heaviest presets.
-inline constexpr render::DisplaySettings kDefaultPreset = {0, 1, 1, 8, 2};
-inline constexpr render::DisplaySettings kHeaviestPreset = {0, 3, 1, 64, 6};
+inline constexpr render::DisplaySettings kDefaultPreset = {render::BackgroundStyle::Clear,
+                                                           render::ParticleStyle::Dots,
+                                                           render::SpriteStyle::Additive, 8, 2};
+inline constexpr render::DisplaySettings kHeaviestPreset = {render::BackgroundStyle::Clear,
+                                                            render::ParticleStyle::GlowStreaks,
+                                                            render::SpriteStyle::Additive, 64, 6};
 
 // A new game that the built-in player plays for `frames` frames, or until it
 // ends; eachFrame(run, i) sees the run after frame i.
@@ -54,9 +58,9 @@ inline void CountLive(benchmark::State& state, const Run& run) {
   int32_t enemies = 0, effects = 0, particles = 0;
   for (const auto& e : run.game.Enemies)
     enemies += e.Kind != -1 ? 1 : 0;
-  for (const auto& e : run.fx.EffectTable)
+  for (const auto& e : run.effects.EffectTable)
     effects += e.Kind != -1 ? 1 : 0;
-  for (const auto& p : run.fx.ParticleTable)
+  for (const auto& p : run.effects.ParticleTable)
     particles += p.Life > 0 ? 1 : 0;
   state.counters["enemies"] = enemies;
   state.counters["effects"] = effects;

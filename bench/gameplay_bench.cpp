@@ -50,7 +50,7 @@ void MakeBusy(Run& run) {
 
   const int32_t trail = run.render.Display.TrailSetting / 2;
   for (int32_t i = 0; i < effects::kParticleSpawnSlots; ++i) {
-    effects::Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
+    effects::Particle& p = run.effects.ParticleTable[static_cast<size_t>(i)];
     p = effects::Particle{};
     p.X = (8 + base::Random(run.rng, 304)) * 64;
     p.Y = (8 + base::Random(run.rng, 304)) * 64;

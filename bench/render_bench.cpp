@@ -39,7 +39,8 @@ std::unique_ptr<RenderState> MakeBenchRenderer() {
   FillClampTable(*r);
   for (uint8_t& v : r->BackBuffer)
     v = static_cast<uint8_t>(Random(rng, 256));
-  r->Display = {0, 1, 1, 8, 2};
+  r->Display = {render::BackgroundStyle::Clear, render::ParticleStyle::Dots,
+                render::SpriteStyle::Additive, 8, 2};
   return r;
 }
 
@@ -198,7 +199,7 @@ void BM_PutPixelAdditive(benchmark::State& state) {
 // the one the game takes where the target has it.
 void RunScreenFilter(benchmark::State& state, FilterPath path) {
   auto r = MakeBenchRenderer();
-  const auto mode = static_cast<int32_t>(state.range(0));
+  const auto mode = ScreenFilter{static_cast<int32_t>(state.range(0))};
   for (auto _ : state) {
     ApplyScreenFilterBy(path, *r, mode, 0, kScreenHeight);
     benchmark::ClobberMemory();
@@ -216,11 +217,12 @@ void BM_ScreenFilterPortable(benchmark::State& state) {
 
 void EveryFilterMode(benchmark::internal::Benchmark* b) {
   b->ArgName("mode");
-  for (const int32_t mode :
-       {kFilterClear, kFilterHalve, kFilterSmear, kFilterBlur, kFilterQuarterBlurWrap,
-        kFilterDarkQuarterBlurWrap, kFilterBlurWrap, kFilterBrightBlurWrap, kFilterBlurLow7Bits,
-        kFilterWarning, kFilterClearRows, kFilterFire})
-    b->Arg(mode);
+  for (const ScreenFilter mode :
+       {ScreenFilter::Clear, ScreenFilter::Halve, ScreenFilter::Smear, ScreenFilter::Blur,
+        ScreenFilter::QuarterBlurWrap, ScreenFilter::DarkQuarterBlurWrap, ScreenFilter::BlurWrap,
+        ScreenFilter::BrightBlurWrap, ScreenFilter::BlurLow7Bits, ScreenFilter::Warning,
+        ScreenFilter::ClearRows, ScreenFilter::Fire})
+    b->Arg(static_cast<int32_t>(mode));
 }
 
 // The memory floor: one plain copy of the whole frame.

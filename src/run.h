@@ -30,7 +30,7 @@ struct Run {
   loop::LoopState loop;
   render::RenderState render;
   game::GameState game;
-  effects::EffectsState fx;
+  effects::EffectsState effects;
   present::ReportState report;
   front::FrontState front;
   front::RankingState ranking;

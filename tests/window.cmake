@@ -22,7 +22,8 @@ if(TARGET voq)
                          PROPERTIES TIMEOUT 180 LABELS window)
     # The picture the window shows, read back from the X server, against the
     # screenshot of the same frame scaled (tests/window/window_picture_test.py).
-    foreach(case scale1 scale2 scale3 gpu_scale2 fullscreen fullscreen_4k)
+    foreach(case scale1 scale2 scale3 gpu_scale2 fullscreen fullscreen_4k scale_too_large resized fill_resized
+                 gpu_fill fill_fullscreen)
       add_test(NAME window.picture_${case}
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/window/window_picture_test.py
                        --voq $<TARGET_FILE:voq> --case ${case})

@@ -7,11 +7,17 @@ src/README.md, then every file under src/, and fails, naming file and line:
 - when a file includes one of a higher layer than its own, or of a peer:
   folders named in one item (the platforms) never include each other;
 - when a file includes one under src/ that no layer of the stack holds;
-- when a file includes a header of an outside library (SDL2, libpng, inih)
+- when a file includes a header of an outside library (SDL2, libpng, inih,
+  emscripten's own)
   that its layer's item does not name (in an item of peers, the part of the
   item that speaks of the file's own folder);
 - when a constant at namespace scope (constexpr or const, named kSomething)
   is defined in two source files: every named number has one home.
+
+One value under two names is not flagged, not even with the same unit in
+its comment: in this game such pairs are nearly all coincidences (powers of
+two, the screen's middle at 160), while the copies that were real said no
+unit in a comment. A fact's owner exports it and the others read it there.
 
 Run from anywhere:  python3 tools/check_layers.py [--root DIR]
 """
@@ -32,6 +38,7 @@ OUTSIDE_LIBRARIES = {
     "SDL2": re.compile(r"SDL2?/|SDL(_\w+)?\.h$"),
     "libpng": re.compile(r"png\.h$"),
     "inih": re.compile(r"ini\.h$"),
+    "emscripten": re.compile(r"^emscripten(\.h$|/)"),
 }
 CONSTANT = re.compile(r"\b(k[A-Z][A-Za-z0-9_]*)\s*(?:=|\{|\[)")
 DECLARATION_START = re.compile(r"^(?:inline\s+|static\s+)*(?:constexpr|const)\b")

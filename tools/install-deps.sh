@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libinih-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
           xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick python3
-          desktop-file-utils appstream groff-base)
+          desktop-file-utils appstream groff-base
+          emscripten chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 #include "files/player_files.h"
 #include "files/quoted_field.h"
+#include "files/user_dirs.h"
 #include "front/ranking_messages.h"
 #include "front/ranking_store.h"
 #include "loop/headless_platform.h"
@@ -44,14 +45,27 @@ uint32_t SeedFromClock() {
   return static_cast<uint32_t>(bits ^ (bits >> 32));
 }
 
-// The settings file's settings, each problem with it one line on stderr.
-settings::Settings ReadStoredSettings(const std::string& path, bool& writable) {
+// A settings warning for the window's short note: the file by its name
+// alone ("voq.ini:2: ..."), the rest as stderr has it.
+std::string SettingsNote(std::string_view warning, std::string_view path) {
+  if (warning.starts_with("voq: ")) warning.remove_prefix(5);
+  if (!warning.starts_with(path)) return std::string(warning);
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return std::string(name) + std::string(warning.substr(path.size()));
+}
+
+// The settings file's settings, each problem with it one line on stderr;
+// the first also in firstWarning, for the window.
+settings::Settings ReadStoredSettings(const std::string& path, bool& writable,
+                                      std::string& firstWarning) {
   writable = true;
   if (path.empty()) return {};
   std::vector<std::string> warnings;
   const settings::Settings stored = settings::ReadSettingsFile(path, warnings, &writable);
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "%s\n", warning.c_str());
+  if (!warnings.empty()) firstWarning = SettingsNote(warnings.front(), path);
   return stored;
 }
 
@@ -122,16 +136,21 @@ int RunProgram(std::span<const std::string_view> args, const WindowLoader& loadW
   // A window run takes the player's settings; what changes in play is kept.
   const std::string settingsPath = options.Headless ? std::string() : files::LocateSettingsFile();
   bool settingsWritable = true;
-  const settings::Settings stored = ReadStoredSettings(settingsPath, settingsWritable);
+  std::string settingsWarning;
+  const settings::Settings stored =
+      ReadStoredSettings(settingsPath, settingsWritable, settingsWarning);
   settings::SettingsKeeper settingsKeeper(settingsPath, stored, settingsWritable);
   std::unique_ptr<loop::Platform> platform;
   loop::WindowPlatform* window = nullptr;
   if (options.Headless) {
     platform = std::make_unique<loop::HeadlessPlatform>();
   } else {
-    const WindowStart start{&options, settings::ApplyCommandLine(stored, options),
+    const WindowStart start{&options,
+                            settings::ApplyCommandLine(stored, options),
                             options.ReplayPath.empty() && !options.Autoplay,
                             files::LocateScreenshotFolder(),
+                            files::FindUserDataDir(),
+                            settingsWarning,
                             [&settingsKeeper](const settings::Settings& now, uint32_t changed) {
                               settingsKeeper.Keep(now, changed);
                             }};

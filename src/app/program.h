@@ -23,6 +23,8 @@ struct WindowStart {
   settings::Settings Settings;           // the settings file's, the command line's on top
   bool DeliverInput;                     // the player drives: no replay, no built-in player
   std::string ScreenshotFolder;          // where the window saves its screenshots
+  std::string DataFolder;                // the player's files (ranking, screenshots, replays)
+  std::string OpeningNote;               // for the player as the window opens: a settings warning
   // The player changed a setting in play: the settings now, and which changed.
   std::function<void(const settings::Settings& now, uint32_t changed)> KeepSettings;
 };

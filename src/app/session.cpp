@@ -6,8 +6,10 @@
 #include "files/quoted_field.h"
 #include "front/ranking_store.h"
 #include "loop/input_handlers.h"
+#include "loop/pacing.h"
 #include "loop/platform.h"
 #include "loop/start_options.h"
+#include "replay/replay_seeker.h"
 #include "run.h"
 #include "window/client_area.h"
 
@@ -81,8 +83,18 @@ bool Session::ReadReplay(std::string& error) {
   return true;
 }
 
-void Session::KeepRankedGames(std::string folder) {
-  keptReplays_ = std::make_unique<replay::KeptReplays>(std::move(folder));
+files::RankingLocation Session::LocateRanking() const {
+  if (!UsesRankingFile()) return {};
+  files::RankingLocation ranking = files::LocateRankingFile(options_.RankingPath);
+  if (std::string error; !ranking.Folder.empty() && !files::MakeUserDir(ranking.Folder, error)) {
+    PrintLine(error);
+  }
+  return ranking;
+}
+
+void Session::KeepRankedGames(std::string folder, replay::ReplayPlacement placement) {
+  keptReplays_ = std::make_unique<replay::KeptReplays>(
+      std::move(folder), replay::KeptReplays::LocalTimeNow, placement);
 }
 
 Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingStore,
@@ -111,11 +123,23 @@ Run& Session::CreateRun(loop::Platform& platform, front::RankingStore* rankingSt
 }
 
 int Session::Play() {
+  Start();
   Run& run = *run_;
-  loop::StartLoop(run);
-  loop::ApplyStartOptions(run, options_.Start.value_or(loop::StartPoint::Intro),
+  if (!options_.Headless && !replay_.Entries.empty()) {
+    WatchReplay(run);
+  } else {
+    loop::RunMainLoop(run, *platform_, *this);
+  }
+  return End();
+}
+
+void Session::Start() {
+  loop::StartLoop(*run_);
+  loop::ApplyStartOptions(*run_, options_.Start.value_or(loop::StartPoint::Intro),
                           options_.Preset.value_or(front::DisplayPreset::None));
-  loop::RunMainLoop(run, *platform_, *this);
+}
+
+int Session::End() {
   Finish();
   return exitStatus_;
 }
@@ -125,20 +149,87 @@ void Session::Abandon() {
   dump_.Discard();
 }
 
+namespace {
+
+constexpr int64_t kFramesASecond = 1000000 / loop::kFramePeriodMicros;
+constexpr int32_t kFastFrames = 8;  // a period's frames while the player holds fast forward
+
+}  // namespace
+
+// A replay in a window: shown from its game on (what comes before runs
+// unseen), paced as the game is, and at the player's command run fast,
+// jumped back or forward, or started again; each jump reaches its frame
+// exactly from the nearest copy the seeker kept. The music follows.
+int Session::WatchReplay(Run& run) {
+  replay::ReplaySeeker seeker;
+  replay::MusicFollower music;
+  music.Attach(run, *platform_);
+  seeker.FollowMusic(&music);
+  seeker.Begin(run);
+  seeker_ = &seeker;
+  music_ = &music;
+  const int64_t first = std::max<int64_t>(1, replayHeader_.GameFirst);
+  const int64_t last = options_.Frames.value_or(replay_.Entries.back().Frame);
+  int64_t frame = first > 1 ? replay::RunFramesUnseen(run, *this, first - 1, music) : 0;
+  uint64_t frameStart = platform_->NowMicros();
+  for (;;) {
+    const loop::ReplayControls asked = platform_->TakeReplayControls();
+    if (asked.Restart || asked.JumpSeconds != 0) {
+      const int64_t wanted = asked.Restart ? first - 1 : frame + asked.JumpSeconds * kFramesASecond;
+      frame = replay::SeekReplay(run, replay_, seeker, std::clamp(wanted, first - 1, last - 1));
+    }
+    platform_->ShowReplayClock((std::max(frame, first - 1) - (first - 1)) / kFramesASecond,
+                               asked.Fast);
+    // Fast forward: all but the last of a period's frames are not shown.
+    for (int32_t k = 1; asked.Fast && k < kFastFrames && frame + 1 < last; ++k) {
+      loop::Platform* shown = run.platform;
+      run.platform = nullptr;
+      ++frame;
+      BeforeFrame(run, frame);
+      loop::RunFrame(run);
+      AfterFrame(run, frame);
+      run.platform = shown;
+    }
+    const loop::FrameOutcome outcome = loop::RunLoopFrame(run, *platform_, *this, frame);
+    platform_->ShowPendingMessages();
+    if (outcome == loop::FrameOutcome::Quit) break;
+    if (outcome == loop::FrameOutcome::Held) {
+      platform_->WaitForEvents(platform_->NowMicros() + loop::kHeldWakeMicros);
+      frameStart = platform_->NowMicros();
+      continue;
+    }
+    const loop::PaceDecision pace = loop::DecidePacing(frameStart, platform_->NowMicros());
+    platform_->SleepUntil(pace.WakeAt);
+    frameStart = pace.NextFrameStart;
+  }
+  base::PlayMusic(run.sound, base::Music::Stop);
+  run.sound = platform_;
+  seeker_ = nullptr;
+  music_ = nullptr;
+  return exitStatus_;
+}
+
 void Session::BeforeFrame(Run& run, int64_t frame) {
+  if (music_ != nullptr) music_->SetFrame(frame);
   if (pacing_) pacing_->MarkFrameStart(platform_->NowMicros());
   if (!replay_.Entries.empty()) replay::ApplyReplayFrame(run, replay_, frame);
   ApplyRankingChanges(run, frame);
   if (options_.Autoplay) autoplay::DriveAutoplay(run, autoplay_);
   recorder_.RecordFrame(run.loop.Input, frame);
-  if (keptReplays_) keptReplays_->RecordFrame(run.loop.Input, frame);
+  if (keptReplays_) keptReplays_->RecordFrame(run.loop, frame);
 }
 
 void Session::AfterFrame(Run& run, int64_t frame) {
   lastFrame_ = frame;
   NoteRankingChange(run, frame);
+  if (seeker_ != nullptr) seeker_->AfterFrame(run, frame);
   dump_.DumpFrame(run, frame);
-  if (keptReplays_) keptReplays_->AfterFrame(run, frame);
+  if (keptReplays_) {
+    keptReplays_->AfterFrame(run, frame);
+    if (const std::string kept = keptReplays_->TakeKeptName(); !kept.empty()) {
+      platform_->ShowNote("replay kept: " + kept);
+    }
+  }
   TakeShots(run, frame);
   // The frame limit ends the loop as closing the window would.
   if (options_.Frames && frame >= *options_.Frames && !run.loop.QuitRequested) {

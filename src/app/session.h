@@ -11,12 +11,15 @@
 
 #include "autoplay/autoplay.h"
 #include "base/language.h"
+#include "files/player_files.h"
 #include "loop/main_loop.h"
 #include "loop/pacing_report.h"
 #include "replay/input_log.h"
 #include "replay/kept_replays.h"
+#include "replay/music_follower.h"
 #include "replay/ranking_changes.h"
 #include "replay/replay_header.h"
+#include "replay/replay_seeker.h"
 #include "replay/state_dump.h"
 #include "settings/command_line.h"
 #include "window/picture.h"
@@ -57,8 +60,14 @@ class Session final : public loop::LoopHooks {
   // and saves no ranking file.
   bool UsesRankingFile() const { return !replayHeader_.HasRanking; }
 
+  // After Prepare: where this run's ranking file is (nothing for a replay
+  // with its own table), its folder made; a folder that cannot be made is
+  // one line on stderr, and the ranking's own messages follow.
+  files::RankingLocation LocateRanking() const;
+
   // Keeps every ranked game as a replay in folder (a window run of a player).
-  void KeepRankedGames(std::string folder);
+  void KeepRankedGames(std::string folder,
+                       replay::ReplayPlacement placement = replay::ReplayPlacement::LinkIntoPlace);
 
   // A fresh run on platform, seeded, with its ranking file and the language
   // of its messages, through FormCreate.
@@ -67,6 +76,12 @@ class Session final : public loop::LoopHooks {
 
   // The loop from its first frame to the end; returns the exit status.
   int Play();
+
+  // For a driver that owns the clock (a page's animation callback): Start
+  // before the first frame, then RunLoopFrame with the session as its hooks
+  // until Quit, then End, which closes the outputs and returns the exit status.
+  void Start();
+  int End();
 
   // For a run that cannot start after all (no display): removes the outputs.
   void Abandon();
@@ -80,6 +95,7 @@ class Session final : public loop::LoopHooks {
   bool HoldsSteps(int64_t frame) const override { return holdAfter_ > 0 && frame > holdAfter_; }
 
  private:
+  int WatchReplay(Run& run);
   void TakeShots(const Run& run, int64_t frame);
   void Finish();
   bool ReadReplay(std::string& error);
@@ -108,7 +124,9 @@ class Session final : public loop::LoopHooks {
   replay::StateDumpWriter dump_;
   std::unique_ptr<loop::PacingReport> pacing_;
   std::unique_ptr<window::WindowPicture> picture_;  // only when screenshots are asked for
-  size_t nextShot_ = 0;                             // into options_.Shots, sorted by frame
+  replay::ReplaySeeker* seeker_ = nullptr;          // while a window plays a replay
+  replay::MusicFollower* music_ = nullptr;
+  size_t nextShot_ = 0;  // into options_.Shots, sorted by frame
 };
 
 }  // namespace voq::app

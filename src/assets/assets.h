@@ -36,6 +36,15 @@ Blob BuiltinMusicWave(base::BuiltinMusic music);
 // scaled window scales it by the same factor). The hot spot is the arrow's tip.
 RgbaImage CursorImage();
 
+// The window's own font (the menus and notes the window draws; the game's
+// frames use the sheet's font): kWindowFontCount characters from
+// kWindowFontFirst on, eight row bytes each, the left column in bit 7, an
+// 8x8 cell with the glyph in its top-left 7x7.
+inline constexpr int32_t kWindowFontFirst = 32;
+inline constexpr int32_t kWindowFontCount = 96;
+inline constexpr int32_t kWindowGlyphSize = 8;
+Blob WindowFontRows();
+
 // The window icon, 64x64, drawn from the sheet's art.
 RgbaImage WindowIcon();
 

@@ -99,8 +99,8 @@ Intent PlayTitle(const Run& run, const AutoplayState& state) {
     const Point p = StrollAt(kGlowBandStroll, s.SceneTick);
     return {p.X, p.Y, false, false, false};
   }
-  const front::MenuPoint target = front::TitleCaptionCentre(front::kSelectScoreAttack);
-  const bool onRow = front::TitleMenuRowAt(s.Input.MouseY) == front::kSelectScoreAttack;
+  const front::MenuPoint target = front::TitleCaptionCentre(front::MenuChoice::ScoreAttack);
+  const bool onRow = front::TitleMenuRowAt(s.Input.MouseY) == front::MenuChoice::ScoreAttack;
   const bool click = onRow && IsNear(state, target.X, target.Y);
   return {target.X, target.Y, click, false, false};
 }
@@ -141,15 +141,15 @@ Intent PlayGame(const Run& run) {
 
 Intent PlayScene(const Run& run, const AutoplayState& state) {
   switch (run.loop.SceneId) {
-    case loop::kSceneTitle:
+    case loop::Scene::Title:
       return PlayTitle(run, state);
-    case loop::kSceneRankingView:
+    case loop::Scene::RankingView:
       return PlayRankingView(run, state);
-    case loop::kSceneGameOverReport:
+    case loop::Scene::GameOverReport:
       return ReadReport(run, state, present::GameOverSkipHintTick());
-    case loop::kSceneAllClearReport:
+    case loop::Scene::AllClearReport:
       return ReadReport(run, state, present::AllClearSkipHintTick());
-    case loop::kSceneEnding:
+    case loop::Scene::Ending:
       return PaintEnding(run);
     default:  // the intro and the boss's destruction are watched
       return Hold(state);

@@ -646,7 +646,7 @@ BurstPlan PlanBurst(const Field& field, int32_t target) {
     if (other.HpLeft > damage) continue;
     const int32_t m = MultiplierAt(other, frame);
     if (m >= kCrowdMultiplier) burst.LowKills += 1;
-    if (m == 1 && other.Kind != game::kBossKind) burst.HighKills += 1;
+    if (m == 1 && other.Kind != game::KindNumber(game::EnemyKind::Boss)) burst.HighKills += 1;
     if (IsHarmful(other)) burst.Spared += other.Damage;
   }
   return burst;

@@ -6,7 +6,12 @@
 
 namespace voq::base {
 
-inline constexpr int32_t kSubPixels = 64;      // to a pixel; pixel = sub-pixel / 64
+inline constexpr int32_t kSubPixels = 64;  // to a pixel; pixel = sub-pixel / 64
+// A length or position given in pixels, in sub-pixels.
+constexpr int32_t SubPixels(int32_t pixels) {
+  return pixels * kSubPixels;
+}
+
 inline constexpr int32_t kFieldLimit = 20480;  // the field's right and bottom edge, sub-pixels
 // Shots and enemies are let go beyond this, left of the field (and shots above it): 64 pixels out.
 inline constexpr int32_t kOuterLimit = -4096;

@@ -15,7 +15,7 @@ namespace {
 
 using base::kFree;
 using render::kNaturalScale;
-constexpr int32_t kHalfEffect = 1024;  // half of a 32x32 effect, sub-pixels
+constexpr int32_t kHalfEffect = base::SubPixels(16);  // half of a 32x32 effect
 
 // The field's bounds in sub-pixels. Effects are freed only by height; particles
 // get a margin of 32 pixels to the sides and below, and 16 above.
@@ -30,23 +30,16 @@ constexpr int32_t kDefaultLife = 128;
 constexpr int32_t kFloatingTextLife = 64;
 constexpr int32_t kLastFloatingTextSlot = kFloatingTextSlots - 1;
 
-// Kinds 9..13 play a fixed animation and free their slot when it is over.
-struct AnimatedKind {
-  int32_t Kind;
-  int32_t EndFrame;
-};
-constexpr AnimatedKind kAnimatedKinds[] = {{9, 4}, {10, 6}, {11, 12}, {12, 6}, {13, 6}};
-
 // Frame count after which an effect of this kind is freed, or 0 for kinds that never age out.
 constexpr int32_t EndFrameOf(int32_t kind) {
-  for (const AnimatedKind& a : kAnimatedKinds) {
-    if (a.Kind == kind) return a.EndFrame;
+  for (const EffectAnimation& a : kEffectAnimations) {
+    if (a.Kind == kind) return a.Pictures;
   }
   return 0;
 }
 
 bool IsParticleSystemOn(const Run& run) {
-  return run.render.Display.ParticleMode != 0;
+  return run.render.Display.ParticleMode != render::ParticleStyle::Off;
 }
 
 // ---- effects ----
@@ -68,11 +61,11 @@ void UpdateEffectSlot(Run& run, EffectSlot& e) {
 void UpdateEffectTable(Run& run) {
   int32_t firstFree = kEffectSpawnSlots;
   for (int32_t i = 0; i < kEffectSlots; ++i) {
-    EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+    EffectSlot& e = run.effects.EffectTable[static_cast<size_t>(i)];
     if (e.Kind >= 1) UpdateEffectSlot(run, e);
     if (e.Kind == kFree && i < firstFree) firstFree = i;
   }
-  run.fx.EffectSearchStart = firstFree;
+  run.effects.EffectSearchStart = firstFree;
 }
 
 // ---- particles ----
@@ -80,7 +73,7 @@ void UpdateEffectTable(Run& run) {
 // The first free slot, 0 .. 1022. The search starts where every slot below is
 // known to be alive, which gives the same slot as a search from 0.
 Particle* FindFreeParticle(Run& run) {
-  EffectsState& fx = run.fx;
+  EffectsState& fx = run.effects;
   const int32_t start = std::clamp(fx.ParticleSearchStart, 0, kParticleSpawnSlots);
   for (int32_t i = start; i < kParticleSpawnSlots; ++i) {
     Particle& p = fx.ParticleTable[static_cast<size_t>(i)];
@@ -136,26 +129,26 @@ void UpdateParticleTable(Run& run) {
   if (!IsParticleSystemOn(run)) return;
   int32_t firstFree = kParticleSpawnSlots;
   for (int32_t i = 0; i < kParticleSlots; ++i) {
-    Particle& p = run.fx.ParticleTable[static_cast<size_t>(i)];
+    Particle& p = run.effects.ParticleTable[static_cast<size_t>(i)];
     if (p.Life > 0) UpdateParticle(p);
     if (p.Life <= 0 && i < firstFree) firstFree = i;
   }
-  run.fx.ParticleSearchStart = firstFree;
+  run.effects.ParticleSearchStart = firstFree;
 }
 
 // ---- floating texts ----
 
 void UpdateFloatingTextTable(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable) {
+  for (FloatingText& t : run.effects.FloatingTextTable) {
     if (t.Timer >= 0) --t.Timer;
   }
 }
 
 FloatingText& FindFloatingTextSlot(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable) {
+  for (FloatingText& t : run.effects.FloatingTextTable) {
     if (t.Timer <= 0) return t;
   }
-  return run.fx.FloatingTextTable[kLastFloatingTextSlot];
+  return run.effects.FloatingTextTable[kLastFloatingTextSlot];
 }
 
 }  // namespace
@@ -168,7 +161,7 @@ void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, in
 void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                        int32_t frame, int32_t scaleW, int32_t scaleH) {
   // The first free slot from 0, searched from where every slot below is taken.
-  EffectsState& fx = run.fx;
+  EffectsState& fx = run.effects;
   for (int32_t i = std::clamp(fx.EffectSearchStart, 0, kEffectSpawnSlots); i < kEffectSpawnSlots;
        ++i) {
     EffectSlot& e = fx.EffectTable[static_cast<size_t>(i)];
@@ -203,25 +196,21 @@ void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
   p->TrailLength = run.render.Display.TrailSetting / 8;
 }
 
-void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t startR,
-                   int32_t startG, int32_t startB, int32_t endR, int32_t endG, int32_t endB,
-                   int32_t fadeFrames, int32_t dimStep, int32_t gravity, int32_t life) {
+void SpawnParticle(Run& run, const ParticleSpec& spec) {
   if (!IsParticleSystemOn(run)) return;
   Particle* p = FindFreeParticle(run);
   if (p == nullptr) return;
-  p->X = x;
-  p->Y = y;
-  p->Angle = angle;
-  p->Speed = speed;
-  p->StartColor =
-      Rgb{static_cast<uint8_t>(startR), static_cast<uint8_t>(startG), static_cast<uint8_t>(startB)};
-  p->EndColor =
-      Rgb{static_cast<uint8_t>(endR), static_cast<uint8_t>(endG), static_cast<uint8_t>(endB)};
-  p->FadeFrames = static_cast<uint8_t>(fadeFrames);
+  p->X = spec.X;
+  p->Y = spec.Y;
+  p->Angle = spec.Angle;
+  p->Speed = spec.Speed;
+  p->StartColor = spec.Start;
+  p->EndColor = spec.End;
+  p->FadeFrames = static_cast<uint8_t>(spec.FadeFrames);
   p->FadeLeft = p->FadeFrames;
-  p->DimStep = static_cast<uint8_t>(dimStep);
-  p->Gravity = gravity == kDefaultMarker ? 4 + base::Random(run.rng, 6) : gravity;
-  p->Life = life == kDefaultMarker ? kDefaultLife : life;
+  p->DimStep = static_cast<uint8_t>(spec.DimStep);
+  p->Gravity = spec.Gravity == kRandomGravity ? 4 + base::Random(run.rng, 6) : spec.Gravity;
+  p->Life = spec.Life == kStandardLife ? kDefaultLife : spec.Life;
   p->FallSpeed = 0;
   p->TrailLength = run.render.Display.TrailSetting / 2;
 }
@@ -237,19 +226,19 @@ void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text) {
 }
 
 void ClearEffects(Run& run) {
-  for (EffectSlot& e : run.fx.EffectTable)
+  for (EffectSlot& e : run.effects.EffectTable)
     e.Kind = kFree;
-  run.fx.EffectSearchStart = 0;
+  run.effects.EffectSearchStart = 0;
 }
 
 void ClearParticles(Run& run) {
-  for (Particle& p : run.fx.ParticleTable)
+  for (Particle& p : run.effects.ParticleTable)
     p.Life = kFree;
-  run.fx.ParticleSearchStart = 0;
+  run.effects.ParticleSearchStart = 0;
 }
 
 void ClearFloatingTexts(Run& run) {
-  for (FloatingText& t : run.fx.FloatingTextTable)
+  for (FloatingText& t : run.effects.FloatingTextTable)
     t.Timer = kFree;
 }
 

@@ -13,7 +13,20 @@ struct Run;
 
 namespace voq::effects {
 
-inline constexpr int32_t kDefaultMarker = 999;  // gravity: 4 + Random(6); life: 128
+// What a particle is spawned with. Gravity and Life take a marker for the
+// usual values.
+inline constexpr int32_t kRandomGravity = 999;  // as Gravity: 4 + Random(6), drawn at the spawn
+inline constexpr int32_t kStandardLife = 999;   // as Life: 128 frames
+
+struct ParticleSpec {
+  int32_t X, Y;          // sub-pixels
+  int32_t Angle, Speed;  // its flight
+  Rgb Start, End;        // the colour it fades from and to
+  int32_t FadeFrames;    // frames of the fade from Start to End
+  int32_t DimStep;       // taken off every channel each frame after the fade
+  int32_t Gravity;       // added to its fall speed each frame, or kRandomGravity
+  int32_t Life;          // frames, or kStandardLife
+};
 
 // (x, y) is the centre of a 32x32 effect, in sub-pixels.
 void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
@@ -21,9 +34,7 @@ void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, in
 void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                        int32_t frame, int32_t scaleW, int32_t scaleH);
 void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread);
-void SpawnParticle(Run& run, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t startR,
-                   int32_t startG, int32_t startB, int32_t endR, int32_t endG, int32_t endB,
-                   int32_t fadeFrames, int32_t dimStep, int32_t gravity, int32_t life);
+void SpawnParticle(Run& run, const ParticleSpec& spec);
 void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text);
 
 // True once a spawn has found every particle slot it may hand out alive.

@@ -12,6 +12,24 @@ namespace voq::effects {
 inline constexpr int32_t kSparkKind = 9;
 inline constexpr int32_t kFireKind = 10;
 inline constexpr int32_t kRingKind = 11;
+// Two sets of soft glows, shown in turns so that they seem to flicker.
+inline constexpr int32_t kGlowKind = 12;
+inline constexpr int32_t kOtherGlowKind = 13;
+
+// The kinds that play a fixed animation: where its pictures start in the
+// sprite table and how many it has. Each picture stays up for two frames;
+// after the last the slot is freed. Any other kind shows the sprite entry of
+// its own number for as long as it flies.
+struct EffectAnimation {
+  int32_t Kind, FirstSprite, Pictures;
+};
+inline constexpr std::array<EffectAnimation, 5> kEffectAnimations = {{
+    {kSparkKind, 17, 4},      // hit spark
+    {kFireKind, 21, 6},       // fire explosion
+    {kRingKind, 27, 12},      // warp ring
+    {kGlowKind, 45, 6},       // soft glows, first set
+    {kOtherGlowKind, 51, 6},  // soft glows, second set
+}};
 
 inline constexpr int32_t kEffectSlots = 256;
 inline constexpr int32_t kEffectSpawnSlots = 255;  // slot 255 is never handed out by a spawn

@@ -9,14 +9,23 @@ namespace voq::front {
 
 namespace {
 
+using render::BackgroundStyle;
+using render::ParticleStyle;
+using render::SpriteStyle;
+
 // One set of detail settings per arrow key, in the order of DisplayPreset.
 // BackgroundMode, ParticleMode, SpriteMode, TrailSetting, ParticleAmount.
 constexpr std::array<render::DisplaySettings, 5> DisplayPresets = {{
-    {0, 1, 1, 8, 2},   // no key: dots, short trails
-    {0, 3, 1, 64, 6},  // left: streaks with long trails
-    {0, 3, 1, 16, 4},  // right: streaks with short trails
-    {1, 2, 1, 32, 8},  // up: motion trails on the playfield, the most particles
-    {0, 0, 0, 0, 0},   // down: no particles, no trails, masked effects
+    // no key: dots, short trails
+    {BackgroundStyle::Clear, ParticleStyle::Dots, SpriteStyle::Additive, 8, 2},
+    // left: streaks with long trails
+    {BackgroundStyle::Clear, ParticleStyle::GlowStreaks, SpriteStyle::Additive, 64, 6},
+    // right: streaks with short trails
+    {BackgroundStyle::Clear, ParticleStyle::GlowStreaks, SpriteStyle::Additive, 16, 4},
+    // up: motion trails on the playfield, the most particles
+    {BackgroundStyle::Trails, ParticleStyle::GlowDots, SpriteStyle::Additive, 32, 8},
+    // down: no particles, no trails, masked effects
+    {BackgroundStyle::Clear, ParticleStyle::Off, SpriteStyle::Masked, 0, 0},
 }};
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "render/render_state.h"
+
 namespace voq::front {
 
 inline constexpr int32_t kGlowColumns = 81;  // column 80 is a sink for out-of-range pointers
@@ -15,10 +17,14 @@ struct GlowCell {
   int32_t R, G, B;
 };
 
+// The title menu's rows by the value MenuSelection keeps for them: the
+// highlighted row's band top + 8, or 0 for none.
+enum class MenuChoice : int32_t { None = 0, ScoreAttack = 168, Ranking = 216, ExitGame = 240 };
+
 struct TitleState {
-  int32_t MenuSelection;  // highlight band y + 8: 168, 216, 240, or 0 for none
+  MenuChoice MenuSelection;
   std::array<std::array<GlowCell, kGlowRows>, kGlowColumns> TitleGlowGrid;  // [column][row]
-  int32_t TitleFilterMode;
+  render::ScreenFilter TitleFilterMode;
   int32_t TitleFilterTimer;
   int32_t TitlePattern;
   int32_t TitlePatternTimer;

@@ -14,18 +14,18 @@ constexpr int32_t kStarSpeedChoices = 4;  // 1..4 pixels a frame
 
 // What the game looks like before the title menu picks a preset.
 constexpr render::DisplaySettings kStartDisplay = {
-    .BackgroundMode = 8,
-    .ParticleMode = 1,
-    .SpriteMode = 1,
+    .BackgroundMode = render::BackgroundStyle{8},  // not Trails: the playfield is cleared
+    .ParticleMode = render::ParticleStyle::Dots,
+    .SpriteMode = render::SpriteStyle::Additive,
     .TrailSetting = 16,
     .ParticleAmount = 4,
 };
 
 void PlaceStars(Run& run) {
   for (int32_t i = 0; i < effects::kStars; ++i) {
-    run.fx.StarY[i] = base::Random(run.rng, kStarRowChoices);
-    run.fx.StarX[i] = kStarSpacing * i;
-    run.fx.StarSpeed[i] = base::Random(run.rng, kStarSpeedChoices) + 1;
+    run.effects.StarY[i] = base::Random(run.rng, kStarRowChoices);
+    run.effects.StarX[i] = kStarSpacing * i;
+    run.effects.StarSpeed[i] = base::Random(run.rng, kStarSpeedChoices) + 1;
   }
 }
 

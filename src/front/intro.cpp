@@ -23,8 +23,7 @@ constexpr int32_t kFadeStep = 4;  // darkening per tick of the fades
 constexpr int32_t kBandTop = 138;
 constexpr int32_t kBandRows = 45;   // rows 138..182 are cleared and blurred
 constexpr int32_t kShadeRows = 44;  // the fades cover rows 138..181
-using render::kFilterBlur;
-using render::kFilterClearRows;
+using render::ScreenFilter;
 
 // The rotating figure: 8 rings of 10 lines around the centre of the screen.
 constexpr int32_t kFigureTimeBase = 585;
@@ -91,17 +90,17 @@ void DarkenBand(Run& run, int32_t v) {
 
 }  // namespace
 
-void IntroStep(Run& run) {
+void IntroScene(Run& run) {
   const int32_t tick = run.loop.SceneTick;
   if (tick > kLastIntroTick || run.loop.Input.MouseRight) {
-    loop::ChangeScene(run.loop, loop::kSceneTitle);
+    loop::ChangeScene(run.loop, loop::Scene::Title);
     return;
   }
-  render::ApplyScreenFilter(run.render, kFilterClearRows, kBandTop, kBandRows);
+  render::ApplyScreenFilter(run.render, ScreenFilter::ClearRows, kBandTop, kBandRows);
   if (tick < kContentEndTick) {
     DrawFigure(run, tick);
     DrawGhostCredit(run);
-    render::ApplyScreenFilter(run.render, kFilterBlur, kBandTop, kBandRows);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, kBandTop, kBandRows);
     render::DrawText(run.render, kCleanCreditColumn, kCleanCreditRow, IntroCredit2002);
     DrawGlitch(run);
   }

@@ -20,6 +20,6 @@ static_assert(IntroCredit2001.size() == 22 && IntroCredit2002.size() == 22);
 static_assert(IntroCredit2001.substr(0, kMakerCredit.size()) == kMakerCredit);
 static_assert(IntroCredit2001.substr(0, 18) == IntroCredit2002.substr(0, 18));
 
-void IntroStep(Run& run);
+void IntroScene(Run& run);
 
 }  // namespace voq::front

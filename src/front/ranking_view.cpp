@@ -22,17 +22,15 @@ namespace voq::front {
 
 namespace {
 
-using base::kSubPixels;
+using base::SubPixels;
 constexpr int32_t kBurstPeriod = 128;  // ticks between fireworks bursts
 constexpr int32_t kBurstKinds = 8;     // 0 and 7 are the same burst
 
 // The scene's own look, whatever preset the title chose.
-constexpr int32_t kViewParticleMode = 2;
+constexpr render::ParticleStyle kViewParticleMode = render::ParticleStyle::GlowDots;
 constexpr int32_t kViewTrailSetting = 16;
 
 using effects::kSparkKind;
-constexpr int32_t kEffectGlowA = 12;
-constexpr int32_t kEffectGlowB = 13;
 constexpr int32_t kCursorOffset = 16;  // the cursor point is 16 pixels below-right of the pointer
 constexpr int32_t kOrbitCentre = 160;
 constexpr int32_t kOrbitRadius = 64;
@@ -69,75 +67,70 @@ int32_t R(Run& run, int32_t n) {
   return base::Random(run.rng, n);
 }
 
-// One particle of a burst: where it starts, where it flies, how it fades.
-struct Spark {
-  int32_t X, Y;  // pixels
-  int32_t Angle, Speed;
-  std::array<int32_t, 3> Start, End;
-  int32_t Fade, Dim, Gravity, Life;
-};
-
-void Emit(Run& run, const Spark& s) {
-  effects::SpawnParticle(run, s.X * kSubPixels, s.Y * kSubPixels, s.Angle, s.Speed, s.Start[0],
-                         s.Start[1], s.Start[2], s.End[0], s.End[1], s.End[2], s.Fade, s.Dim,
-                         s.Gravity, s.Life);
-}
+// The bursts spawn their sparks as ParticleSpecs written in order: pixel
+// position, flight, start and end colours, fade, dim step, gravity, life.
 
 // Bursts 0 and 7: a yellow shell high in the middle, three colours of sparks per round.
 void BurstShell(Run& run) {
-  constexpr std::array<int32_t, 3> kYellow = {255, 255, 0};
+  constexpr effects::Rgb kYellow = {255, 255, 0};
   for (int32_t round = 0; round <= 100; ++round) {
     int32_t angle = base::RandomAngle(run.rng);
     int32_t speed = R(run, 32) + 8;
-    Emit(run, {160, 80, angle, speed, kYellow, {255, 128, 0}, 64, 4, 4, 128});
+    effects::SpawnParticle(
+        run, {SubPixels(160), SubPixels(80), angle, speed, kYellow, {255, 128, 0}, 64, 4, 4, 128});
     angle = base::RandomAngle(run.rng);
     speed = R(run, 32) + 32;
-    Emit(run, {160, 80, angle, speed, kYellow, {0, 128, 255}, 64, 4, 5, 128});
+    effects::SpawnParticle(
+        run, {SubPixels(160), SubPixels(80), angle, speed, kYellow, {0, 128, 255}, 64, 4, 5, 128});
     angle = base::RandomAngle(run.rng);
     speed = R(run, 32);
-    Emit(run, {160, 80, angle, speed, kYellow, {0, 255, 0}, 64, 4, 6, 128});
+    effects::SpawnParticle(
+        run, {SubPixels(160), SubPixels(80), angle, speed, kYellow, {0, 255, 0}, 64, 4, 6, 128});
   }
 }
 
 // Bursts 1..3: one colour rising out of black at a random spot of the middle.
-void BurstSingleColour(Run& run, const std::array<int32_t, 3>& colour) {
+void BurstSingleColour(Run& run, const effects::Rgb& colour) {
   const int32_t x = 110 + R(run, 100);
   for (int32_t i = 0; i <= 300; ++i) {
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = R(run, 64) + 64;
     const int32_t fade = R(run, 32) + 32;
     const int32_t life = R(run, 32) + 64;
-    Emit(run, {x, 120, angle, speed, {0, 0, 0}, colour, fade, 16, 3, life});
+    effects::SpawnParticle(
+        run, {SubPixels(x), SubPixels(120), angle, speed, {0, 0, 0}, colour, fade, 16, 3, life});
   }
 }
 
 // Burst 4, one of its two jets: from an edge, spread over a quarter turn.
-void BurstJet(Run& run, int32_t x, int32_t aim, const std::array<int32_t, 3>& start,
-              const std::array<int32_t, 3>& end) {
+void BurstJet(Run& run, int32_t x, int32_t aim, const effects::Rgb& start,
+              const effects::Rgb& end) {
   for (int32_t i = 0; i <= 200; ++i) {
     const int32_t y = 80 + R(run, 60);
     const int32_t angle = base::JitterAngle(run.rng, aim, 1024);
     const int32_t speed = R(run, 64) + 64;
     const int32_t fade = R(run, 32) + 32;
     const int32_t life = R(run, 32) + 128;
-    Emit(run, {x, y, angle, speed, start, end, fade, 16, 6, life});
+    effects::SpawnParticle(
+        run, {SubPixels(x), SubPixels(y), angle, speed, start, end, fade, 16, 6, life});
   }
 }
 
 // Burst 5, one of its three clusters, each at a spot of its own.
-void BurstCluster(Run& run, int32_t x, int32_t y, const std::array<int32_t, 3>& colour) {
+void BurstCluster(Run& run, int32_t x, int32_t y, const effects::Rgb& colour) {
   for (int32_t i = 0; i <= 100; ++i) {
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = R(run, 32) + 32;
     const int32_t fade = R(run, 32) + 32;
     const int32_t life = R(run, 32) + 64;
-    Emit(run, {x, y, angle, speed, {0, 0, 0}, colour, fade, 16, 4, life});
+    effects::SpawnParticle(
+        run, {SubPixels(x), SubPixels(y), angle, speed, {0, 0, 0}, colour, fade, 16, 4, life});
   }
 }
 
 // Burst 6, one of its three rings from the centre.
 struct Ring {
-  std::array<int32_t, 3> Start, End;
+  effects::Rgb Start, End;
   int32_t FadeBase, Dim, LifeBase;
 };
 
@@ -147,7 +140,8 @@ void BurstRing(Run& run, const Ring& ring) {
     const int32_t speed = R(run, 128) + 32;
     const int32_t fade = R(run, 32) + ring.FadeBase;
     const int32_t life = R(run, 32) + ring.LifeBase;
-    Emit(run, {160, 120, angle, speed, ring.Start, ring.End, fade, ring.Dim, 3, life});
+    effects::SpawnParticle(run, {SubPixels(160), SubPixels(120), angle, speed, ring.Start, ring.End,
+                                 fade, ring.Dim, 3, life});
   }
 }
 
@@ -204,9 +198,9 @@ void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
   const int32_t angle = base::RandomAngle(run.rng);
   if (drifting) {
     const int32_t speed = R(run, 64) + 64;
-    effects::SpawnEffect(run, kind, cx * kSubPixels, cy * kSubPixels, angle, speed, 0);
+    effects::SpawnEffect(run, kind, SubPixels(cx), SubPixels(cy), angle, speed, 0);
   } else {
-    effects::SpawnEffect(run, kind, cx * kSubPixels, cy * kSubPixels, angle, 0, -2);
+    effects::SpawnEffect(run, kind, SubPixels(cx), SubPixels(cy), angle, 0, -2);
   }
 }
 
@@ -215,10 +209,10 @@ void SpawnGlow(Run& run, int32_t kind, int32_t cx, int32_t cy, bool drifting) {
 void SpawnCursorEffects(Run& run) {
   const int32_t cx = run.loop.Input.MouseX + kCursorOffset;
   const int32_t cy = run.loop.Input.MouseY + kCursorOffset;
-  SpawnGlow(run, kEffectGlowA, cx, cy, true);
-  SpawnGlow(run, kEffectGlowB, cx, cy, true);
-  SpawnGlow(run, kEffectGlowA, cx, cy, false);
-  SpawnGlow(run, kEffectGlowB, cx, cy, false);
+  SpawnGlow(run, effects::kGlowKind, cx, cy, true);
+  SpawnGlow(run, effects::kOtherGlowKind, cx, cy, true);
+  SpawnGlow(run, effects::kGlowKind, cx, cy, false);
+  SpawnGlow(run, effects::kOtherGlowKind, cx, cy, false);
 
   const base::Step orbit = base::AngleStep(run.loop.SceneTick, kOrbitRadius);
   const int32_t ox = kOrbitCentre + orbit.Dx;
@@ -230,12 +224,20 @@ void SpawnCursorEffects(Run& run) {
 
   const int32_t angle = base::RandomAngle(run.rng);
   const int32_t speed = R(run, 256) + 64;
-  effects::SpawnParticle(run, ox * kSubPixels, oy * kSubPixels, angle, speed, 0, 0, 0, 192, 192,
-                         192, 64, 1, 0, 256);
+  effects::SpawnParticle(run, {.X = SubPixels(ox),
+                               .Y = SubPixels(oy),
+                               .Angle = angle,
+                               .Speed = speed,
+                               .Start = {0, 0, 0},
+                               .End = {192, 192, 192},
+                               .FadeFrames = 64,
+                               .DimStep = 1,
+                               .Gravity = 0,
+                               .Life = 256});
   for (const int32_t delay : {-7, -5, -3, -1}) {
     const int32_t sparkAngle = base::JitterAngle(run.rng, away, 256);
     const int32_t sparkSpeed = R(run, 128) + reach;
-    effects::SpawnEffect(run, kSparkKind, cx * kSubPixels, cy * kSubPixels, sparkAngle, sparkSpeed,
+    effects::SpawnEffect(run, kSparkKind, SubPixels(cx), SubPixels(cy), sparkAngle, sparkSpeed,
                          delay);
   }
 }
@@ -281,8 +283,8 @@ MenuPoint RankingExitCentre() {
   return {kExitX + width / 2, kBottomRowY + kRowLines / 2};
 }
 
-void RankingViewStep(Run& run) {
-  render::ApplyScreenFilter(run.render, render::kFilterClear, 0, 0);
+void RankingViewScene(Run& run) {
+  render::ApplyScreenFilter(run.render, render::ScreenFilter::Clear, 0, 0);
   if (run.loop.SceneTick == 1) SetUpStage(run);
   if (run.loop.SceneTick % kBurstPeriod == 0) SpawnBurst(run);
 
@@ -298,7 +300,7 @@ void RankingViewStep(Run& run) {
 
   const bool selected = IsRankingExitRowAt(run.loop.Input.MouseY);
   DrawBottomRow(run, selected);
-  if (selected && run.loop.Input.MouseLeft) loop::ChangeScene(run.loop, loop::kSceneTitle);
+  if (selected && run.loop.Input.MouseLeft) loop::ChangeScene(run.loop, loop::Scene::Title);
 }
 
 }  // namespace voq::front

@@ -11,7 +11,7 @@ struct Run;
 
 namespace voq::front {
 
-void RankingViewStep(Run& run);
+void RankingViewScene(Run& run);
 
 // Whether the pointer's MouseY picks the bottom row, "exit", back to the title.
 bool IsRankingExitRowAt(int32_t mouseY);

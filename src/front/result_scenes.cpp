@@ -39,7 +39,7 @@ void GameOverReportScene(Run& run) {
   EnterRankingOnFirstTick(run);
   present::GameOverReportStep(run);
   // Back at the title the loss stands; only the boss's final step leaves otherwise.
-  if (run.loop.SceneId == loop::kSceneTitle) run.ranking.GameOverRanked = false;
+  if (run.loop.SceneId == loop::Scene::Title) run.ranking.GameOverRanked = false;
 }
 
 void AllClearReportScene(Run& run) {

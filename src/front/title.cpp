@@ -50,17 +50,17 @@ constexpr int32_t kLogoLeft = 4;  // logo cell (x, y) is glow cell (x + 4, y + 1
 constexpr int32_t kLogoTop = 10;
 
 // Screen filter modes of the band and the scene.
-using render::kFilterBlur;
-using render::kFilterClear;
-using render::kFilterSmear;
-constexpr int32_t kFilterFirstStyle =
-    render::kFilterQuarterBlurWrap;  // 65..68: the styles an arrow key or the entry picks
-constexpr int32_t kEntryStyles = 4;
-constexpr int32_t kFilterInverted =
-    render::kFilterBrightBlurWrap;  // cells are drawn inverted in this style
-constexpr int32_t kFilterPlasma =
-    render::kFilterBlurLow7Bits;  // the style the band settles in, with patterns
-using render::kFilterClearRows;
+using render::ScreenFilter;
+constexpr int32_t kEntryStyles = 4;  // 65..68: the styles an arrow key or the entry picks
+constexpr ScreenFilter kFilterInverted =
+    ScreenFilter::BrightBlurWrap;  // cells are drawn inverted in this style
+constexpr ScreenFilter kFilterPlasma =
+    ScreenFilter::BlurLow7Bits;  // the style the band settles in, with patterns
+
+// Style i of the kEntryStyles from QuarterBlurWrap on.
+constexpr ScreenFilter EntryStyle(int32_t i) {
+  return ScreenFilter{static_cast<int32_t>(ScreenFilter::QuarterBlurWrap) + i};
+}
 
 constexpr int32_t kStyleTicksOnEntry = 200;
 constexpr int32_t kStyleTicksAfterKey = 400;
@@ -82,7 +82,7 @@ struct ColorMask {
 
 // One menu entry: a right-aligned caption and a grey subtitle at the left.
 struct MenuRow {
-  int32_t Selection;
+  MenuChoice Selection;
   int32_t Top;  // pixel row of the texts and the highlight band
   int32_t CaptionX;
   std::string_view Caption;
@@ -91,9 +91,9 @@ struct MenuRow {
 };
 
 constexpr std::array<MenuRow, 3> kMenuRows = {{
-    {kSelectScoreAttack, 160, 224, "score attack", "internet ranking mode", {128, 64, 64}},
-    {kSelectRanking, 208, 264, "ranking", "score ranking database", {64, 128, 64}},
-    {kSelectExitGame, 232, 248, "exit game", "system shutdown", {64, 128, 64}},
+    {MenuChoice::ScoreAttack, 160, 224, "score attack", "internet ranking mode", {128, 64, 64}},
+    {MenuChoice::Ranking, 208, 264, "ranking", "score ranking database", {64, 128, 64}},
+    {MenuChoice::ExitGame, 232, 248, "exit game", "system shutdown", {64, 128, 64}},
 }};
 constexpr std::array<int32_t, 4> kClearedBands = {160, 184, 208, 232};
 constexpr int32_t kClearedBandRows = 9;
@@ -148,21 +148,21 @@ static_assert(TitleCredit.size() == 35 && TitleCredit.ends_with("2002"));
 static_assert(TitleCredit.find(kMakerCredit) != std::string_view::npos);
 
 bool IsTitleMenuShown(const Run& run) {
-  return run.loop.SceneId == loop::kSceneTitle && run.loop.SceneStep == kStepMenu;
+  return run.loop.SceneId == loop::Scene::Title && run.loop.SceneStep == kStepMenu;
 }
 
 // Pointer rows at and above "score attack" pick it; the gaps between the rows
 // and the space below "exit game" pick nothing.
-int32_t TitleMenuRowAt(int32_t mouseY) {
+MenuChoice TitleMenuRowAt(int32_t mouseY) {
   const int32_t textRow = mouseY / 8;
-  if (mouseY <= 152 || textRow == 19 || textRow == 20) return kSelectScoreAttack;
-  if (textRow >= 24 && textRow <= 26) return kSelectRanking;
-  if (textRow >= 27 && textRow <= 29) return kSelectExitGame;
-  return kSelectNone;
+  if (mouseY <= 152 || textRow == 19 || textRow == 20) return MenuChoice::ScoreAttack;
+  if (textRow >= 24 && textRow <= 26) return MenuChoice::Ranking;
+  if (textRow >= 27 && textRow <= 29) return MenuChoice::ExitGame;
+  return MenuChoice::None;
 }
 
 // Half the caption's width in, on the upper of its two middle pixel rows.
-MenuPoint TitleCaptionCentre(int32_t selection) {
+MenuPoint TitleCaptionCentre(MenuChoice selection) {
   for (const MenuRow& row : kMenuRows) {
     if (row.Selection != selection) continue;
     const auto width = static_cast<int32_t>(row.Caption.size()) * render::kCellSize;
@@ -299,7 +299,7 @@ void DrawGlowCells(render::RenderState& r, const TitleState& title) {
 void SwitchStyleByKeys(TitleState& title, const loop::InputState& input) {
   for (size_t i = 0; i < kArrowKeys.size(); ++i) {
     if (!(input.*kArrowKeys[i])) continue;
-    title.TitleFilterMode = kFilterFirstStyle + static_cast<int32_t>(i);
+    title.TitleFilterMode = EntryStyle(static_cast<int32_t>(i));
     title.TitleFilterTimer = kStyleTicksAfterKey;
   }
 }
@@ -309,7 +309,7 @@ void SwitchStyleByKeys(TitleState& title, const loop::InputState& input) {
 void AdvanceStyleTimer(TitleState& title) {
   title.TitleFilterTimer -= 1;
   if (title.TitleFilterTimer >= 0) return;
-  if (title.TitleFilterMode == kFilterBlur) {
+  if (title.TitleFilterMode == ScreenFilter::Blur) {
     title.TitleFilterMode = kFilterPlasma;
     title.TitleFilterTimer = 0;
     title.TitlePatternOn = false;
@@ -317,7 +317,7 @@ void AdvanceStyleTimer(TitleState& title) {
     title.TitleFilterTimer = 0;
     title.TitlePatternOn = true;
   } else {
-    title.TitleFilterMode = kFilterBlur;
+    title.TitleFilterMode = ScreenFilter::Blur;
     title.TitleFilterTimer = kBlurTicks;
     title.TitlePatternOn = false;
   }
@@ -347,7 +347,7 @@ void DrawTintedText(render::RenderState& r, int32_t x, int32_t y, std::string_vi
 
 void DrawMenuRows(render::RenderState& r) {
   for (int32_t band : kClearedBands) {
-    render::ApplyScreenFilter(r, kFilterClearRows, band, kClearedBandRows);
+    render::ApplyScreenFilter(r, ScreenFilter::ClearRows, band, kClearedBandRows);
   }
   for (const MenuRow& row : kMenuRows) {
     DrawTintedText(r, row.CaptionX, row.Top, row.Caption, kCaptionColor);
@@ -383,7 +383,7 @@ void HighlightSelection(Run& run) {
     if (row.Selection != run.front.Title.MenuSelection) continue;
     DrawTintedText(run.render, row.CaptionX, row.Top, row.Caption, kCaptionHighlight);
     DrawTintedText(run.render, 0, row.Top, row.Subtitle, row.SubtitleHighlight);
-    if (row.Selection == kSelectScoreAttack) {
+    if (row.Selection == MenuChoice::ScoreAttack) {
       DrawScoreAttackGlow(run, row.Top);
     } else {
       DrawRowGlow(run, row.Top);
@@ -393,13 +393,13 @@ void HighlightSelection(Run& run) {
 
 void EnterTitle(Run& run) {
   TitleState& title = run.front.Title;
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   run.loop.SceneStep = kStepFadeIn;
-  title.MenuSelection = kSelectScoreAttack;
+  title.MenuSelection = MenuChoice::ScoreAttack;
   effects::ClearParticles(run);
   ResetGlowGrid(title);
   base::PlayMusic(run.sound, base::Music::Title);
-  title.TitleFilterMode = kFilterFirstStyle + base::Random(run.rng, kEntryStyles);
+  title.TitleFilterMode = EntryStyle(base::Random(run.rng, kEntryStyles));
   title.TitleFilterTimer = kStyleTicksOnEntry;
   title.TitlePattern = 0;
   title.TitlePatternTimer = kFirstPatternDelay;
@@ -408,7 +408,7 @@ void EnterTitle(Run& run) {
 
 // Flickering grey lines at rows 32..63 that brighten with each frame.
 void FadeInTitle(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterClear, kTitleBandTop, kTitleBandRows);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, kTitleBandTop, kTitleBandRows);
   for (int32_t i = 0; i < 32; ++i) {
     const int32_t grey = base::Random(run.rng, 32) + 2 * run.loop.SceneTick;
     render::DrawGradientLine(run.render, 0, kTitleBandTop + i, 320, kTitleBandTop + i, grey, grey,
@@ -436,7 +436,7 @@ void RunMenu(Run& run) {
   DrawCreditAndBest(run);
   DrawMenuRows(run.render);
   HighlightSelection(run);
-  if (input.MouseLeft && title.MenuSelection != kSelectNone) {
+  if (input.MouseLeft && title.MenuSelection != MenuChoice::None) {
     run.loop.SceneTick = 0;
     run.loop.SceneStep = kStepLeaving;
   }
@@ -444,7 +444,7 @@ void RunMenu(Run& run) {
 
 void DissolveTitle(Run& run) {
   if (run.loop.SceneTick <= kDissolveTicks) {
-    render::ApplyScreenFilter(run.render, kFilterSmear, 0, 319);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Smear, 0, 319);
     return;
   }
   run.loop.SceneTick = 0;
@@ -462,17 +462,17 @@ void ApplyHeldPreset(Run& run) {
 
 void ActOnSelection(Run& run) {
   switch (run.front.Title.MenuSelection) {
-    case kSelectScoreAttack:
+    case MenuChoice::ScoreAttack:
       // The scene stays 3 with this step; the loop runs the game from the next frame.
       run.loop.Playing = true;
       game::NewGame(run);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
-    case kSelectRanking:
-      loop::ChangeScene(run.loop, loop::kSceneRankingView);
+    case MenuChoice::Ranking:
+      loop::ChangeScene(run.loop, loop::Scene::RankingView);
       base::PlayMusic(run.sound, base::Music::Stop);
       break;
-    case kSelectExitGame:
+    case MenuChoice::ExitGame:
       // The loop stops the music and ends; the ranking was saved when it last changed.
       run.loop.QuitRequested = true;
       break;
@@ -484,7 +484,7 @@ void ActOnSelection(Run& run) {
 
 }  // namespace
 
-void TitleStep(Run& run) {
+void TitleScene(Run& run) {
   switch (run.loop.SceneStep) {
     case kStepEnter:
       EnterTitle(run);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "front/front_state.h"
 #include "front/menu_point.h"
 
 namespace voq {
@@ -18,22 +19,16 @@ enum class DisplayPreset { None, Left, Right, Up, Down };
 // The display settings a held arrow key selects when the title's action runs.
 void ApplyDisplayPreset(Run& run, DisplayPreset preset);
 
-void TitleStep(Run& run);
-
-// MenuSelection values: the highlighted row's band top + 8.
-inline constexpr int32_t kSelectNone = 0;
-inline constexpr int32_t kSelectScoreAttack = 168;
-inline constexpr int32_t kSelectRanking = 216;
-inline constexpr int32_t kSelectExitGame = 240;
+void TitleScene(Run& run);
 
 // Whether the title is showing its menu, which takes the pointer and the click.
 bool IsTitleMenuShown(const Run& run);
 
-// The row (a MenuSelection value) the menu picks for the pointer's MouseY.
-int32_t TitleMenuRowAt(int32_t mouseY);
+// The row the menu picks for the pointer's MouseY.
+MenuChoice TitleMenuRowAt(int32_t mouseY);
 
-// The middle of a row's caption (selection one of the three rows' values).
-MenuPoint TitleCaptionCentre(int32_t selection);
+// The middle of a row's caption (one of the three rows).
+MenuPoint TitleCaptionCentre(MenuChoice selection);
 
 // The game's name in block letters, [row][column], 255 where a letter is.
 inline constexpr int32_t kTitleLogoColumns = 21;

@@ -16,6 +16,7 @@ namespace voq::game {
 
 namespace {
 
+using base::SubPixels;
 using effects::kFireKind;
 using effects::kRingKind;
 using effects::kSparkKind;
@@ -33,8 +34,9 @@ int32_t FirstLaunchSlot(const GameState& game) {
 
 }  // namespace
 
-void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
+void SpawnEnemy(Run& run, EnemyKind enemyKind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                 int32_t hp) {
+  const int32_t kind = KindNumber(enemyKind);
   GameState& game = run.game;
   const int32_t slot = FirstLaunchSlot(game);
   if (slot < 0) return;
@@ -55,8 +57,16 @@ void SpawnEnemy(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int
     const int32_t jetAngle = base::JitterAngle(run.rng, angle, 16);
     for (int32_t i = 0; i < kParticlesPerJet; ++i) {
       const int32_t jetSpeed = base::Random(run.rng, 32) + 32 * i;
-      effects::SpawnParticle(run, x, y, jetAngle, jetSpeed, 255, 255, 255, 255, 0, 0, 32, 8,
-                             effects::kDefaultMarker, effects::kDefaultMarker);
+      effects::SpawnParticle(run, {.X = x,
+                                   .Y = y,
+                                   .Angle = jetAngle,
+                                   .Speed = jetSpeed,
+                                   .Start = {255, 255, 255},
+                                   .End = {255, 0, 0},
+                                   .FadeFrames = 32,
+                                   .DimStep = 8,
+                                   .Gravity = effects::kRandomGravity,
+                                   .Life = effects::kStandardLife});
     }
   }
 }
@@ -76,23 +86,20 @@ constexpr int32_t kStageBarrage = 9;
 constexpr int32_t kStageFinal = 10;
 
 // Fixed points, sub-pixels: absolute, or from the boss's top-left.
-constexpr int32_t kEntryX = 7168, kEntryY = -10240;   // pixel (112, -160), out of sight
-constexpr int32_t kDiveStartY = -5120;                // pixel row -80
-constexpr int32_t kMuzzleDx = 640, kMuzzleDy = 5632;  // pixel (10, 88)
-constexpr int32_t kFlameDx = 896, kFlameGap = 2240, kFlameDy = 3904;  // (14, 61) and (49, 61)
-constexpr int32_t kSparkDx = 3520, kSparkDy = 2048;  // (55, 32), the middle of the hull
+constexpr int32_t kEntryX = SubPixels(112), kEntryY = SubPixels(-160);  // out of sight
+constexpr int32_t kDiveStartY = SubPixels(-80);
+constexpr int32_t kMuzzleDx = SubPixels(10), kMuzzleDy = SubPixels(88);
+// The two engines at (14, 61) and (49, 61).
+constexpr int32_t kFlameDx = SubPixels(14), kFlameGap = SubPixels(35), kFlameDy = SubPixels(61);
+constexpr int32_t kSparkDx = SubPixels(55), kSparkDy = SubPixels(32);  // the middle of the hull
 
 constexpr int32_t kStageHp = 80;
-constexpr int32_t kRetreatFrames = 60;
-constexpr int32_t kStageFrames = 4000;
 constexpr int32_t kPauseFrames = 2000;
 constexpr int32_t kTimerSpent = 99999;  // a spent limit that cannot run out again this stage
-constexpr int32_t kWarningFrames = 320;
 
 // The flame slots.
 constexpr int32_t kFlameSlotMask = 15;  // one of the sixteen flame slots a frame, from 255 down
 
-constexpr int32_t kComboRainCombo = 1000;
 constexpr int32_t kComboRainEvery = 32;
 
 constexpr int32_t kSweepMoveFrames = 64;  // then as long standing still
@@ -102,12 +109,12 @@ constexpr int32_t kSweepTurns = 4;
 constexpr int32_t kUnlockRainAfter = 800;
 constexpr int32_t kUnlockBarrageAfter = 1400;
 
-constexpr int32_t kRocketY = -8192;
+constexpr int32_t kRocketY = SubPixels(-128);
 constexpr int32_t kRocketSpeed = 160;
 constexpr int32_t kFirstRocketGap = 64;
 constexpr int32_t kShortestRocketGap = 16;
 
-constexpr int32_t kDashCell = 5120;  // 80 pixels
+constexpr int32_t kDashCell = SubPixels(80);
 constexpr int32_t kDashCells = 4;
 constexpr int32_t kDashSpeed = 300;
 constexpr int32_t kDashBrake = 4;
@@ -144,11 +151,28 @@ constexpr std::array<SweepShot, kSweepTurns> kSweepShots = {{
 // Stage 4's waves from a side edge, at the start of a move.
 struct SideWave {
   int32_t X, Y, Angle;
-  std::array<int32_t, 4> Kinds, Speeds;
-  int32_t ExtraKind, ExtraSpeed;  // one more for every two still phases
+  std::array<EnemyKind, 4> Kinds;
+  std::array<int32_t, 4> Speeds;
+  EnemyKind ExtraKind;
+  int32_t ExtraSpeed;  // one more for every two still phases
 };
-constexpr SideWave kLeftWave = {-1024, 3584, 512, {4, 4, 5, 6}, {64, 64, 80, 96}, 5, 96};
-constexpr SideWave kRightWave = {20480, 3584, 1536, {4, 4, 5, 6}, {64, 72, 80, 96}, 6, 104};
+// The side waves: a hulk pair, a maw and a twin hull, then the extra kind.
+constexpr std::array<EnemyKind, 4> kSideWaveKinds = {EnemyKind::Hulk, EnemyKind::Hulk,
+                                                     EnemyKind::Maw, EnemyKind::TwinHull};
+constexpr SideWave kLeftWave = {.X = SubPixels(-16),
+                                .Y = SubPixels(56),
+                                .Angle = 512,
+                                .Kinds = kSideWaveKinds,
+                                .Speeds = {64, 64, 80, 96},
+                                .ExtraKind = EnemyKind::Maw,
+                                .ExtraSpeed = 96};
+constexpr SideWave kRightWave = {.X = SubPixels(320),
+                                 .Y = SubPixels(56),
+                                 .Angle = 1536,
+                                 .Kinds = kSideWaveKinds,
+                                 .Speeds = {64, 72, 80, 96},
+                                 .ExtraKind = EnemyKind::TwinHull,
+                                 .ExtraSpeed = 104};
 constexpr int32_t kSideWaveSpread = 256;
 
 // The dash's course by the 80-pixel cell the boss is in, row by row: always back
@@ -162,7 +186,7 @@ constexpr std::array<int32_t, kDashCellCount> kDashAngles = {
 };
 constexpr int32_t kDashSpread = 800;
 
-void FireMissile(Run& run, int32_t kind, int32_t angle, int32_t speed) {
+void FireMissile(Run& run, EnemyKind kind, int32_t angle, int32_t speed) {
   const ObjectRecord& boss = BossOf(run);
   SpawnEnemy(run, kind, boss.X + kMuzzleDx, boss.Y + kMuzzleDy, angle, speed, kTableValue);
 }
@@ -178,7 +202,7 @@ void SteerHome(Run& run, int32_t speed) {
 void BeginNextStage(Run& run) {
   GameState& game = run.game;
   ObjectRecord& boss = BossOf(run);
-  boss.Kind = kBossKind;
+  boss.Kind = KindNumber(EnemyKind::Boss);
   boss.X = kBossHomeX;
   boss.Y = kBossHomeY;
   boss.Frame = 0;
@@ -186,7 +210,7 @@ void BeginNextStage(Run& run) {
   game.BossStage += 1;
   game.GameTime = 0;
   game.BossStep = game.BossTurn = game.BossRetreat = game.BossLevel = 0;
-  game.BossStageTimer = kStageFrames;
+  game.BossStageTimer = kBossStageFrames;
   switch (game.BossStage) {
     case kStageSweepOne:
       boss.Angle = base::kAngleLeft;
@@ -243,8 +267,8 @@ bool RunRetreat(Run& run) {
 
 void WriteEngineFlame(Run& run) {
   const int32_t frame = run.loop.FrameCounter;
-  effects::EffectSlot& flame =
-      run.fx.EffectTable[static_cast<size_t>(effects::kEffectSlots - 1 - (frame & kFlameSlotMask))];
+  const int32_t slot = effects::kEffectSlots - 1 - (frame & kFlameSlotMask);
+  effects::EffectSlot& flame = run.effects.EffectTable[static_cast<size_t>(slot)];
   const ObjectRecord& boss = BossOf(run);
   // Teal rings while the fight is young, more and more fire later on.
   flame.Kind = base::Random(run.rng, run.game.BossStage) < 3 ? kRingKind : kFireKind;
@@ -258,18 +282,18 @@ void WriteEngineFlame(Run& run) {
 // A high combo brings small bonus enemies down from the top.
 void RunComboRain(Run& run) {
   const GameState& game = run.game;
-  if (game.BossStage > kStageBarrage || game.Combo < kComboRainCombo) return;
+  if (game.BossStage > kStageBarrage || game.Combo < kComboMax) return;  // rains at the full combo
   if (game.GameTime % kComboRainEvery != 0) return;
-  const int32_t x = (40 + base::Random(run.rng, 240)) * 64;
+  const int32_t x = SubPixels(40 + base::Random(run.rng, 240));
   const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 400);
-  SpawnEnemy(run, 1, x, -256, angle, kTableValue, kTableValue);
+  SpawnEnemy(run, EnemyKind::Scout, x, SubPixels(-4), angle, kTableValue, kTableValue);
 }
 
 void RunStageTimer(GameState& game) {
   game.BossStageTimer -= 1;
   if (game.BossStageTimer < 0) {
     game.BossStageTimer = kTimerSpent;
-    game.BossRetreat = kRetreatFrames;  // from the next frame; this frame's attack still runs
+    game.BossRetreat = kBossRetreatFrames;  // from the next frame; this frame's attack still runs
   }
 }
 
@@ -278,16 +302,16 @@ void RunStageTimer(GameState& game) {
 void SetUpBoss(Run& run) {
   GameState& game = run.game;
   // Whatever held the slot is gone.
-  BossOf(run) = {kEntryX, kEntryY, base::kAngleDown, 0, kBossKind, 0, kStageHp};
+  BossOf(run) = {kEntryX, kEntryY, base::kAngleDown, 0, KindNumber(EnemyKind::Boss), 0, kStageHp};
   game.BossStep = game.BossTurn = game.BossRetreat = game.BossLevel = 0;
   game.BossStage = kStageWarning;
   game.GameTime = 0;
-  game.BossWarningTimer = kWarningFrames;
+  game.BossWarningTimer = kBossWarningFrames;
 }
 
 void WaitAboveTheField(Run& run) {
   GameState& game = run.game;
-  if (game.GameTime <= kWarningFrames) return;
+  if (game.GameTime <= kBossWarningFrames) return;
   ObjectRecord& boss = BossOf(run);
   boss.Y = kDiveStartY;
   boss.Speed = 512;  // still heading straight down
@@ -355,7 +379,7 @@ void CycleSweep(Run& run, int32_t moveSpeed) {
 void FireSweepShot(Run& run, int32_t speedBonus) {
   const SweepShot& shot = kSweepShots[static_cast<size_t>(run.game.BossTurn)];
   const int32_t angle = base::JitterAngle(run.rng, shot.Angle, shot.Spread);
-  FireMissile(run, 2, angle, speedBonus + shot.Speed);
+  FireMissile(run, EnemyKind::Arrowhead, angle, speedBonus + shot.Speed);
 }
 
 void SweepOne(Run& run) {
@@ -371,9 +395,11 @@ void SweepTwo(Run& run) {
   CycleSweep(run, 272);
   if (game.BossStep == 1) {
     if (game.BossTurn == 1 && game.GameTime % 32 == 0) {
-      FireMissile(run, 3, base::JitterAngle(run.rng, base::kAngleDown, 256), game.BossLevel + 96);
+      FireMissile(run, EnemyKind::Delta, base::JitterAngle(run.rng, base::kAngleDown, 256),
+                  game.BossLevel + 96);
     } else if (game.BossTurn == 3 && game.GameTime % 16 == 0) {
-      FireMissile(run, 1, base::JitterAngle(run.rng, base::kAngleDown, 128), game.BossLevel + 128);
+      FireMissile(run, EnemyKind::Scout, base::JitterAngle(run.rng, base::kAngleDown, 128),
+                  game.BossLevel + 128);
     }
   }
   if (game.BossStep == 0) BossOf(run).Speed -= 4;
@@ -404,8 +430,16 @@ void TrailRocketExhaust(Run& run, const ObjectRecord& rocket) {
   for (int32_t i = 0; i < 2; ++i) {
     const int32_t angle = base::JitterAngle(run.rng, -rocket.Angle, 512);
     const int32_t speed = 160 + base::Random(run.rng, 100);
-    effects::SpawnParticle(run, x, y, angle, speed, 255, 255, 0, 255, 0, 0, 32, 8,
-                           effects::kDefaultMarker, effects::kDefaultMarker);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {255, 255, 0},
+                                 .End = {255, 0, 0},
+                                 .FadeFrames = 32,
+                                 .DimStep = 8,
+                                 .Gravity = effects::kRandomGravity,
+                                 .Life = effects::kStandardLife});
   }
 }
 
@@ -415,13 +449,13 @@ void RainRockets(Run& run) {
   BossOf(run).Speed = 0;
   if (game.GameTime > game.BossLevel) {
     game.BossTurn = 40 + base::Random(run.rng, 240);
-    SpawnEnemy(run, kRocketKind, game.BossTurn * 64, kRocketY, base::kAngleDown, kRocketSpeed,
-               kTableValue);
+    SpawnEnemy(run, EnemyKind::Rockets, SubPixels(game.BossTurn), kRocketY, base::kAngleDown,
+               kRocketSpeed, kTableValue);
     game.GameTime = 0;
     game.BossLevel = std::max(game.BossLevel - 1, kShortestRocketGap);
   }
   for (const ObjectRecord& enemy : game.Enemies) {
-    if (enemy.Kind == kRocketKind) TrailRocketExhaust(run, enemy);
+    if (IsKind(enemy, EnemyKind::Rockets)) TrailRocketExhaust(run, enemy);
   }
 }
 
@@ -444,19 +478,19 @@ void FireByHeight(Run& run) {
   const int32_t row = std::clamp(BossOf(run).Y / 64 / 80, 0, 3);
   switch (row) {
     case 0:
-      FireMissile(run, 1, 724, 64);
-      FireMissile(run, 1, 1024, 48);
-      FireMissile(run, 1, 1324, 64);
+      FireMissile(run, EnemyKind::Scout, 724, 64);
+      FireMissile(run, EnemyKind::Scout, 1024, 48);
+      FireMissile(run, EnemyKind::Scout, 1324, 64);
       break;
     case 1:
-      FireMissile(run, 2, base::JitterAngle(run.rng, base::kAngleDown, 600), 48);
-      FireMissile(run, 2, base::JitterAngle(run.rng, base::kAngleDown, 600), 32);
+      FireMissile(run, EnemyKind::Arrowhead, base::JitterAngle(run.rng, base::kAngleDown, 600), 48);
+      FireMissile(run, EnemyKind::Arrowhead, base::JitterAngle(run.rng, base::kAngleDown, 600), 32);
       break;
     case 2:
-      FireMissile(run, 3, base::kAngleDown, 24);
+      FireMissile(run, EnemyKind::Delta, base::kAngleDown, 24);
       break;
     default:
-      FireMissile(run, 5, base::kAngleDown, 16);
+      FireMissile(run, EnemyKind::Maw, base::kAngleDown, 16);
       break;
   }
 }
@@ -498,11 +532,38 @@ void SpawnChargingParticle(Run& run, int32_t mx, int32_t my) {
   const int32_t x = mx - from.Dx;
   const int32_t y = my - from.Dy;
   if (close) {
-    effects::SpawnParticle(run, x, y, angle, speed, 255, 0, 0, 255, 0, 255, 32, 8, 0, 64);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {255, 0, 0},
+                                 .End = {255, 0, 255},
+                                 .FadeFrames = 32,
+                                 .DimStep = 8,
+                                 .Gravity = 0,
+                                 .Life = 64});
   } else if (phase == 2) {
-    effects::SpawnParticle(run, x, y, angle, speed, 0, 255, 0, 255, 255, 255, 64, 8, 0, 64);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {0, 255, 0},
+                                 .End = {255, 255, 255},
+                                 .FadeFrames = 64,
+                                 .DimStep = 8,
+                                 .Gravity = 0,
+                                 .Life = 64});
   } else {
-    effects::SpawnParticle(run, x, y, angle, speed, 0, 0, 255, 0, 255, 255, 64, 8, 0, 64);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {0, 0, 255},
+                                 .End = {0, 255, 255},
+                                 .FadeFrames = 64,
+                                 .DimStep = 8,
+                                 .Gravity = 0,
+                                 .Life = 64});
   }
 }
 
@@ -517,7 +578,7 @@ void Barrage(Run& run) {
   if (t < kChargeFrames) SpawnChargingParticle(run, mx, my);
   if (t > kStreamFrom && t < kStreamUntil && t % kStreamEvery == 0) {
     const int32_t angle = base::JitterAngle(run.rng, base::kAngleDown, 300);
-    SpawnEnemy(run, game.BossStep, mx, my, angle, kStreamSpeed, kTableValue);
+    SpawnEnemy(run, EnemyKind{game.BossStep}, mx, my, angle, kStreamSpeed, kTableValue);
   }
   if (t > kBarrageCycle) {
     game.GameTime = 0;
@@ -534,12 +595,12 @@ void FinishFight(Run& run) {
   boss.Hp = kBossUntouchableHp;
   SpawnBossSpark(run);
   SteerHome(run, 8);
-  DestroyEffect(run, boss.X, boss.Y, kBossKind, boss.Angle, boss.Speed);
+  DestroyEffect(run, boss.X, boss.Y, KindNumber(EnemyKind::Boss), boss.Angle, boss.Speed);
   game.GameScore += kFinalBonus + game.Shield * kShieldBonus + game.HebPower * kHebBonus +
                     game.Kills * kKillBonus;
   // The boss stays in its slot for the destruction scene.
   run.loop.Playing = false;
-  loop::ChangeScene(run.loop, loop::kSceneBossDestruction);
+  loop::ChangeScene(run.loop, loop::Scene::BossDestruction);
   base::PlayMusic(run.sound, base::Music::Stop);
 }
 

@@ -222,10 +222,10 @@ void SpawnWreckage(Run& run, Point c, int32_t kind, int32_t angle, int32_t speed
 // and angles' draws alone and the generator leaps over them.
 void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
   constexpr uint32_t kDroppedSparkDraws = 4;  // x, y, angle and spread
-  if (run.render.Display.ParticleMode == 0) return;
+  if (run.render.Display.ParticleMode == render::ParticleStyle::Off) return;
   const int32_t count = kind * 17 + 1;
   for (int32_t i = 0; i < count; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       base::SkipRandom(run.rng, kDroppedSparkDraws * static_cast<uint32_t>(count - i));
       return;
     }
@@ -238,7 +238,7 @@ void SpawnDebrisSparks(Run& run, Point c, int32_t kind, int32_t w) {
 
 render::SpriteRect ObjectRect(int32_t kind) {
   const int32_t index = kind + kSpriteRectOffset;
-  if (index < 0 || index >= render::kSpriteRectCount) return {0, 0, 0, 0};
+  if (index < 0 || index >= render::kSpriteEntries) return {0, 0, 0, 0};
   return render::SpriteRects[static_cast<size_t>(index)];
 }
 

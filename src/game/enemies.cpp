@@ -13,9 +13,8 @@ namespace {
 
 using base::kFieldLimit;
 using base::kOuterLimit;
-using base::kSubPixels;
+using base::SubPixels;
 constexpr int32_t kWaveLimit = 20;  // the script spawns while fewer are on the field
-constexpr int32_t kScriptEntryValues = 4;
 constexpr int32_t kNoSlot = -1;
 
 }  // namespace
@@ -97,24 +96,20 @@ EnemyPass MoveEnemies(GameState& game) {
   return pass;
 }
 
-int32_t ScriptValue(int32_t index) {
-  return StageScript[static_cast<size_t>(index)];
-}
-
 void SpawnFromScript(GameState& game, ObjectRecord& enemy) {
-  const int32_t pos = game.ScriptPos;
-  const int32_t kind = ScriptValue(pos);
+  const ScriptEntry entry = ScriptEntryAt(game.ScriptPos);
+  const int32_t kind = entry.Kind;
   enemy.Kind = kind;
   enemy.Speed = SpeedTable[static_cast<size_t>(kind + game.SpeedRow - 1)];
   enemy.Hp = HpTable[static_cast<size_t>(kind + game.HpRow - 1)];
-  enemy.X = ScriptValue(pos + 1) * kSubPixels;
-  enemy.Y = ScriptValue(pos + 2) * kSubPixels;
+  enemy.X = SubPixels(entry.X);
+  enemy.Y = SubPixels(entry.Y);
   // Entries written at the top edge are pushed up so the whole picture starts out of sight.
-  const int32_t topLimit = -(ClampHeight(kind) * kSubPixels);
+  const int32_t topLimit = -SubPixels(ClampHeight(kind));
   if (enemy.Y > topLimit) enemy.Y = topLimit;
-  enemy.Angle = ScriptValue(pos + 3) * kDirectionScale;
+  enemy.Angle = entry.Angle();
   enemy.Frame = 0;
-  game.ScriptPos = pos + kScriptEntryValues;
+  game.ScriptPos += kScriptEntryValues;
   if (game.ScriptPos > kScriptValues - 1) game.ScriptPos = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "base/sound.h"
 #include "base/units.h"
 #include "effects/effect_tables.h"
+#include "game/boss.h"
 #include "game/enemies.h"
 #include "game/stage_script.h"
 #include "run.h"
@@ -11,14 +12,12 @@ namespace voq::game {
 
 namespace {
 
-using base::kSubPixels;
 constexpr int32_t kOpeningFirstSlot = 8;  // the opening four take slots 8..11
 constexpr int32_t kOpeningEnemies = 4;
 constexpr int32_t kStartShield = 80;
 constexpr int32_t kNoBlastRow = 999;
 constexpr int32_t kCursorGuideFrames = 3072;
 constexpr int32_t kGameTimeLimit = 1 << 30;  // past it the clock is halved
-constexpr int32_t kBossStageFrames = 4000;
 constexpr int32_t kBossPhaseRow = 36;
 constexpr int32_t kFramesPerRow = 1199;  // not 1200: the sixth row gets the last six frames
 constexpr int32_t kRowLength = 12;
@@ -61,12 +60,12 @@ void ResetCounters(GameState& game) {
 void PlaceOpeningEnemies(GameState& game) {
   for (int32_t i = 0; i < kOpeningEnemies; ++i) {
     ObjectRecord& enemy = game.Enemies[static_cast<size_t>(kOpeningFirstSlot + i)];
-    const int32_t pos = game.ScriptPos;
-    enemy.Kind = StageScript[static_cast<size_t>(pos)];
-    enemy.X = StageScript[static_cast<size_t>(pos + 1)] * kSubPixels;
-    enemy.Y = StageScript[static_cast<size_t>(pos + 2)] * kSubPixels;
-    enemy.Angle = StageScript[static_cast<size_t>(pos + 3)] * kDirectionScale;
-    game.ScriptPos = pos + 4;
+    const ScriptEntry entry = ScriptEntryAt(game.ScriptPos);
+    enemy.Kind = entry.Kind;
+    enemy.X = base::SubPixels(entry.X);
+    enemy.Y = base::SubPixels(entry.Y);
+    enemy.Angle = entry.Angle();
+    game.ScriptPos += kScriptEntryValues;
     enemy.Speed = SpeedTable[static_cast<size_t>(enemy.Kind + game.SpeedRow - 1)];
     enemy.Hp = HpTable[static_cast<size_t>(enemy.Kind + game.HpRow - 1)];
     enemy.Frame = 0;

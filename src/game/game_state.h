@@ -21,6 +21,8 @@ inline constexpr int32_t kStartHebPower = 1280;
 inline constexpr int32_t kHebCost = 1536;
 inline constexpr int32_t kHebPowerMax = 2048;
 
+inline constexpr int32_t kComboMax = 1000;  // the most Combo reaches
+
 inline constexpr int32_t kHebSlot = 16;
 inline constexpr int32_t kPlainShotSlots = kHebSlot;  // Shots 0..15; the HEB's slot follows them
 inline constexpr int32_t kEnemySlots = 64;

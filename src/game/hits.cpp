@@ -11,8 +11,10 @@
 #include "base/sound.h"
 #include "base/units.h"
 #include "effects/effect_tables.h"
+#include "game/boss.h"
 #include "game/destruction.h"
 #include "game/enemies.h"
+#include "game/weapons.h"
 #include "run.h"
 
 namespace voq::game {
@@ -30,16 +32,14 @@ namespace {
 
 using base::kFieldLimit;
 using base::kSubPixels;
-constexpr int32_t kLayerHeight = 1024;  // 16 pixels in sub-pixels
+using base::SubPixels;
+constexpr int32_t kLayerHeight = base::SubPixels(16);
 constexpr auto kLastLayer = static_cast<int32_t>(LayerMultiplier.size()) - 1;
-constexpr int32_t kComboMax = 1000;
 constexpr int32_t kHebPowerPerKill = 2;
-constexpr int32_t kBossRetreatFrames = 60;
 using effects::kFireKind;
 using effects::kSparkKind;
 constexpr int32_t kNoKind = -1;
 constexpr int32_t kBlastFrames = 32;
-constexpr int32_t kHebHalf = 16;  // pixels from the HEB's top-left to its centre
 
 struct Box {
   int32_t Left, Top, Right, Bottom;
@@ -88,7 +88,7 @@ void ShowMultiplier(Run& run, int32_t x, int32_t y, int32_t multiplier) {
 void PayOut(Run& run, int32_t slot, Point centre) {
   GameState& game = run.game;
   ObjectRecord& enemy = game.Enemies[static_cast<size_t>(slot)];
-  int32_t y = centre.Y * kSubPixels;
+  int32_t y = SubPixels(centre.Y);
   if (y < 0) y = 0;
   if (y > kFieldLimit) y = kFieldLimit - 1;
   const int32_t multiplier = LayerMultiplierAt(y);
@@ -116,8 +116,16 @@ void SpawnHitSpark(Run& run, const ObjectRecord& shot) {
   effects::SpawnEffect(run, kSparkKind, shot.X + 768, shot.Y + 768, shot.Angle, 120, 0);
   const int32_t angle = base::JitterAngle(run.rng, -shot.Angle, 512);
   const int32_t speed = 160 + base::Random(run.rng, 100);
-  effects::SpawnParticle(run, shot.X + 384, shot.Y + 384, angle, speed, 0, 255, 255, 255, 128, 0,
-                         32, 8, effects::kDefaultMarker, effects::kDefaultMarker);
+  effects::SpawnParticle(run, {.X = shot.X + 384,
+                               .Y = shot.Y + 384,
+                               .Angle = angle,
+                               .Speed = speed,
+                               .Start = {0, 255, 255},
+                               .End = {255, 128, 0},
+                               .FadeFrames = 32,
+                               .DimStep = 8,
+                               .Gravity = effects::kRandomGravity,
+                               .Life = effects::kStandardLife});
 }
 
 struct HitPass {
@@ -195,7 +203,7 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
   constexpr uint32_t kRoundDraws = 6;  // an angle and a speed for each streak and the ring
   const int32_t rounds = run.render.Display.ParticleAmount * 32;
   for (int32_t i = 0; i < rounds; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       base::SkipRandom(run.rng, kRoundDraws * static_cast<uint32_t>(rounds - i));
       return;
     }
@@ -203,23 +211,39 @@ void SpawnBurstParticles(Run& run, int32_t bx, int32_t by) {
     for (const int32_t direction : {0, 2048}) {
       const int32_t angle = base::JitterAngle(run.rng, direction, 512);
       const int32_t speed = 96 + base::Random(run.rng, 80);
-      if (effects::ParticleTableFull(run.fx)) continue;
-      effects::SpawnParticle(run, bx, by, angle, speed, 255, 255, 0, 255, 0, 0, 64, 4,
-                             effects::kDefaultMarker, effects::kDefaultMarker);
+      if (effects::ParticleTableFull(run.effects)) continue;
+      effects::SpawnParticle(run, {.X = bx,
+                                   .Y = by,
+                                   .Angle = angle,
+                                   .Speed = speed,
+                                   .Start = {255, 255, 0},
+                                   .End = {255, 0, 0},
+                                   .FadeFrames = 64,
+                                   .DimStep = 4,
+                                   .Gravity = effects::kRandomGravity,
+                                   .Life = effects::kStandardLife});
     }
     // ...and a ring.
     const int32_t angle = base::RandomAngle(run.rng);
     const int32_t speed = 80 + base::Random(run.rng, 48);
-    if (effects::ParticleTableFull(run.fx)) continue;
-    effects::SpawnParticle(run, bx, by, angle, speed, 255, 0, 255, 0, 255, 0, 64, 4,
-                           effects::kDefaultMarker, effects::kDefaultMarker);
+    if (effects::ParticleTableFull(run.effects)) continue;
+    effects::SpawnParticle(run, {.X = bx,
+                                 .Y = by,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {255, 0, 255},
+                                 .End = {0, 255, 0},
+                                 .FadeFrames = 64,
+                                 .DimStep = 4,
+                                 .Gravity = effects::kRandomGravity,
+                                 .Life = effects::kStandardLife});
   }
 }
 
 // A burst kill has no composition of its own: fire and sparks scaled by the kind.
 void ShatterEnemy(Run& run, int32_t kind, Point centre) {
-  const int32_t cx = centre.X * kSubPixels;
-  const int32_t cy = centre.Y * kSubPixels;
+  const int32_t cx = SubPixels(centre.X);
+  const int32_t cy = SubPixels(centre.Y);
   for (int32_t i = 1; i <= kind; ++i) {
     for (const int32_t effect : {kFireKind, kSparkKind}) {
       const int32_t x = cx - 64 + base::Random(run.rng, 128);
@@ -233,7 +257,7 @@ void ShatterEnemy(Run& run, int32_t kind, Point centre) {
   constexpr uint32_t kDroppedSparkDraws = 2;
   const int32_t sparks = kind * 5 + 1;
   for (int32_t i = 0; i < sparks; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       base::SkipRandom(run.rng, kDroppedSparkDraws * static_cast<uint32_t>(sparks - i));
       return;
     }
@@ -249,8 +273,8 @@ void BurstHeb(Run& run) {
   const ObjectRecord& heb = game.Shots[kHebSlot];
   const int32_t hx = heb.X / kSubPixels;
   const int32_t hy = heb.Y / kSubPixels;
-  const int32_t bx = (hx + kHebHalf) * kSubPixels;
-  const int32_t by = (hy + kHebHalf) * kSubPixels;
+  const int32_t bx = SubPixels(hx + kHebHalf);
+  const int32_t by = SubPixels(hy + kHebHalf);
   SpawnBurstParticles(run, bx, by);
   base::PlaySfx(run.sound, base::Sfx::HebHit);
   game.HebBlastY = by / kSubPixels;

@@ -16,14 +16,15 @@ namespace voq::game {
 namespace {
 
 using base::kSubPixels;
+using base::SubPixels;
 // The boss falling on the base does this much damage; an enemy's damage
 // grows by one point a hit point for each step of this much speed.
 constexpr int32_t kBossImpactDamage = 100;
 constexpr int32_t kSpeedPerDamage = 16;
-constexpr int32_t kFallDistance = 5120;  // 80 pixels below the field
+constexpr int32_t kFallDistance = SubPixels(80);  // below the field
 constexpr int32_t kShieldFlashFrames = 48;
 constexpr int32_t kShieldFlashFade = 4;
-constexpr int32_t kGunCentreX = 9728;  // (152, 320) pixels
+constexpr int32_t kGunCentreX = SubPixels(152);
 constexpr int32_t kGunCentreY = kGunY;
 constexpr int32_t kGunExplosionFrames = 64;
 
@@ -58,11 +59,11 @@ void DropImpacts(Run& run) {
 
 // The gun goes up in fire, rings and sparks, unfolding upward over 64 frames.
 void ExplodeGun(Run& run) {
-  constexpr int32_t kinds[] = {11, 10, 9};
+  constexpr int32_t kinds[] = {effects::kRingKind, effects::kFireKind, effects::kSparkKind};
   constexpr int32_t speedRanges[] = {48, 32, 24};
   for (int32_t i = 0; i < kGunExplosionFrames; ++i) {
     for (size_t k = 0; k < 3; ++k) {
-      const int32_t angle = base::JitterAngle(run.rng, 3072, 2048);
+      const int32_t angle = base::JitterAngle(run.rng, base::kAngleUp, 2048);
       const int32_t speed = base::Random(run.rng, speedRanges[k]);
       effects::SpawnEffect(run, kinds[k], kGunCentreX, kGunCentreY, angle, speed, -i);
     }
@@ -72,7 +73,7 @@ void ExplodeGun(Run& run) {
 void EndGame(Run& run) {
   ExplodeGun(run);
   run.loop.Playing = false;
-  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
+  loop::ChangeScene(run.loop, loop::Scene::GameOverReport);
   for (ObjectRecord& shot : run.game.Shots)
     shot.Kind = kFreeKind;
   base::PlayMusic(run.sound, base::Music::Stop);
@@ -81,7 +82,7 @@ void EndGame(Run& run) {
 }  // namespace
 
 int32_t ImpactDamage(const ObjectRecord& enemy) {
-  if (enemy.Kind == kBossKind) return kBossImpactDamage;
+  if (IsKind(enemy, EnemyKind::Boss)) return kBossImpactDamage;
   return enemy.Speed / kSpeedPerDamage * enemy.Hp + enemy.Kind;
 }
 

@@ -12,11 +12,12 @@ namespace voq::game {
 namespace {
 
 using base::kSubPixels;
+using base::SubPixels;
 constexpr int32_t kShotFrames = 4;
 constexpr int32_t kCooldownReleased = 4;  // so the first frame of a press fires at once
 constexpr int32_t kHebFrames = 2;
-constexpr int32_t kHebRecharge = 6;   // per frame with the left button up
-constexpr int32_t kHebCentre = 1024;  // half the 32-pixel sprite, sub-pixels
+constexpr int32_t kHebRecharge = 6;  // per frame with the left button up
+constexpr int32_t kHebCentre = base::SubPixels(kHebHalf);
 using base::kFieldLimit;
 using base::kOuterLimit;
 using effects::kRingKind;
@@ -31,7 +32,7 @@ void CountDownCombo(GameState& game) {
 
 int32_t AimAngle(const Run& run) {
   const loop::InputState& input = run.loop.Input;
-  return base::DirectionTo(input.MouseX * kSubPixels, input.MouseY * kSubPixels, kGunX, kGunY);
+  return base::DirectionTo(SubPixels(input.MouseX), SubPixels(input.MouseY), kGunX, kGunY);
 }
 
 void Launch(ObjectRecord& slot, int32_t kind, int32_t x, int32_t angle, int32_t speed) {
@@ -96,8 +97,16 @@ void LeaveHebTrail(Run& run, const ObjectRecord& heb) {
     const int32_t y = cy - 48 + base::Random(run.rng, 96);
     const int32_t angle = base::JitterAngle(run.rng, heb.Angle, 128);
     const int32_t speed = 20 + base::Random(run.rng, 32);
-    effects::SpawnParticle(run, x, y, angle, speed, 0, 255, 255, 255, 255, 0, 64, 8,
-                           effects::kDefaultMarker, effects::kDefaultMarker);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = y,
+                                 .Angle = angle,
+                                 .Speed = speed,
+                                 .Start = {0, 255, 255},
+                                 .End = {255, 255, 0},
+                                 .FadeFrames = 64,
+                                 .DimStep = 8,
+                                 .Gravity = effects::kRandomGravity,
+                                 .Life = effects::kStandardLife});
   }
 }
 

@@ -24,6 +24,20 @@ bool& KeyFlag(InputState& input, ArrowKey key) {
 
 }  // namespace
 
+bool PadHoldsArrow(const window::PadControls& pad, ArrowKey key) {
+  switch (key) {
+    case ArrowKey::Left:
+      return pad.DpadLeft;
+    case ArrowKey::Right:
+      return pad.DpadRight;
+    case ArrowKey::Up:
+      return pad.DpadUp;
+    case ArrowKey::Down:
+      break;
+  }
+  return pad.DpadDown;
+}
+
 void FormKeyDown(Run& run, ArrowKey key) {
   KeyFlag(run.loop.Input, key) = true;
 }

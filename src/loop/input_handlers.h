@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "window/pad_pointer.h"
+
 namespace voq {
 struct Run;
 }
@@ -11,6 +13,9 @@ struct Run;
 namespace voq::loop {
 
 enum class ArrowKey { Left, Right, Up, Down };
+
+// Whether a pad's d-pad holds the arrow.
+bool PadHoldsArrow(const window::PadControls& pad, ArrowKey key);
 
 void FormKeyDown(Run& run, ArrowKey key);
 void FormKeyUp(Run& run, ArrowKey key);

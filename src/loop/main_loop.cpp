@@ -18,7 +18,7 @@ void StartLoop(Run& run) {
   run.loop.QuitRequested = false;
   run.loop.LoopPending = false;
   run.loop.Playing = false;
-  run.loop.SceneId = kSceneIntro;
+  run.loop.SceneId = Scene::Intro;
   run.loop.SceneTick = 0;
 }
 
@@ -26,7 +26,7 @@ void SceneDispatch(Run& run) {
   int32_t tick = run.loop.SceneTick + 1;
   if (tick > kSceneTickLimit) tick >>= 1;
   run.loop.SceneTick = tick;
-  const int32_t scene = run.loop.SceneId;
+  const int32_t scene = static_cast<int32_t>(run.loop.SceneId);
   if (scene < 0 || scene >= kSceneCount) return;
   if (const StepFn step = SceneSteps[static_cast<size_t>(scene)]) step(run);
 }
@@ -68,8 +68,21 @@ FrameOutcome RunLoopFrame(Run& run, Platform& platform, LoopHooks& hooks, int64_
   return run.loop.QuitRequested ? FrameOutcome::Quit : FrameOutcome::Ran;
 }
 
-void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks) {
-  int64_t frame = 0;
+UnseenRun::UnseenRun(Run& run)
+    : run_(run), platform_(run.platform), sound_(run.sound), messages_(run.messages) {
+  run.platform = nullptr;
+  run.sound = nullptr;
+  run.messages = nullptr;
+}
+
+UnseenRun::~UnseenRun() {
+  run_.platform = platform_;
+  run_.sound = sound_;
+  run_.messages = messages_;
+}
+
+void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks, int64_t afterFrame) {
+  int64_t frame = afterFrame;
   uint64_t frameStart = platform.NowMicros();
   for (;;) {
     const FrameOutcome outcome = RunLoopFrame(run, platform, hooks, frame);

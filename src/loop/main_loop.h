@@ -9,6 +9,11 @@ namespace voq {
 struct Run;
 }
 
+namespace voq::base {
+class SoundRequests;
+class MessageRequests;
+}  // namespace voq::base
+
 namespace voq::loop {
 
 class Platform;
@@ -60,7 +65,24 @@ FrameOutcome RunLoopFrame(Run& run, Platform& platform, LoopHooks& hooks, int64_
 // While the platform holds frames the loop looks at its events this often.
 inline constexpr uint64_t kHeldWakeMicros = 100000;
 
-// Runs frames at the design's pace until the run is over; then stops the music.
-void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks);
+// Runs frames at the design's pace until the run is over, the first of them
+// frame afterFrame + 1; then stops the music.
+void RunMainLoop(Run& run, Platform& platform, LoopHooks& hooks, int64_t afterFrame = 0);
+
+// While one lives the run has no outside world: frames run unseen show
+// nothing, sound nothing and stop at no message box.
+class UnseenRun {
+ public:
+  explicit UnseenRun(Run& run);
+  ~UnseenRun();
+  UnseenRun(const UnseenRun&) = delete;
+  UnseenRun& operator=(const UnseenRun&) = delete;
+
+ private:
+  Run& run_;
+  Platform* platform_;
+  base::SoundRequests* sound_;
+  base::MessageRequests* messages_;
+};
 
 }  // namespace voq::loop

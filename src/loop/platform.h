@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "base/sound.h"
+#include "loop/music_cue.h"
 #include "render/render_state.h"
 
 namespace voq {
@@ -25,6 +26,13 @@ struct ShownFrame {
 };
 
 ShownFrame ShownFrameOf(const Run& run);
+
+// What a player watching a replay asks of it since the last time asked.
+struct ReplayControls {
+  bool Fast = false;        // held: the replay runs eight times as fast
+  int32_t JumpSeconds = 0;  // back (below 0) or forward, all the jumps asked together
+  bool Restart = false;     // back to the game's first frame
+};
 
 class Platform : public base::SoundRequests, public base::MessageRequests {
  public:
@@ -58,15 +66,32 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   // until ShowPendingMessages, so that no frame's steps wait on the player.
   void ShowMessage(std::string_view text) override = 0;
   virtual void ShowPendingMessages() {}
+  // A short note for the player (a game kept as a replay), which a window
+  // shows for a moment; it already has its line on stderr.
+  virtual void ShowNote(std::string_view text) { (void)text; }
+
+  // A replay's viewer asks once a pass; a platform without the keys for it
+  // gives nothing.
+  virtual ReplayControls TakeReplayControls() { return {}; }
+  // Where the replay stands, for the window to show: seconds into its game.
+  virtual void ShowReplayClock(int64_t seconds, bool fast) { (void)seconds, (void)fast; }
 
   // Directory of the executable, with a trailing separator.
   virtual std::string ExecutableDir() = 0;
   virtual bool FileExists(const std::string& path) = 0;
 
-  // The game's sound requests, answered by the rules of sound.cpp over the
-  // effect and music calls above, with the music files of the attached run.
+  // The game's sound requests, answered by the rules of sound_requests.cpp
+  // over the effect and music calls above, with the music files of the
+  // attached run.
   void PlaySfx(base::Sfx sfx) final;
   void PlayMusic(base::Music music) final;
+
+  // Plays what a music request came to.
+  void PlayMusicCue(const MusicCue& cue);
+  // The same from micros into the music, as if it had played that long (a
+  // looped one round its loop); a platform that cannot start part-way
+  // starts it from its beginning.
+  virtual void PlayMusicCueFrom(const MusicCue& cue, uint64_t micros);
 
  private:
   friend void AttachPlatform(Run& run, Platform& platform);

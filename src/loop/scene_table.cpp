@@ -19,10 +19,10 @@ namespace voq::loop {
 
 const std::array<StepFn, kSceneCount> SceneSteps = {
     nullptr,                       // 0: no scene
-    front::IntroStep,              // 1: intro
+    front::IntroScene,             // 1: intro
     nullptr,                       // 2: no scene
-    front::TitleStep,              // 3: title menu
-    front::RankingViewStep,        // 4: ranking view
+    front::TitleScene,             // 3: title menu
+    front::RankingViewScene,       // 4: ranking view
     front::GameOverReportScene,    // 5: game-over report
     present::EndingStep,           // 6: ending
     present::BossDestructionStep,  // 7: boss destruction

@@ -28,32 +28,55 @@ void Platform::PlaySfx(base::Sfx sfx) {
   StopEffects();
 }
 
-void Platform::PlayMusic(Music music) {
-  const base::MusicFiles* files = musicFiles_;
+MusicChange ResolveMusic(Music music, const base::MusicFiles* files) {
   const auto number = static_cast<int32_t>(music);
-  if (number <= 0) {
-    StopMusic();
-  } else if (number <= static_cast<int32_t>(Music::Boss7)) {
-    if (HasFile(files, number)) {
-      StopMusic();
-      PlayMusicFile((*files)[static_cast<size_t>(number)], true);
-    } else if (HasFile(files, number - 1)) {
-      // Slot 0 holds "DUMMY", so music 1 always falls back to the built-in track.
-      PlayBuiltinMusic(base::BuiltinMusic::BossDefault, true);
-    }
-    // Otherwise the built-in track started earlier keeps playing, unrestarted.
-  } else if (music == Music::Ending) {
-    if (HasFile(files, number)) {
-      StopMusic();
-      PlayMusicFile((*files)[static_cast<size_t>(number)], true);
-    }
-  } else if (music == Music::Title) {
-    StopMusic();
-    PlayBuiltinMusic(base::BuiltinMusic::Title, false);
-  } else if (music == Music::Ranking) {
-    StopMusic();
-    PlayBuiltinMusic(base::BuiltinMusic::Ranking, true);
+  const auto file = [files, number](bool loop) {
+    return MusicChange{true,
+                       true,
+                       {MusicCue::Source::File, (*files)[static_cast<size_t>(number)],
+                        base::BuiltinMusic::BossDefault, loop}};
+  };
+  const auto builtin = [](base::BuiltinMusic track, bool loop, bool stopFirst) {
+    return MusicChange{true, stopFirst, {MusicCue::Source::Builtin, {}, track, loop}};
+  };
+  if (number <= 0) return {true, false, {}};
+  if (number <= static_cast<int32_t>(Music::Boss7)) {
+    if (HasFile(files, number)) return file(true);
+    // Slot 0 holds "DUMMY", so music 1 always falls back to the built-in track.
+    if (HasFile(files, number - 1)) return builtin(base::BuiltinMusic::BossDefault, true, false);
+    return {};  // the built-in track started earlier keeps playing, unrestarted
   }
+  if (music == Music::Ending) return HasFile(files, number) ? file(true) : MusicChange{};
+  if (music == Music::Title) return builtin(base::BuiltinMusic::Title, false, true);
+  if (music == Music::Ranking) return builtin(base::BuiltinMusic::Ranking, true, true);
+  return {};
+}
+
+void Platform::PlayMusic(Music music) {
+  const MusicChange change = ResolveMusic(music, musicFiles_);
+  if (!change.Changes) return;
+  if (change.StopFirst) StopMusic();
+  PlayMusicCue(change.Next);
+}
+
+void Platform::PlayMusicCue(const MusicCue& cue) {
+  switch (cue.From) {
+    case MusicCue::Source::None:
+      StopMusic();
+      return;
+    case MusicCue::Source::File:
+      PlayMusicFile(cue.Path, cue.Loop);
+      return;
+    case MusicCue::Source::Builtin:
+      PlayBuiltinMusic(cue.Builtin, cue.Loop);
+      return;
+  }
+}
+
+void Platform::PlayMusicCueFrom(const MusicCue& cue, uint64_t micros) {
+  (void)micros;
+  StopMusic();
+  PlayMusicCue(cue);
 }
 
 }  // namespace voq::loop

@@ -16,7 +16,7 @@ constexpr int32_t kTitleActStep = -1;
 constexpr int32_t kTitleActTick = 1;
 
 void StartGame(Run& run, front::DisplayPreset preset) {
-  ChangeScene(run.loop, kSceneTitle);
+  ChangeScene(run.loop, Scene::Title);
   run.loop.SceneStep = kTitleActStep;
   run.loop.SceneTick = kTitleActTick;
   run.loop.Playing = true;
@@ -31,7 +31,7 @@ void ApplyStartOptions(Run& run, StartPoint start, front::DisplayPreset preset) 
     case StartPoint::Intro:
       return;
     case StartPoint::Title:
-      ChangeScene(run.loop, kSceneTitle);
+      ChangeScene(run.loop, Scene::Title);
       return;
     case StartPoint::Game:
       StartGame(run, preset);
@@ -44,7 +44,7 @@ void ApplyStartOptions(Run& run, StartPoint start, front::DisplayPreset preset) 
       game::NewGame(run);
       front::ApplyDisplayPreset(run, preset);
       run.loop.Playing = false;
-      ChangeScene(run.loop, kSceneBossDestruction);
+      ChangeScene(run.loop, Scene::BossDestruction);
       return;
   }
 }

@@ -45,7 +45,7 @@ using render::kNaturalScale;
 constexpr int32_t kStreakX = 160, kStreakY = 64;
 constexpr int32_t kBandRow = 64;  // the flash and the afterglow centre on this row
 
-using render::kFilterClear;
+using render::ScreenFilter;
 
 // Each shudder plays one of the three lightest explosions.
 constexpr std::array kShudderSounds = {base::Sfx::Destroy1, base::Sfx::Destroy2,
@@ -59,7 +59,7 @@ game::ObjectRecord& BossOf(Run& run) {
 void SetTheStage(Run& run) {
   game::FreeObjectTables(run);
   game::ObjectRecord& boss = BossOf(run);
-  boss.Kind = game::kBossKind;
+  boss.Kind = game::KindNumber(game::EnemyKind::Boss);
   boss.X = game::kBossHomeX;
   boss.Y = game::kBossHomeY;
   boss.Frame = 0;
@@ -94,7 +94,7 @@ void Burst(Run& run) {
                                kDoubleScale);
   }
   for (int32_t i = 0; i < kBurstSparks; ++i) {
-    if (effects::ParticleTableFull(run.fx)) {
+    if (effects::ParticleTableFull(run.effects)) {
       // The rest would all be dropped unspawned: only their own draws remain.
       base::SkipRandom(run.rng, static_cast<uint32_t>(kSparkDraws * (kBurstSparks - i)));
       break;
@@ -153,7 +153,7 @@ void DrawAfterglow(Run& run, int32_t t) {
 void BossDestructionStep(Run& run) {
   const int32_t t = run.loop.SceneTick;
   if (t > kDestructionTicks) {
-    loop::ChangeScene(run.loop, loop::kSceneEnding);
+    loop::ChangeScene(run.loop, loop::Scene::Ending);
     return;
   }
   if (t == 1) SetTheStage(run);
@@ -163,7 +163,7 @@ void BossDestructionStep(Run& run) {
   // The world behind keeps moving: the clock, the effects, the playfield.
   game::AdvanceGameClock(run);
   effects::UpdateEffects(run);
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   DrawPlayfield(run);
   if (t > kGlowFrom && t < kBurstTick) DrawSwellingGlow(run, t);
   if (t > kBurstTick && t < kFlashUntil) DrawFlash(run, t);

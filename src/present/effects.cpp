@@ -22,6 +22,7 @@ using effects::EffectSlot;
 using effects::FloatingText;
 using effects::Particle;
 using effects::Rgb;
+using render::ParticleStyle;
 
 using render::kNaturalScale;
 constexpr int32_t kBackward = 2047;  // a trail points (almost) half a turn behind the flight
@@ -75,7 +76,7 @@ bool IsOnScreen(int32_t x, int32_t y) {
 
 // The written pixel at a point IsOnScreen holds.
 void WriteOnScreen(render::RenderState& r, int32_t x, int32_t y, uint32_t bgr) {
-  constexpr uint32_t kRowBytes = render::kScreenWidth * render::kPixelBytes;
+  constexpr auto kRowBytes = static_cast<uint32_t>(render::kScreenRowBytes);
   const uint32_t offset = (static_cast<uint32_t>(y) >> 6) * kRowBytes +
                           (static_cast<uint32_t>(x) >> 6) * render::kPixelBytes;
   uint8_t* pixel = r.BackBuffer.data() + offset;
@@ -154,13 +155,13 @@ void DrawParticleGlow(render::RenderState& r, int32_t x, int32_t y, const Rgb& c
 // The particle comes by value: the pixel writes go through byte pointers,
 // which may alias anything, and would otherwise have its fields read again
 // after every one of them.
-[[gnu::always_inline]] inline void DrawParticle(render::RenderState& r, int32_t mode,
+[[gnu::always_inline]] inline void DrawParticle(render::RenderState& r, ParticleStyle mode,
                                                 const Particle p) {
   const bool trail = p.TrailLength > 0;
-  if (trail && mode == 3) DrawParticleStreak(r, p);
-  const bool dots = trail && (mode == 1 || mode == 2);
+  if (trail && mode == ParticleStyle::GlowStreaks) DrawParticleStreak(r, p);
+  const bool dots = trail && (mode == ParticleStyle::Dots || mode == ParticleStyle::GlowDots);
   if (dots) DrawParticleDots(r, p);
-  if (mode == 2 || mode == 3) {
+  if (mode == ParticleStyle::GlowDots || mode == ParticleStyle::GlowStreaks) {
     DrawParticleGlow(r, p.X / 64, p.Y / 64, p.Color, !dots);
   } else if (!dots) {
     render::PutPixel(r, p.X / 64, p.Y / 64, p.Color.R, p.Color.G, p.Color.B, true);
@@ -187,12 +188,13 @@ std::string_view TextOf(const FloatingText& t) {
 
 void DrawParticles(Run& run) {
   render::RenderState& r = run.render;
-  const auto& table = run.fx.ParticleTable;
-  switch (const int32_t mode = r.Display.ParticleMode) {
-    case 0:
+  const auto& table = run.effects.ParticleTable;
+  switch (const ParticleStyle mode = r.Display.ParticleMode) {
+    case ParticleStyle::Off:
       return;
-    case 1:
-      return DrawParticleTable(r, table, std::integral_constant<int32_t, 1>{});
+    case ParticleStyle::Dots:
+      return DrawParticleTable(r, table,
+                               std::integral_constant<ParticleStyle, ParticleStyle::Dots>{});
     default:
       return DrawParticleTable(r, table, mode);
   }
@@ -202,7 +204,7 @@ void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
   const int32_t first = std::max(firstSlot, 0);
   const int32_t last = std::min(lastSlot, effects::kEffectSlots - 1);
   for (int32_t i = first; i <= last; ++i) {
-    const EffectSlot& e = run.fx.EffectTable[static_cast<size_t>(i)];
+    const EffectSlot& e = run.effects.EffectTable[static_cast<size_t>(i)];
     if (e.Kind == base::kFree) continue;
     const int32_t scaleW = useScale ? e.ScaleW : kNaturalScale;
     const int32_t scaleH = useScale ? e.ScaleH : kNaturalScale;
@@ -211,7 +213,7 @@ void DrawEffects(Run& run, int32_t firstSlot, int32_t lastSlot, bool useScale) {
 }
 
 void DrawFloatingTexts(Run& run) {
-  for (const FloatingText& t : run.fx.FloatingTextTable) {
+  for (const FloatingText& t : run.effects.FloatingTextTable) {
     if (t.Timer < 0) continue;
     const std::string_view text = TextOf(t);
     // Pale cyan at first, then a blue that darkens to (0, 0, 128).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
 #include "effects/effect_tables.h"
@@ -64,13 +65,8 @@ constexpr int32_t kFireBandTop = 148;  // the closing line's fire band, rows 148
 constexpr int32_t kFireBandRows = 40;
 constexpr int32_t kHazeRows = 280;  // the heaviest presets haze the picture over it
 
-using render::kFilterBlur;
-using render::kFilterClear;
-using render::kFilterFire;
-using render::kFilterSmear;
+using render::ScreenFilter;
 
-constexpr int32_t kGlowEven = 12;  // two sets of soft glows, alternating frame by frame
-constexpr int32_t kGlowOdd = 13;
 constexpr int32_t kPointerCentre = 16;  // from the pointer's cell to the glow's centre
 
 void FreeTheField(Run& run) {
@@ -82,7 +78,7 @@ void FreeTheField(Run& run) {
 }
 
 void RedrawField(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   effects::UpdateEffects(run);
   DrawPlayfield(run);
 }
@@ -90,9 +86,10 @@ void RedrawField(Run& run) {
 void PaintGlow(Run& run) {
   const loop::InputState& in = run.loop.Input;
   if (!in.MouseLeft) return;
-  const int32_t kind = run.loop.FrameCounter % 2 == 0 ? kGlowEven : kGlowOdd;
-  const int32_t x = (in.MouseX + kPointerCentre) * 64;
-  const int32_t y = (in.MouseY + kPointerCentre) * 64;
+  const int32_t kind =
+      run.loop.FrameCounter % 2 == 0 ? effects::kGlowKind : effects::kOtherGlowKind;
+  const int32_t x = base::SubPixels(in.MouseX + kPointerCentre);
+  const int32_t y = base::SubPixels(in.MouseY + kPointerCentre);
   effects::SpawnEffect(run, kind, x, y, 0, 0, 0);
 }
 
@@ -110,7 +107,7 @@ void DrawShadowedLine(Run& run, int32_t y, std::string_view text, int32_t b) {
   render::DrawTextRGB(run.render, kTextX, y, text, bright, bright, bright);
 }
 
-void FilterRows(Run& run, int32_t mode, int32_t firstRow, int32_t wanted) {
+void FilterRows(Run& run, ScreenFilter mode, int32_t firstRow, int32_t wanted) {
   const int32_t rows = std::min(wanted, render::kScreenHeight - 1 - firstRow);
   if (rows > 0) render::ApplyScreenFilter(run.render, mode, firstRow, rows);
 }
@@ -121,23 +118,44 @@ void ThrowSparks(Run& run) {
   for (int32_t px = 0; px < render::kScreenWidth; ++px) {
     const size_t blue = static_cast<size_t>(kSparkRow * render::kScreenWidth + px) * 3;
     if (buffer[blue] != 255) continue;
-    const int32_t x = px * 64;
-    const int32_t leftSpeed = base::Random(run.rng, 80);
-    effects::SpawnParticle(run, x, 16384, 2048, leftSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
-    const int32_t rightSpeed = base::Random(run.rng, 80);
-    effects::SpawnParticle(run, x, 16384, 0, rightSpeed, 255, 255, 255, 255, 0, 0, 8, 32, 0, 16);
-    effects::SpawnParticle(run, x, 16448, 664, 32, 0, 128, 128, 0, 0, 128, 32, 4, 0, 8);
+    const int32_t x = base::SubPixels(px);
+    // A white spark to the left, then one to the right, each at its own speed.
+    effects::ParticleSpec spark = {.X = x,
+                                   .Y = 16384,
+                                   .Angle = base::kAngleLeft,
+                                   .Speed = 0,
+                                   .Start = {255, 255, 255},
+                                   .End = {255, 0, 0},
+                                   .FadeFrames = 8,
+                                   .DimStep = 32,
+                                   .Gravity = 0,
+                                   .Life = 16};
+    spark.Speed = base::Random(run.rng, 80);
+    effects::SpawnParticle(run, spark);
+    spark.Angle = base::kAngleRight;
+    spark.Speed = base::Random(run.rng, 80);
+    effects::SpawnParticle(run, spark);
+    effects::SpawnParticle(run, {.X = x,
+                                 .Y = 16448,
+                                 .Angle = 664,
+                                 .Speed = 32,
+                                 .Start = {0, 128, 128},
+                                 .End = {0, 0, 128},
+                                 .FadeFrames = 32,
+                                 .DimStep = 4,
+                                 .Gravity = 0,
+                                 .Life = 8});
   }
 }
 
 void DrawCreditLine(Run& run, int32_t y, std::string_view text) {
   DrawShadowedLine(run, y, text, BrightnessAt(y));
   if (y > kMistAbove) {
-    FilterRows(run, kFilterBlur, y - 1, 10);
-    FilterRows(run, kFilterSmear, y, 8);
+    FilterRows(run, ScreenFilter::Blur, y - 1, 10);
+    FilterRows(run, ScreenFilter::Smear, y, 8);
   } else if (y > kSparkBand) {
     ThrowSparks(run);
-    render::ApplyScreenFilter(run.render, kFilterBlur, kSparkRow + 1, y - kSparkBand);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, kSparkRow + 1, y - kSparkBand);
   }
 }
 
@@ -155,7 +173,8 @@ void RollCredits(Run& run, int32_t t) {
 void DrawClosingLine(Run& run) {
   RedrawField(run);
   const int32_t amount = run.render.Display.ParticleAmount;
-  if (amount == 6 || amount == 8) render::ApplyScreenFilter(run.render, kFilterBlur, 0, kHazeRows);
+  if (amount == 6 || amount == 8)
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, 0, kHazeRows);
   render::DrawTextRGB(run.render, kTextX + 1, kClosingY + 1, CreditLines[kClosingLine], 255, 128,
                       128);
   render::DrawTextRGB(run.render, kTextX, kClosingY, CreditLines[kClosingLine], 255, 255, 255);
@@ -163,7 +182,7 @@ void DrawClosingLine(Run& run) {
 
 // The picture stays; the band burns and the line's shadow shakes in it.
 void ShakeClosingLine(Run& run) {
-  render::ApplyScreenFilter(run.render, kFilterFire, kFireBandTop, kFireBandRows);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Fire, kFireBandTop, kFireBandRows);
   const int32_t dy = base::Random(run.rng, 6);
   const int32_t dx = base::Random(run.rng, 6);
   render::DrawTextRGB(run.render, kTextX - 3 + dx, kClosingY - 3 + dy, CreditLines[kClosingLine],
@@ -176,7 +195,7 @@ void ShakeClosingLine(Run& run) {
 void EndingStep(Run& run) {
   const int32_t t = run.loop.SceneTick;
   if (t > kEndingTicks || run.loop.Input.MouseRight) {
-    loop::ChangeScene(run.loop, loop::kSceneAllClearReport);
+    loop::ChangeScene(run.loop, loop::Scene::AllClearReport);
     return;
   }
   if (t == 1) {
@@ -191,7 +210,7 @@ void EndingStep(Run& run) {
     ShakeClosingLine(run);
   } else {
     // Nothing is redrawn: the last picture blurs away.
-    render::ApplyScreenFilter(run.render, kFilterBlur, kFireBandTop, kFireBandRows);
+    render::ApplyScreenFilter(run.render, ScreenFilter::Blur, kFireBandTop, kFireBandRows);
   }
 }
 

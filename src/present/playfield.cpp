@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "base/units.h"
+#include "game/boss.h"
 #include "game/enemies.h"
 #include "present/effects.h"
 #include "render/blit.h"
@@ -18,9 +19,7 @@ constexpr int32_t kEnemySpriteOffset =
     game::kSpriteRectOffset - 1;  // DrawSpriteNext adds one more: kind k is entry k + 4
 constexpr int32_t kLastEffectSlot = effects::kEffectSlots - 1;
 
-using render::kFilterClear;
-using render::kFilterHalve;
-using render::kFilterWarning;
+using render::ScreenFilter;
 
 constexpr int32_t kStarColourBase = 128;  // stars twinkle in 128..255 per channel
 
@@ -31,7 +30,7 @@ constexpr int32_t kGuideGunY = 328;
 
 // The boss warning: a 64-row band that opens over its first 32 frames and
 // closes on row 160 over its last 31, with the texts in between.
-constexpr int32_t kWarningStart = 320;
+constexpr int32_t kWarningStart = game::kBossWarningFrames;  // the banner opens as the timer starts
 constexpr int32_t kWarningOpenUntil = 289;
 constexpr int32_t kWarningCloseFrom = 31;
 constexpr int32_t kWarningTop = 128;
@@ -43,13 +42,13 @@ constexpr int32_t kWarningTextLast = 41;
 constexpr int32_t kShieldGlowBase = 256;
 
 void DrawBackground(Run& run) {
-  const int32_t mode =
-      run.render.Display.BackgroundMode == 1 ? kFilterHalve : kFilterClear;  // 1 leaves trails
+  const bool trails = run.render.Display.BackgroundMode == render::BackgroundStyle::Trails;
+  const ScreenFilter mode = trails ? ScreenFilter::Halve : ScreenFilter::Clear;
   render::ApplyScreenFilter(run.render, mode, 0, render::kScreenHeight);
 }
 
 void DrawStarField(Run& run) {
-  effects::EffectsState& fx = run.fx;
+  effects::EffectsState& fx = run.effects;
   for (int32_t i = 0; i < effects::kStars; ++i) {
     const auto s = static_cast<size_t>(i);
     fx.StarY[s] = (fx.StarY[s] + fx.StarSpeed[s]) % render::kScreenHeight;
@@ -141,7 +140,7 @@ void DrawBossWarning(Run& run) {
   const int32_t t = g.BossWarningTimer;
   if (t <= 0) return;
   const RowBand band = WarningBand(t);
-  render::ApplyScreenFilter(run.render, kFilterWarning, band.Top, band.Count);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Warning, band.Top, band.Count);
   if (t >= kWarningTextLast && t <= kWarningTextFirst) {
     render::DrawText(run.render, 16, 17, "warning!");
     render::DrawText(run.render, 9, 19, "voq  is aproching fast");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/angle.h"
 #include "base/random.h"
 #include "base/sound.h"
 #include "base/units.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int32_t kLastTick = 2000;      // the report gives way to the title after this
 constexpr int32_t kSkipGuardTicks = 50;  // scene 8 ignores the right button before this tick
-using render::kFilterClear;
+using render::ScreenFilter;
 
 // The game-over timeline, in scene ticks.
 constexpr int32_t kBurnFirstTick = 31;
@@ -38,8 +39,8 @@ constexpr int32_t kReportFadeStep = 8;
 constexpr int32_t kFlashEvery = 8;
 constexpr int32_t kFlashDrop = 4;
 constexpr int32_t kHitSoundEvery = 3;
-constexpr int32_t kSparkY = 20416;     // one pixel above the bottom edge, in sub-pixels
-constexpr int32_t kSparkAngle = 3072;  // straight up
+constexpr int32_t kSparkY = base::SubPixels(319);  // one pixel above the bottom edge
+constexpr int32_t kSparkAngle = base::kAngleUp;
 constexpr int32_t kSparkSpread = 64;
 
 // Values of the finished game that the statistics lines show.
@@ -187,7 +188,7 @@ void DrawReportTexts(Run& run, int32_t t, bool allClear) {
 
 bool LeaveOnRequest(Run& run) {
   if (run.loop.SceneTick <= kLastTick && !run.loop.Input.MouseRight) return false;
-  loop::ChangeScene(run.loop, loop::kSceneTitle);
+  loop::ChangeScene(run.loop, loop::Scene::Title);
   return true;
 }
 
@@ -197,7 +198,7 @@ void BurnBase(Run& run, int32_t tick) {
   game::GameState& g = run.game;
   if (tick % kFlashEvery == 0) g.ShieldFlash = 16 + base::Random(run.rng, 16);
   g.ShieldFlash = std::max(0, g.ShieldFlash - kFlashDrop);
-  if (run.render.Display.ParticleMode != 0) {
+  if (run.render.Display.ParticleMode != render::ParticleStyle::Off) {
     for (int32_t i = 0; i < 2; ++i) {
       const int32_t x = base::Random(run.rng, base::kFieldLimit);
       effects::SpawnSpark(run, x, kSparkY, kSparkAngle, kSparkSpread);
@@ -206,7 +207,7 @@ void BurnBase(Run& run, int32_t tick) {
   game::AdvanceGameClock(run);
   game::UpdateEnemies(run);
   effects::UpdateEffects(run);
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   DrawPlayfield(run);
   if (tick % kHitSoundEvery == 0) base::PlaySfx(run.sound, base::Sfx::HitShield);
 }
@@ -215,7 +216,7 @@ void BurnBase(Run& run, int32_t tick) {
 void ShowGameOver(Run& run) {
   game::AdvanceGameClock(run);
   effects::UpdateEffects(run);
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   DrawPlayfield(run);
   render::DrawTextRGB(run.render, 120, 153, "game  over", 255, 0, 0);
   render::DrawTextRGB(run.render, 121, 153, "game  over", 0, 0, 255);
@@ -296,7 +297,7 @@ void AllClearReportStep(Run& run) {
   if (tick < kSkipGuardTicks) run.loop.Input.MouseRight = false;
   if (LeaveOnRequest(run)) return;
   if (tick < 2) return;
-  render::ApplyScreenFilter(run.render, kFilterClear, 0, 0);
+  render::ApplyScreenFilter(run.render, ScreenFilter::Clear, 0, 0);
   DrawReportTexts(run, tick, true);
   if (tick > 2) MoveAndDrawLightBars(run);
 }

@@ -9,6 +9,7 @@
 
 #include "base/short_divide.h"
 #include "base/units.h"
+#include "effects/effects_state.h"
 #include "render/byte_rows.h"
 #include "render/line_walk.h"
 #include "render/sprite_rects.h"
@@ -83,18 +84,8 @@ int32_t ScaledStep(int32_t sourceLength, int32_t destLength) {
   return static_cast<int32_t>(std::nearbyint(step));
 }
 
-// The first sprite entry of each animated effect kind; any other kind starts
-// at the entry of its own number.
-struct EffectAnimation {
-  int32_t Kind, FirstSprite;
-};
-constexpr EffectAnimation kEffectAnimations[] = {
-    {9, 17},   // hit spark
-    {10, 21},  // fire explosion
-    {11, 27},  // warp ring
-    {12, 45},  // soft glows, first set
-    {13, 51},  // soft glows, second set
-};
+using effects::EffectAnimation;
+using effects::kEffectAnimations;
 
 int32_t FirstEffectSprite(int32_t kind) {
   for (const EffectAnimation& a : kEffectAnimations) {
@@ -532,7 +523,7 @@ void BlitAddScaled(RenderState& r, int32_t sx, int32_t sy, int32_t srcW, int32_t
 }
 
 void DrawSprite(RenderState& r, int32_t x, int32_t y, int32_t id, bool additive) {
-  if (id < 0 || id >= kSpriteRectCount) return;
+  if (id < 0 || id >= kSpriteEntries) return;
   const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
   if (additive) {
     BlitAdd(r, s.X, s.Y, s.W, s.H, x / kSubPixels, y / kSubPixels);
@@ -542,7 +533,7 @@ void DrawSprite(RenderState& r, int32_t x, int32_t y, int32_t id, bool additive)
 }
 
 void DrawSpriteNext(RenderState& r, int32_t x, int32_t y, int32_t id) {
-  if (id < -1 || id >= kSpriteRectCount - 1) return;
+  if (id < -1 || id >= kSpriteEntries - 1) return;
   BlitEntryMasked(r, id + 1, x / kSubPixels, y / kSubPixels);
 }
 
@@ -550,11 +541,11 @@ void DrawEffectSprite(RenderState& r, int32_t x, int32_t y, int32_t kind, int32_
                       int32_t scaleW, int32_t scaleH) {
   if (frame < 0) return;  // a start delay that has not run out yet
   const int32_t first = FirstEffectSprite(kind);
-  if (first < 0 || first >= kSpriteRectCount || frame >= kSpriteRectCount - first) return;
+  if (first < 0 || first >= kSpriteEntries || frame >= kSpriteEntries - first) return;
   const SpriteRect& s = SpriteRects[static_cast<size_t>(first + frame)];
   const int32_t px = x / kSubPixels;
   const int32_t py = y / kSubPixels;
-  if (r.Display.SpriteMode != 1) {
+  if (r.Display.SpriteMode != SpriteStyle::Additive) {
     BlitEntryMasked(r, first + frame, px, py);
   } else if (scaleW == kNaturalScale && scaleH == kNaturalScale) {
     BlitAdd(r, s.X, s.Y, s.W, s.H, px, py);

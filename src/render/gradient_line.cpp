@@ -117,13 +117,14 @@ ShortWalk MakeShortWalk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
           stepX * kPixelBytes};
 }
 
-bool XMajor(const ShortWalk& w) {
+// The lane walk's helpers: without SSE2 (WebAssembly) only its template stays, unused.
+[[maybe_unused]] bool XMajor(const ShortWalk& w) {
   return w.MajorUnit == kPixelBytes;
 }
 
 // Whether the box the walk's first and last points span holds the picture's
 // last pixel, whose word would reach past the picture.
-bool MayReachLastPixel(const ShortWalk& w) {
+[[maybe_unused]] bool MayReachLastPixel(const ShortWalk& w) {
   const int32_t lastMajor = w.FirstMajor + w.Major * w.MajorStep;
   const int32_t lastMinor = w.FirstMinor + w.Minor * w.MinorStep;
   return std::max(w.FirstMajor, lastMajor) >= w.MajorLimit - 1 &&
@@ -401,7 +402,7 @@ void DrawPoints(const int32_t* clamp, const Cursor<Ramps>& from, int32_t points)
 
 // Whether point i of the walk is the picture's last pixel, whose word would
 // reach past the picture.
-bool IsLastPixel(const ShortWalk& w, uint64_t reciprocal, int32_t i) {
+[[maybe_unused]] bool IsLastPixel(const ShortWalk& w, uint64_t reciprocal, int32_t i) {
   const int32_t major = w.FirstMajor + i * w.MajorStep;
   const int32_t minor = w.FirstMinor + StartMinorMoves(w, reciprocal, i).Count() * w.MinorStep;
   return major == w.MajorLimit - 1 && minor == w.MinorLimit - 1;

@@ -22,12 +22,46 @@ inline constexpr int32_t kClampTableSize = 768;  // channel + delta + 256, delta
 inline constexpr uint8_t kMaskTransparent = 0xFF;
 inline constexpr uint8_t kMaskOpaque = 0x00;
 
+// How the playfield's background is drawn: Trails halves last frame's
+// picture, every other value clears it.
+enum class BackgroundStyle : int32_t { Clear = 0, Trails = 1 };
+
+// How particles are drawn, and whether they are spawned at all (not when Off).
+enum class ParticleStyle : int32_t {
+  Off = 0,
+  Dots = 1,         // a dot with a trail of dots
+  GlowDots = 2,     // the same, with a half-bright cross around the dot
+  GlowStreaks = 3,  // a fading streak behind a dot with the cross
+};
+
+// How effect sprites are drawn: Additive adds them, scaled; every other
+// value copies them masked at their natural size.
+enum class SpriteStyle : int32_t { Masked = 0, Additive = 1 };
+
+// Whole-picture transforms by their mode numbers. Clear and every number
+// without a filter of its own clear the whole picture; the band filters work
+// on rows firstRow and on.
+enum class ScreenFilter : int32_t {
+  Clear = 0,
+  Halve = 1,   // every channel halved, which leaves trails
+  Smear = 32,  // each pixel blended with its left and right
+  Blur = 64,
+  QuarterBlurWrap = 65,
+  DarkQuarterBlurWrap = 66,
+  BlurWrap = 67,
+  BrightBlurWrap = 68,
+  BlurLow7Bits = 70,
+  Warning = 81,  // blue and green halved, red inverted
+  ClearRows = 99,
+  Fire = 133,
+};
+
 // Detail settings chosen on the title menu; every pass that draws or spawns
 // optional eye candy reads them.
 struct DisplaySettings {
-  int32_t BackgroundMode;  // 1: trails (halve the playfield each frame), else clear
-  int32_t ParticleMode;    // 0 off, 1 dots, 2 dots with glow cross, 3 streaks with glow cross
-  int32_t SpriteMode;      // 1: additive scalable effects, else masked at natural size
+  BackgroundStyle BackgroundMode;
+  ParticleStyle ParticleMode;
+  SpriteStyle SpriteMode;
   int32_t TrailSetting;    // base number for particle trail lengths
   int32_t ParticleAmount;  // particle count factor for bursts and trails, 0..8
 };
@@ -67,7 +101,7 @@ struct SpriteRun {
   uint8_t Row, Column, Pixels;  // entries are at most 160 rows and 96 columns
 };
 inline constexpr int32_t kMaxSpriteRuns = 8192;
-inline constexpr int32_t kSpriteEntries = 57;  // the sprite table's, render/sprite_rects.h
+inline constexpr int32_t kSpriteEntries = 57;  // the rectangles of render/sprite_rects.h
 
 struct SpriteEntryRuns {
   std::array<SpriteRun, kMaxSpriteRuns> Runs;

@@ -602,35 +602,35 @@ void ClearRows(uint8_t* picture, int32_t firstRow, int32_t rowCount) {
 }
 
 template <typename Path>
-void ApplyBy(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount) {
+void ApplyBy(RenderState& r, ScreenFilter mode, int32_t firstRow, int32_t rowCount) {
   uint8_t* picture = r.BackBuffer.data();
   switch (mode) {
-    case kFilterHalve:
+    case ScreenFilter::Halve:
       return HalvePicture(picture);
-    case kFilterSmear:
+    case ScreenFilter::Smear:
       return FilterChained<kSmear, Path>(picture, firstRow, rowCount);
-    case kFilterBlur:
+    case ScreenFilter::Blur:
       return FilterChained<kBlur, Path>(picture, firstRow, rowCount);
-    case kFilterQuarterBlurWrap:
+    case ScreenFilter::QuarterBlurWrap:
       return FilterChained<kQuarterBlurWrap, Path>(picture, firstRow, rowCount);
-    case kFilterDarkQuarterBlurWrap:
+    case ScreenFilter::DarkQuarterBlurWrap:
       return FilterChained<kDarkQuarterBlurWrap, Path>(picture, firstRow, rowCount);
-    case kFilterBlurWrap:
+    case ScreenFilter::BlurWrap:
       return FilterChained<kBlurWrap, Path>(picture, firstRow, rowCount);
-    case kFilterBrightBlurWrap:
+    case ScreenFilter::BrightBlurWrap:
       return FilterChained<kBrightBlurWrap, Path>(picture, firstRow, rowCount);
-    case kFilterBlurLow7Bits:
+    case ScreenFilter::BlurLow7Bits:
       return FilterChained<kBlurLow7Bits, Path>(picture, firstRow, rowCount);
-    case kFilterWarning: {
+    case ScreenFilter::Warning: {
       const RowRange rows = ClipRows(firstRow, rowCount);
       return Path::Flash(picture, rows.FirstByte, rows.EndByte);
     }
-    case kFilterClearRows:
+    case ScreenFilter::ClearRows:
       return ClearRows(picture, firstRow, rowCount);
-    case kFilterFire:
+    case ScreenFilter::Fire:
       return BurnBand<Path>(picture, firstRow, rowCount);
     default:
-      std::memset(picture, 0, kBackBufferBytes);  // kFilterClear and every unused number
+      std::memset(picture, 0, kBackBufferBytes);  // ScreenFilter::Clear and every unused number
   }
 }
 
@@ -642,11 +642,11 @@ using FastestPath = PortablePath;
 
 }  // namespace
 
-void ApplyScreenFilter(RenderState& r, int32_t mode, int32_t firstRow, int32_t rowCount) {
+void ApplyScreenFilter(RenderState& r, ScreenFilter mode, int32_t firstRow, int32_t rowCount) {
   ApplyBy<FastestPath>(r, mode, firstRow, rowCount);
 }
 
-void ApplyScreenFilterBy(FilterPath path, RenderState& r, int32_t mode, int32_t firstRow,
+void ApplyScreenFilterBy(FilterPath path, RenderState& r, ScreenFilter mode, int32_t firstRow,
                          int32_t rowCount) {
   if (path == FilterPath::Portable) return ApplyBy<PortablePath>(r, mode, firstRow, rowCount);
   ApplyScreenFilter(r, mode, firstRow, rowCount);

@@ -6,17 +6,17 @@
 #include <array>
 #include <cstdint>
 
+#include "render/render_state.h"
+
 namespace voq::render {
 
 struct SpriteRect {
   int32_t X, Y, W, H;
 };
 
-inline constexpr int32_t kSpriteRectCount = 57;
-
 // One rectangle a line, as the table is read.
 // clang-format off
-inline constexpr std::array<SpriteRect, kSpriteRectCount> SpriteRects = {{
+inline constexpr std::array<SpriteRect, kSpriteEntries> SpriteRects = {{
     {192, 192, 16, 16},  // 0: never drawn on its own
     {144, 16, 16, 16},   // 1..4: player shot, four rotations
     {144, 32, 16, 16},

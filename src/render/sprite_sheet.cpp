@@ -9,8 +9,6 @@
 namespace voq::render {
 namespace {
 
-static_assert(kSpriteEntries == kSpriteRectCount);
-
 void SpreadMaskPixel(RenderState& r, int32_t pixel) {
   const uint8_t drawn = r.SpriteMask[static_cast<size_t>(pixel)] == kMaskOpaque ? 0xFF : 0x00;
   uint8_t* bytes = r.SpriteOpaqueBytes.data() + static_cast<ptrdiff_t>(pixel) * kPixelBytes;
@@ -66,7 +64,7 @@ int32_t AddEntryRow(const RenderState& r, const SpriteRect& s, int32_t row, Spri
 void ListEntryRuns(RenderState& r) {
   SpriteEntryRuns& e = r.EntryRuns;
   int32_t next = 0;
-  for (int32_t id = 0; id < kSpriteRectCount; ++id) {
+  for (int32_t id = 0; id < kSpriteEntries; ++id) {
     const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
     int32_t count = next;
     for (int32_t row = 0; row < s.H; ++row)
@@ -77,7 +75,7 @@ void ListEntryRuns(RenderState& r) {
     e.Listed[static_cast<size_t>(id)] = listed;
     if (listed) next = count;
   }
-  e.Begin[kSpriteRectCount] = static_cast<uint16_t>(next);
+  e.Begin[kSpriteEntries] = static_cast<uint16_t>(next);
 }
 
 bool IsBlack(const uint8_t* pixel) {

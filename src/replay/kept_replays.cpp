@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_modes.h"
 #include "base/player_file.h"
 #include "base/sync_directory.h"
 #include "base/write_all.h"
@@ -30,8 +31,8 @@ bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsRankedReport(int32_t scene) {
-  return scene == loop::kSceneGameOverReport || scene == loop::kSceneAllClearReport;
+bool IsRankedReport(loop::Scene scene) {
+  return scene == loop::Scene::GameOverReport || scene == loop::Scene::AllClearReport;
 }
 
 int32_t RankOf(const Run& run) {
@@ -146,8 +147,13 @@ int64_t KeptReplayScore(std::string_view fileName) {
 }
 
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame, const std::vector<RankingChange>& changes) {
+                             int64_t lastFrame, const std::vector<RankingChange>& changes,
+                             int64_t gameFirst) {
   header.Frames = lastFrame;
+  if (gameFirst > 0 && gameFirst <= lastFrame) {
+    header.GameFirst = gameFirst;
+    header.GameLast = lastFrame;
+  }
   std::string text(kKeptReplayTitle);
   text += FormatReplayHeader(header);
   text += kLogColumnHeader;
@@ -166,8 +172,46 @@ std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntr
   return text;
 }
 
+namespace {
+
+// Writes text to the new file path open on fd, synced, and closes it; a
+// file that could not be written whole is removed.
+bool FillNewFile(int fd, const std::string& path, std::string_view text, std::string& error) {
+  const bool written = base::WriteAll(fd, text) && ::fsync(fd) == 0;
+  const int cause = errno;
+  if (::close(fd) != 0 || !written) {
+    ::unlink(path.c_str());
+    error = "cannot write '" + path + "': " + Reason(written ? errno : cause);
+    return false;
+  }
+  return true;
+}
+
+std::string CreateNewReplayFile(const std::string& folder, const std::string& name,
+                                std::string_view text, std::string& error) {
+  for (int attempt = 1; attempt <= kNameTries; ++attempt) {
+    const std::string candidate = folder + "/" + WithSuffix(name, attempt);
+    const int fd =
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, base::kNewFileMode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      error = "cannot create a file in '" + folder + "': " + Reason(errno);
+      return {};
+    }
+    return FillNewFile(fd, candidate, text, error) ? candidate : std::string();
+  }
+  error = "no free name for '" + name + "' in '" + folder + "'";
+  return {};
+}
+
+}  // namespace
+
 std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
-                               std::string_view text, std::string& error) {
+                               std::string_view text, std::string& error,
+                               ReplayPlacement placement) {
+  if (placement == ReplayPlacement::CreateInPlace) {
+    return CreateNewReplayFile(folder, name, text, error);
+  }
   base::RemoveStaleFiles(folder, ReplayTemporaryOwner);
   std::string temp =
       folder + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
@@ -176,13 +220,7 @@ std::string WriteNewReplayFile(const std::string& folder, const std::string& nam
     error = "cannot create a file in '" + folder + "': " + Reason(errno);
     return {};
   }
-  const bool written = base::WriteAll(fd, text) && ::fsync(fd) == 0;
-  const int cause = errno;
-  if (::close(fd) != 0 || !written) {
-    ::unlink(temp.c_str());
-    error = "cannot write '" + temp + "': " + Reason(written ? errno : cause);
-    return {};
-  }
+  if (!FillNewFile(fd, temp, text, error)) return {};
   // A link never replaces what is there: another game kept in the same
   // second with the same score keeps its file.
   std::string path;
@@ -218,8 +256,8 @@ void PruneKeptReplays(const std::string& folder, size_t max) {
   ::close(dir);
 }
 
-KeptReplays::KeptReplays(std::string folder, LocalClock clock)
-    : folder_(std::move(folder)), clock_(std::move(clock)) {}
+KeptReplays::KeptReplays(std::string folder, LocalClock clock, ReplayPlacement placement)
+    : folder_(std::move(folder)), clock_(std::move(clock)), placement_(placement) {}
 
 std::tm KeptReplays::LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
@@ -233,18 +271,23 @@ void KeptReplays::Begin(const ReplayHeader& header) {
   entries_.clear();
   changes_.clear();
   entries_.reserve(1u << 14);  // grown by doubling: a long evening of play reallocates a few times
-  lastScene_ = 0;
+  lastScene_ = loop::Scene{};
+  playedBefore_ = false;
+  gameFirst_ = 0;
 }
 
-void KeptReplays::RecordFrame(const loop::InputState& input, int64_t frame) {
-  const InputSample sample = SampleInput(input);
+void KeptReplays::RecordFrame(const loop::LoopState& loop, int64_t frame) {
+  // The steps of this frame are the game's: the first of them begins it.
+  if (loop.Playing && !playedBefore_) gameFirst_ = frame;
+  playedBefore_ = loop.Playing;
+  const InputSample sample = SampleInput(loop.Input);
   if (!entries_.empty() && entries_.back().State == sample) return;
   entries_.push_back({frame, sample});
 }
 
 void KeptReplays::AfterFrame(const Run& run, int64_t frame) {
-  const int32_t scene = run.loop.SceneId;
-  if (IsRankedReport(lastScene_) && scene == loop::kSceneTitle && IsPlace(RankOf(run))) {
+  const loop::Scene scene = run.loop.SceneId;
+  if (IsRankedReport(lastScene_) && scene == loop::Scene::Title && IsPlace(RankOf(run))) {
     Keep(run, frame);
   }
   lastScene_ = scene;
@@ -272,14 +315,15 @@ void KeptReplays::Keep(const Run& run, int64_t lastFrame) {
     std::fprintf(stderr, "voq: replay not kept (%zu better replays)\n", kKeptReplaysMax);
     return;
   }
-  const std::string path =
-      WriteNewReplayFile(folder_, KeptReplayName(clock_(), shown),
-                         FormatKeptReplay(header_, entries_, lastFrame, changes_), error);
+  const std::string path = WriteNewReplayFile(
+      folder_, KeptReplayName(clock_(), shown),
+      FormatKeptReplay(header_, entries_, lastFrame, changes_, gameFirst_), error, placement_);
   if (path.empty()) {
     ReportNotKept(error);
     return;
   }
   std::fprintf(stderr, "voq: replay kept in %s\n", files::ShowFileName(path).c_str());
+  keptName_ = path.substr(path.rfind('/') + 1);
   PruneKeptReplays(folder_);
 }
 

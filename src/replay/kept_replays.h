@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "replay/input_log.h"
@@ -37,17 +38,25 @@ std::string KeptReplayName(const std::tm& when, int64_t shownScore);
 // The score a kept replay's name shows, or -1 for a name that is not one of ours.
 int64_t KeptReplayScore(std::string_view fileName);
 
-// A whole replay: the header, with frames set to lastFrame, then the lines up
-// to lastFrame, each ranking change after the input lines of its frame.
+// A whole replay: the header, with frames set to lastFrame (and the game's
+// frames from gameFirst to lastFrame, where gameFirst is given), then the
+// lines up to lastFrame, each ranking change after the input lines of its frame.
 std::string FormatKeptReplay(ReplayHeader header, const std::vector<InputLogEntry>& entries,
-                             int64_t lastFrame, const std::vector<RankingChange>& changes = {});
+                             int64_t lastFrame, const std::vector<RankingChange>& changes = {},
+                             int64_t gameFirst = 0);
+
+// How a kept replay's file comes to its name. A file system with hard links
+// gets a whole file or none under the name; one without them (the browser's)
+// has the file created under its name and written there.
+enum class ReplayPlacement { LinkIntoPlace, CreateInPlace };
 
 // Writes text as a new file named name in folder, never over an existing file
 // (a name that is taken gets "-2", "-3", ... before ".log"): a temporary file
-// is written, synced and then linked into place. Returns the path written, or
-// an empty string with a reason in error.
+// is written, synced and then linked into place, or created under the name
+// itself. Returns the path written, or an empty string with a reason in error.
 std::string WriteNewReplayFile(const std::string& folder, const std::string& name,
-                               std::string_view text, std::string& error);
+                               std::string_view text, std::string& error,
+                               ReplayPlacement placement = ReplayPlacement::LinkIntoPlace);
 
 struct KeptReplayFile {
   int64_t Score;     // as the name shows it
@@ -69,13 +78,14 @@ class KeptReplays {
   using LocalClock = std::function<std::tm()>;
 
   // folder is where replays go, created when the first one is kept.
-  explicit KeptReplays(std::string folder, LocalClock clock = LocalTimeNow);
+  explicit KeptReplays(std::string folder, LocalClock clock = LocalTimeNow,
+                       ReplayPlacement placement = ReplayPlacement::LinkIntoPlace);
 
   // The run's header as it began, before its first frame.
   void Begin(const ReplayHeader& header);
 
   // After the frame's input was applied, before its steps.
-  void RecordFrame(const loop::InputState& input, int64_t frame);
+  void RecordFrame(const loop::LoopState& loop, int64_t frame);
 
   // After each frame: keeps the game whose report has just handed over to the title.
   void AfterFrame(const Run& run, int64_t frame);
@@ -86,6 +96,9 @@ class KeptReplays {
   // At the end of the run: keeps the game whose report was still showing.
   void Finish(const Run& run, int64_t lastFrame);
 
+  // The file name of the game kept since the last call, or empty.
+  std::string TakeKeptName() { return std::exchange(keptName_, {}); }
+
   static std::tm LocalTimeNow();
 
  private:
@@ -93,10 +106,14 @@ class KeptReplays {
 
   std::string folder_;
   LocalClock clock_;
+  ReplayPlacement placement_;
   ReplayHeader header_;
   std::vector<InputLogEntry> entries_;
   std::vector<RankingChange> changes_;
-  int32_t lastScene_ = 0;  // the scene after the frame before
+  loop::Scene lastScene_{};    // the scene after the frame before
+  bool playedBefore_ = false;  // the frame before ran the game's steps
+  int64_t gameFirst_ = 0;      // the first frame of the latest game
+  std::string keptName_;
 };
 
 }  // namespace voq::replay

@@ -55,6 +55,21 @@ std::string FormatRankingScores(const front::RankedScores& scores) {
 
 namespace {
 
+bool ParseGameFrames(std::string_view text, int64_t& first, int64_t& last) {
+  const size_t gap = text.find_first_of(" \t");
+  if (gap == std::string_view::npos) return false;
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  int64_t a = 0;
+  int64_t b = 0;
+  if (!files::ParseInRange<int64_t>(text.substr(0, gap), 1, kMost, a) ||
+      !files::ParseInRange<int64_t>(Trim(text.substr(gap)), 1, kMost, b) || a > b) {
+    return false;
+  }
+  first = a;
+  last = b;
+  return true;
+}
+
 bool IsVersion(std::string_view text) {
   if (text.empty() || text.size() > files::kQuotedFieldMax) return false;
   for (const char c : text) {
@@ -93,6 +108,10 @@ std::string ReadKey(std::string_view key, std::string_view value, ReplayHeader& 
   } else if (key == "frames") {
     if (!files::ParseInRange<int64_t>(value, 1, std::numeric_limits<int64_t>::max(), h.Frames)) {
       return wrong("a positive integer");
+    }
+  } else if (key == "game") {
+    if (!ParseGameFrames(value, h.GameFirst, h.GameLast)) {
+      return wrong("two frames, the game's first and its last, the first not after the last");
     }
   }
   return {};
@@ -147,6 +166,7 @@ std::string FormatReplayHeader(const ReplayHeader& h) {
   if (h.HasPreset) line("preset", loop::PresetName(h.Preset));
   if (h.HasRanking) line("ranking", FormatRankingScores(h.Ranking));
   if (h.Frames > 0) line("frames", std::to_string(h.Frames));
+  if (h.GameFirst > 0) line("game", std::to_string(h.GameFirst) + " " + std::to_string(h.GameLast));
   return out;
 }
 

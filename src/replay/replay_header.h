@@ -8,6 +8,7 @@
 //   # preset: none
 //   # ranking: 10000 9000 8000 7000 6000 5000 4000 3000 2000 1000
 //   # frames: 3076
+//   # game: 1517 3076
 //
 // so a reader that knows nothing of it still sees a plain input log. Every
 // key is optional; a log without any is played as it always was. frames is
@@ -36,6 +37,10 @@ struct ReplayHeader {
   bool HasRanking = false;
   front::RankedScores Ranking{};  // slots 0..9 as the run began
   int64_t Frames = 0;             // 0: not given
+  // A kept replay's game: its first frame of play and the frame its report
+  // ends; 0 and 0: not given. A window plays the frames before it unseen.
+  int64_t GameFirst = 0;
+  int64_t GameLast = 0;
 };
 
 // Ten scores, as the file could hold them: 0..99,999,999, none above the one

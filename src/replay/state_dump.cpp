@@ -81,7 +81,7 @@ size_t FormatStateDump(const Run& run, int64_t frame, std::span<char, kDumpLineC
   const InputSample input = SampleInput(s.Input);
   LineBuilder line(out);
   line.Text("{\"frame\":").Number(frame);
-  line.Text(",\"scene\":").Number(s.SceneId);
+  line.Text(",\"scene\":").Number(static_cast<int32_t>(s.SceneId));
   line.Text(",\"tick\":").Number(s.SceneTick);
   line.Text(",\"step\":").Number(s.SceneStep);
   line.Text(",\"playing\":").Bool(s.Playing);
@@ -99,10 +99,11 @@ size_t FormatStateDump(const Run& run, int64_t frame, std::span<char, kDumpLineC
   line.Text(",\"boss_hp\":").Number(BossHitPoints(g));
   line.Text(",\"enemies\":").Number(CountUsed(g.Enemies, IsOccupied<game::ObjectRecord>));
   line.Text(",\"shots\":").Number(CountUsed(g.Shots, IsOccupied<game::ObjectRecord>));
-  line.Text(",\"effects\":").Number(CountUsed(run.fx.EffectTable, IsOccupied<effects::EffectSlot>));
+  line.Text(",\"effects\":")
+      .Number(CountUsed(run.effects.EffectTable, IsOccupied<effects::EffectSlot>));
   line.Text(",\"particles\":")
-      .Number(
-          CountUsed(run.fx.ParticleTable, [](const effects::Particle& p) { return p.Life > 0; }));
+      .Number(CountUsed(run.effects.ParticleTable,
+                        [](const effects::Particle& p) { return p.Life > 0; }));
   line.Text(",\"rank\":").Number(run.report.ReportRank);
   line.Text(",\"mouse\":[").Number(s.Input.MouseX).Text(",").Number(s.Input.MouseY).Text("]");
   line.Text(",\"buttons\":").Number(input.Buttons);

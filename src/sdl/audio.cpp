@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 
 #include "assets/assets.h"
@@ -103,6 +104,8 @@ struct SdlAudio::Impl {
   std::atomic<int32_t> musicVolume{0};
   std::atomic<bool> musicPaused{false};
 
+  int deviceRate = 0;  // output frames a second
+
   void LoadAssets() {
     for (int32_t i = 0; i < base::kSfxCount; ++i) {
       audio::WaveFormat format;
@@ -112,6 +115,7 @@ struct SdlAudio::Impl {
     }
     int rate = 0;
     const bool resampled = TakesResampledMusic(rate);
+    deviceRate = rate;
     for (int i = 0; i < kBuiltinMusicCount; ++i) {
       const auto at = static_cast<size_t>(i);
       const assets::Blob blob = assets::BuiltinMusicWave(static_cast<base::BuiltinMusic>(i));
@@ -130,9 +134,9 @@ struct SdlAudio::Impl {
     }
   }
 
-  void PlayTrack(size_t track, bool loop) {
+  void PlayTrack(size_t track, bool loop, uint64_t fromFrame = 0) {
     BuiltinVoice& voice = hooked == &voices[0] ? voices[1] : voices[0];
-    voice.Cursor = {&tracks[track], 0, loop};
+    voice.Cursor = {&tracks[track], fromFrame, loop};
     voice.Done.store(false);
     Mix_HookMusic(MixBuiltinMusic, &voice);
     hooked = &voice;
@@ -234,6 +238,47 @@ void SdlAudio::PlayBuiltinMusic(base::BuiltinMusic music, bool loop) {
   }
   impl_->StopTrack();
   if (Mix_Music* m = impl_->builtin[track]) Mix_PlayMusic(m, LoopCount(loop));
+}
+
+namespace {
+
+// Where a music that began micros ago stands now: seconds into it (round
+// its length when it loops); a negative answer for one played once and over.
+double PlaceInMusic(uint64_t micros, double length, bool loop) {
+  double seconds = static_cast<double>(micros) / 1e6;
+  if (length <= 0.0) return seconds;
+  if (loop) return std::fmod(seconds, length);
+  return seconds < length ? seconds : -1.0;
+}
+
+// A mixer music started part-way; one played once and over stays silent.
+void PlayMixerMusicFrom(Mix_Music* music, bool loop, uint64_t micros) {
+  const double at = PlaceInMusic(micros, Mix_MusicDuration(music), loop);
+  if (at < 0.0 || Mix_PlayMusic(music, LoopCount(loop)) != 0) return;
+  if (at > 0.0) Mix_SetMusicPosition(at);
+}
+
+}  // namespace
+
+void SdlAudio::PlayMusicFrom(const loop::MusicCue& cue, uint64_t micros) {
+  if (impl_ == nullptr) return;
+  StopMusic();
+  if (cue.From == loop::MusicCue::Source::File) {
+    if (!IsPlayableWaveFile(cue.Path)) return;
+    impl_->fileMusic = Mix_LoadMUS(cue.Path.c_str());
+    if (impl_->fileMusic != nullptr) PlayMixerMusicFrom(impl_->fileMusic, cue.Loop, micros);
+    return;
+  }
+  if (cue.From != loop::MusicCue::Source::Builtin) return;
+  const auto track = static_cast<size_t>(cue.Builtin);
+  const audio::MusicTrack& resampled = impl_->tracks[track];
+  if (resampled.Loaded() && resampled.Frames() > 0) {
+    uint64_t frame = micros * static_cast<uint64_t>(impl_->deviceRate) / 1000000;
+    if (cue.Loop) frame %= resampled.Frames();
+    if (cue.Loop || frame < resampled.Frames()) impl_->PlayTrack(track, cue.Loop, frame);
+    return;
+  }
+  if (Mix_Music* m = impl_->builtin[track]) PlayMixerMusicFrom(m, cue.Loop, micros);
 }
 
 bool SdlAudio::MusicPlaying() const {

@@ -29,6 +29,8 @@ class SdlAudio {
   void PlayMusicFile(const std::string& path, bool loop);
   void PlayBuiltinMusic(base::BuiltinMusic music, bool loop);
   void StopMusic();
+  // A music started as if it had played for micros already.
+  void PlayMusicFrom(const loop::MusicCue& cue, uint64_t micros);
   // Whether music sounds now: a looping track until stopped, one played once
   // until its end.
   bool MusicPlaying() const;

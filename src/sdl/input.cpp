@@ -88,6 +88,10 @@ constexpr loop::ArrowKey kArrows[] = {loop::ArrowKey::Left, loop::ArrowKey::Righ
 std::optional<WindowCommand> WindowCommandOf(const SDL_KeyboardEvent& key) {
   using Kind = WindowCommand::Kind;
   if (key.keysym.sym == SDLK_F12) return WindowCommand{Kind::Screenshot};
+  if (key.keysym.sym == SDLK_ESCAPE) return WindowCommand{Kind::Menu};
+  if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+    return WindowCommand{Kind::Quit};
+  }
   if (IsFullscreenToggle(key)) return WindowCommand{Kind::Fullscreen};
   if (const std::optional<window::VolumeKey> volume = VolumeKeyOf(key.keysym)) {
     return WindowCommand{Kind::Volume, *volume};
@@ -105,7 +109,7 @@ bool CommandActs(const WindowCommand& command, const SDL_KeyboardEvent& key) {
 }
 
 void SdlInput::Open(uint64_t now) {
-  if (deliver_) pads_.Open();
+  pads_.Open();
   padClock_ = now;
 }
 
@@ -163,8 +167,14 @@ bool SdlInput::HandlePadEvent(Run& run, const SDL_Event& event) {
   return report.backPressed;
 }
 
+void SdlInput::HoldForMenu(Run& run, bool held) {
+  if (held == heldForMenu_) return;
+  heldForMenu_ = held;
+  if (!held) DeliverPadControls(run);
+}
+
 void SdlInput::BeginPeriod(Run& run) {
-  if (!deliver_) return;
+  if (!deliver_ || heldForMenu_) return;
   const bool left = leftLatch_.Shown();
   const bool right = rightLatch_.Shown();
   if (leftLatch_.NextPeriod() != left || rightLatch_.NextPeriod() != right) {
@@ -221,15 +231,21 @@ void SdlInput::SetCapture(bool on) {
 // The game's buttons and arrows are held while the mouse, the keyboard or a
 // pad holds them.
 void SdlInput::DeliverButtons(Run& run) {
-  const window::PadControls& pad = pads_.Controls();
-  const bool left = leftLatch_.Set(leftHeld_ || window::PadLeftButton(pad));
-  const bool right = rightLatch_.Set(rightHeld_ || window::PadRightButton(pad));
-  loop::FormMouseButtons(run, left, right);
+  const window::PadControls pad =
+      window::GuardPadControls(padGuards_, pads_.Controls(), heldForMenu_);
+  const bool left = leftGuard_.Set(leftHeld_, heldForMenu_) || window::PadLeftButton(pad);
+  const bool right = rightGuard_.Set(rightHeld_, heldForMenu_) || window::PadRightButton(pad);
+  if (heldForMenu_) return;
+  loop::FormMouseButtons(run, leftLatch_.Set(left), rightLatch_.Set(right));
 }
 
 void SdlInput::DeliverArrow(Run& run, loop::ArrowKey arrow) {
   const size_t i = static_cast<size_t>(arrow);
-  if (arrowLatches_[i].Set(keyArrows_[i] || PadArrow(pads_.Controls(), arrow))) {
+  const window::PadControls pad =
+      window::GuardPadControls(padGuards_, pads_.Controls(), heldForMenu_);
+  const bool held = arrowGuards_[i].Set(keyArrows_[i], heldForMenu_) || PadArrow(pad, arrow);
+  if (heldForMenu_) return;
+  if (arrowLatches_[i].Set(held)) {
     loop::FormKeyDown(run, arrow);
   } else {
     loop::FormKeyUp(run, arrow);
@@ -246,6 +262,7 @@ void SdlInput::DeliverPadControls(Run& run) {
 // The pad's pointer moves by the time since the last frame, so its speed is
 // the same at any frame rate and any scale.
 void SdlInput::StepPad(Run& run, uint64_t now) {
+  if (!deliver_) return;
   const uint64_t elapsed = now - padClock_;
   padClock_ = now;
   window::PadPointer& pointer = pads_.Pointer();

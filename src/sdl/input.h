@@ -1,6 +1,7 @@
 // The game's input from the window's events: the mouse and its buttons, the
 // arrow keys and any pads, merged and handed to the input handlers. The keys
-// that act on the window itself (pause, volume, full screen, screenshots)
+// that act on the window itself (the menu, quitting, pause, volume, full
+// screen, screenshots)
 // are told apart here and never reach the game.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "loop/input_handlers.h"
 #include "sdl/gamepad.h"
 #include "sdl/window.h"
+#include "window/menu_guard.h"
 #include "window/volume.h"
 
 namespace voq {
@@ -23,7 +25,7 @@ namespace voq::sdl {
 
 // What a key or a pad asks of the window rather than of the game.
 struct WindowCommand {
-  enum class Kind { Screenshot, Fullscreen, Pause, Volume };
+  enum class Kind { Screenshot, Fullscreen, Pause, Volume, Menu, Quit };
   Kind What;
   window::VolumeKey Volume = window::VolumeKey::Mute;  // for Kind::Volume
 };
@@ -41,7 +43,8 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  // Pads play only when the player does; no pad at all is no reason to stop.
+  // Pads open in every run, for the window's menu, but drive the game only
+  // when the player does; no pad at all is no reason to stop.
   void Open(uint64_t now);
 
   // The player's choices: swapped mouse buttons (for left hands) reach the
@@ -55,6 +58,15 @@ class SdlInput {
   void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
   // A pad's event; true when its Back button asks to pause or resume.
   bool HandlePadEvent(Run& run, const SDL_Event& event);
+
+  // While the window's menu is open the game gets none of the buttons and
+  // arrows (the menu reads them); on closing, what is held still reaches the
+  // game, but never what was pressed in the menu.
+  void HoldForMenu(Run& run, bool held);
+
+  // The pads' controls together, and the left stick, for the menu.
+  const window::PadControls& PadControls() const { return pads_.Controls(); }
+  window::StickAxes LeftStick() { return pads_.Pointer().Left; }
 
   // A new frame's period begins (the last frame has taken its sample): a
   // change the latches held back reaches the game now.
@@ -101,6 +113,11 @@ class SdlInput {
   loop::HeldLatch leftLatch_;
   loop::HeldLatch rightLatch_;
   loop::HeldLatch arrowLatches_[4];
+  bool heldForMenu_ = false;
+  window::MenuGuard leftGuard_;  // the mouse's
+  window::MenuGuard rightGuard_;
+  window::MenuGuard arrowGuards_[4];  // the keyboard's
+  window::PadGuards padGuards_;
   bool padDrivesPointer_ = false;  // the window draws the pointer, the system's is hidden
   uint64_t padClock_ = 0;          // when the pad's pointer last moved
 };

@@ -30,7 +30,10 @@ SdlOptions WindowOptions(const app::WindowStart& start) {
                                                std::getenv("SDL_RENDER_DRIVER") != nullptr);
   sdl.mute = start.Options->Mute;
   sdl.deliverInput = start.DeliverInput;
+  sdl.watchingReplay = !start.Options->ReplayPath.empty();
   sdl.screenshotDir = start.ScreenshotFolder;
+  sdl.dataFolder = start.DataFolder;
+  sdl.openingNote = start.OpeningNote;
   return sdl;
 }
 

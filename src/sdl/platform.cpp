@@ -1,9 +1,7 @@
 #include "sdl/platform.h"
 
 #include <SDL.h>
-#include <time.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,131 +9,110 @@
 #include <string_view>
 #include <vector>
 
+#include "loop/game_at_stake.h"
 #include "loop/input_handlers.h"
 #include "loop/pacing.h"
 #include "run.h"
 #include "sdl/audio.h"
+#include "sdl/frame_clock.h"
 #include "sdl/input.h"
+#include "sdl/live_settings.h"
+#include "sdl/menu_input.h"
+#include "sdl/message_boxes.h"
+#include "sdl/quit_signals.h"
+#include "sdl/replay_keys.h"
+#include "sdl/screenshot.h"
 #include "sdl/window.h"
 #include "settings/setting_table.h"
 #include "window/pause_state.h"
+#include "window/player_notes.h"
+#include "window/session_menu.h"
 #include "window/window_overlays.h"
 
 namespace voq::sdl {
 
 namespace {
 
-// A run that fails to save its ranking again and again keeps this many
-// boxes for the player, not one a frame.
-constexpr size_t kMaxPendingMessages = 8;
-
-// The ranking messages break lines with a lone CR; message boxes want LF.
-std::string ToMessageBoxText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      out.push_back(text[i]);
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      out.push_back('\n');
-    }
-  }
-  return out;
-}
-
-// The game's clock and its sleep both read CLOCK_MONOTONIC, so a deadline
-// on one is an absolute wake-up time on the other.
-loop::MonotonicTime ReadMonotonicClock() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return {now.tv_sec, now.tv_nsec};
-}
-
-window::VolumeNote NoteOf(window::VolumeKey key) {
-  switch (key) {
-    case window::VolumeKey::EffectsDown:
-    case window::VolumeKey::EffectsUp:
-      return window::VolumeNote::Effects;
-    case window::VolumeKey::MusicDown:
-    case window::VolumeKey::MusicUp:
-      return window::VolumeNote::Music;
-    case window::VolumeKey::Mute:
-      break;
-  }
-  return window::VolumeNote::Mute;
-}
-
 bool ReadyAnnouncementWanted() {
   const char* value = std::getenv("VOQ_READY");
   return value != nullptr && std::string_view(value) == "1";
-}
-
-void ShowMessageBox(SDL_Window* parent, std::string_view text) {
-  const std::string boxText = ToMessageBoxText(text);
-  // Before the window exists the box stands on its own.
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kWindowTitle, boxText.c_str(), parent) !=
-      0) {
-    std::fprintf(stderr, "voq: %s\n", boxText.c_str());
-  }
 }
 
 }  // namespace
 
 struct SdlPlatform::Impl {
   SdlOptions options;
-  loop::MonotonicTime clockOrigin = ReadMonotonicClock();
+  FrameClock clock;
   SdlWindow window;
   SdlInput input{window, options.deliverInput};
   SdlAudio audio;
   window::PauseState pause;
   bool pausedBefore = false;  // the pause as the last pump left it
   bool stillStale = false;    // the paused picture must be drawn again
-  window::VolumeLevels volume;
-  window::VolumeNote note = window::VolumeNote::None;
-  uint64_t noteUntil = 0;
+  LiveSettings settings{window, input, audio, pause};
+  window::PlayerNotes notes;
+  MenuInput menu;
+  std::string dataFolder;  // as the controls screen shows it
+  bool closeSeen = false;  // this pump took a close request already
+  std::unique_ptr<window::WindowPicture> shotPicture;
   bool announceReady = false;
-  std::vector<std::string> pendingMessages;
+  PendingMessages pendingMessages;
+  ReplayKeys replayKeys;
+  int64_t replaySeconds = -1;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
   ~Impl() {
-    ShowPending();
+    pendingMessages.ShowAll(window.Handle());
     Close();
     SDL_Quit();
   }
 
   bool Open(std::string& error);
   void Close();
-  uint64_t NowMicros() const { return loop::MicrosBetween(clockOrigin, ReadMonotonicClock()); }
+  uint64_t NowMicros() const { return clock.NowMicros(); }
 
   void Pump(Run& run);
   void HandleEvent(Run& run, const SDL_Event& event);
   void HandleWindowEvent(Run& run, const SDL_WindowEvent& event);
   void HandleKey(Run& run, const SDL_KeyboardEvent& key);
-  void FollowPause();
+  void HandleCommand(Run& run, const WindowCommand& command);
+  void HandleMotion(Run& run, const SDL_MouseMotionEvent& motion);
+  void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
+  void HandlePad(Run& run, const SDL_Event& event);
+  bool HoldsFrames() const { return pause.Paused || menu.IsOpen(); }
+  void FollowPause(Run& run);
+  void AskToQuit(Run& run);
+  // What the menu asked for; chosen: the options as the player left them.
+  void Carry(Run& run, window::MenuResult result, const window::OptionValues& chosen);
+  void SaveScreenshot(const Run& run);
   void ChangeVolume(window::VolumeKey key);
-  void ToggleFullscreen();
-  void KeepSettings(uint32_t changed);
+  void ShowNote(std::string text);
   void Present(const loop::ShownFrame& frame);
   window::OverlayState Overlays(const loop::ShownFrame& frame);
-  void ShowPending();
 };
 
 bool SdlPlatform::Impl::Open(std::string& error) {
-  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer};
+  // Signals are ours to catch (quit_signals.h), and closing the window is a
+  // request the run may answer with a question.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  const WindowLook look{options.settings.Scale, options.settings.Fullscreen, options.gpuRenderer,
+                        options.settings.Scaling};
   if (!window.Open(look, error)) return false;
-  volume = options.settings.Volume;
-  audio.SetLevels(volume);
+  settings.Start(options.settings, options.keepSettings);
   if (!options.mute) audio.Open();  // no sound is not a reason to stop
-  pause.Allowed = options.deliverInput;
-  pause.FocusPause = options.settings.FocusPause;
-  input.SetSwappedButtons(options.settings.SwapButtons);
-  input.SetPadSpeed(options.settings.PadSpeed);
+  pause.Driven = !options.deliverInput;
   input.Open(NowMicros());
   announceReady = ReadyAnnouncementWanted();
+  CatchQuitSignals();
+  const char* home = std::getenv("HOME");
+  dataFolder = window::PathAsTyped(options.dataFolder, home != nullptr ? home : "");
+  if (!options.openingNote.empty()) ShowNote(options.openingNote);
   return true;
 }
 
 void SdlPlatform::Impl::Close() {
+  ReleaseQuitSignals();
   input.Close();
   audio.Close();
   window.Close();
@@ -143,20 +120,24 @@ void SdlPlatform::Impl::Close() {
 
 void SdlPlatform::Impl::Pump(Run& run) {
   input.BeginPeriod(run);
+  closeSeen = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(run, event);
     stillStale = true;  // anything may have changed the paused picture
   }
+  // A signal ends the run as a second close request would: no question.
+  if (QuitSignalled() && !run.loop.QuitRequested) loop::FormClose(run);
   input.FollowRealButtons(run);
-  FollowPause();
-  if (!pause.Paused) input.StepPad(run, NowMicros());
+  FollowPause(run);
+  if (!HoldsFrames()) input.StepPad(run, NowMicros());
 }
 
 void SdlPlatform::Impl::HandleEvent(Run& run, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      if (!run.loop.QuitRequested) loop::FormClose(run);
+      // Closing the last window sends this after its own close event: one request.
+      if (!closeSeen) AskToQuit(run);
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(run, event.window);
@@ -166,14 +147,14 @@ void SdlPlatform::Impl::HandleEvent(Run& run, const SDL_Event& event) {
       HandleKey(run, event.key);
       break;
     case SDL_MOUSEMOTION:
-      input.HandleMotion(run, event.motion);
+      HandleMotion(run, event.motion);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      input.HandleButton(run, event.button);
+      HandleButton(run, event.button);
       break;
     default:
-      if (input.HandlePadEvent(run, event)) window::TogglePause(pause);
+      HandlePad(run, event);
       break;
   }
 }
@@ -196,91 +177,146 @@ void SdlPlatform::Impl::HandleWindowEvent(Run& run, const SDL_WindowEvent& event
       window.FollowSize();
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      if (!run.loop.QuitRequested) loop::FormClose(run);
+      AskToQuit(run);
+      closeSeen = true;
       break;
     default:
       break;
   }
 }
 
-// The window's own keys act on the window and never reach the game.
+// The window's own keys act on the window and never reach the game; while
+// the menu is open the arrows and Enter are its own too.
 void SdlPlatform::Impl::HandleKey(Run& run, const SDL_KeyboardEvent& key) {
-  const std::optional<WindowCommand> command = WindowCommandOf(key);
-  if (!command) {
-    input.HandleKey(run, key);
+  // A replay's own keys, while no menu takes the arrows.
+  if (options.watchingReplay && !menu.IsOpen() && replayKeys.Handle(key)) return;
+  if (const std::optional<WindowCommand> command = WindowCommandOf(key)) {
+    if (CommandActs(*command, key)) HandleCommand(run, *command);
     return;
   }
-  if (!CommandActs(*command, key)) return;
-  switch (command->What) {
+  input.HandleKey(run, key);  // held for the menu while it is open
+  window::OptionValues chosen = settings.Options();
+  Carry(run, menu.Key(key, chosen), chosen);
+}
+
+void SdlPlatform::Impl::HandleCommand(Run& run, const WindowCommand& command) {
+  switch (command.What) {
     case WindowCommand::Kind::Screenshot:
-      window.SaveScreenshot(run.render, options.screenshotDir);
+      SaveScreenshot(run);
       break;
     case WindowCommand::Kind::Fullscreen:
-      ToggleFullscreen();
+      settings.ToggleFullscreen();
       break;
     case WindowCommand::Kind::Pause:
-      window::TogglePause(pause);
+      if (!menu.IsOpen()) window::TogglePause(pause);
       break;
     case WindowCommand::Kind::Volume:
-      ChangeVolume(command->Volume);
+      ChangeVolume(command.Volume);
+      break;
+    case WindowCommand::Kind::Menu:
+      if (menu.IsOpen()) {
+        window::OptionValues chosen = settings.Options();
+        Carry(run, window::PressMenuKey(menu.Menu(), window::MenuKey::Back, chosen), chosen);
+      } else {
+        window::OpenMenu(menu.Menu());
+      }
+      break;
+    case WindowCommand::Kind::Quit:
+      AskToQuit(run);
       break;
   }
 }
 
-// No steps run and no frame is counted while paused (the loop asks
-// HoldsFrames); the sound holds where it is, and the pad's pointer does not
-// leap for the time that stood still.
-void SdlPlatform::Impl::FollowPause() {
-  if (pause.Paused == pausedBefore) return;
-  pausedBefore = pause.Paused;
-  audio.Pause(pause.Paused);
+// The game follows the pointer in the menu as in a pause, and gets none of
+// its clicks.
+void SdlPlatform::Impl::HandleMotion(Run& run, const SDL_MouseMotionEvent& motion) {
+  input.HandleMotion(run, motion);
+  menu.Motion(window, motion);
+}
+
+void SdlPlatform::Impl::HandleButton(Run& run, const SDL_MouseButtonEvent& button) {
+  input.HandleButton(run, button);
+  const Uint8 pick = settings.Settings().SwapButtons ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+  window::OptionValues chosen = settings.Options();
+  Carry(run, menu.Button(window, button, pick, chosen), chosen);
+}
+
+void SdlPlatform::Impl::HandlePad(Run& run, const SDL_Event& event) {
+  const bool back = input.HandlePadEvent(run, event);
+  window::OptionValues chosen = settings.Options();
+  Carry(run, menu.Pad(input.PadControls(), input.LeftStick(), back, chosen), chosen);
+}
+
+// No steps run and no frame is counted while paused or in the menu (the
+// loop asks HoldsFrames); the sound holds where it is, and the pad's pointer
+// does not leap for the time that stood still.
+void SdlPlatform::Impl::FollowPause(Run& run) {
+  // The menu is a pause of its own: closing it resumes the run.
+  if (menu.IsOpen()) pause.Paused = false;
+  input.HoldForMenu(run, menu.IsOpen());
+  const bool held = HoldsFrames();
+  if (held == pausedBefore) return;
+  pausedBefore = held;
+  audio.Pause(held);
   stillStale = true;
-  if (!pause.Paused) input.RestartPadClock(NowMicros());
+  if (!held) input.RestartPadClock(NowMicros());
+}
+
+// Ctrl+Q, the menu's "quit" or a close request: during a game the player is
+// asked first.
+void SdlPlatform::Impl::AskToQuit(Run& run) {
+  if (run.loop.QuitRequested) return;
+  if (window::RequestQuit(menu.Menu(), loop::IsGameAtStake(run.loop)) == window::MenuResult::Quit) {
+    loop::FormClose(run);
+  }
+}
+
+void SdlPlatform::Impl::Carry(Run& run, window::MenuResult result,
+                              const window::OptionValues& chosen) {
+  if (result == window::MenuResult::Changed || chosen != settings.Options()) settings.Apply(chosen);
+  if (result == window::MenuResult::Quit) AskToQuit(run);
+}
+
+void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
+  if (!shotPicture) shotPicture = std::make_unique<window::WindowPicture>();
+  std::string error;
+  const std::string name =
+      sdl::SaveScreenshot(run.render, options.screenshotDir, *shotPicture, error);
+  ShowNote(name.empty() ? "screenshot not saved" : "screenshot saved: " + name);
 }
 
 void SdlPlatform::Impl::ChangeVolume(window::VolumeKey key) {
-  const window::VolumeLevels next = window::PressVolumeKey(volume, key);
-  note = NoteOf(key);
-  noteUntil = NowMicros() + window::kVolumeNoteMicros;
-  if (next == volume) return;
-  settings::Settings before;
-  before.Volume = volume;
-  settings::Settings after;
-  after.Volume = next;
-  volume = next;
-  audio.SetLevels(volume);
-  KeepSettings(settings::DifferentSettings(before, after));
+  settings.PressVolumeKey(key);
+  window::ShowVolumeNote(notes, key, NowMicros());
 }
 
-void SdlPlatform::Impl::ToggleFullscreen() {
-  window.ToggleFullscreen();
-  KeepSettings(settings::SettingBit("fullscreen"));
-}
-
-void SdlPlatform::Impl::KeepSettings(uint32_t changed) {
-  if (!options.keepSettings) return;
-  settings::Settings now = options.settings;
-  now.Fullscreen = window.IsFullscreen();
-  now.Volume = volume;
-  options.keepSettings(now, changed);
+void SdlPlatform::Impl::ShowNote(std::string text) {
+  window::ShowTextNote(notes, std::move(text), NowMicros());
+  stillStale = true;
 }
 
 window::OverlayState SdlPlatform::Impl::Overlays(const loop::ShownFrame& frame) {
-  if (note != window::VolumeNote::None && NowMicros() >= noteUntil) note = window::VolumeNote::None;
+  window::ExpireNotes(notes, NowMicros());
   window::OverlayState state;
   state.Paused = pause.Paused;
-  state.Note = note;
-  state.Volume = volume;
+  state.Note = notes.Volume;
+  state.Volume = settings.Volume();
+  state.Message = notes.Text;
+  state.Menu = &menu.Menu();
+  state.Options = settings.Options();
+  state.Facts.DataFolder = dataFolder;
   state.PadPointer = input.PadDrivesPointer();
   state.PointerX = frame.PointerX;
   state.PointerY = frame.PointerY;
+  state.ReplaySeconds = replaySeconds;
+  state.ReplayFast = replayKeys.Fast();
   return state;
 }
 
 void SdlPlatform::Impl::Present(const loop::ShownFrame& frame) {
   // A paused picture is drawn again only when something may have changed
-  // it: an event, or a volume note showing or just gone.
-  if (pause.Paused && !stillStale && note == window::VolumeNote::None) return;
+  // it: an event, or a note showing or just gone.
+  if (HoldsFrames() && !stillStale && !window::AnyNoteUp(notes)) return;
   stillStale = false;
   window.Present(frame, Overlays(frame));
   if (announceReady) {
@@ -290,12 +326,6 @@ void SdlPlatform::Impl::Present(const loop::ShownFrame& frame) {
     std::fflush(stderr);
     announceReady = false;
   }
-}
-
-void SdlPlatform::Impl::ShowPending() {
-  for (const std::string& text : pendingMessages)
-    ShowMessageBox(window.Handle(), text);
-  pendingMessages.clear();
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -310,13 +340,8 @@ uint64_t SdlPlatform::NowMicros() {
   return impl_->NowMicros();
 }
 
-// One absolute sleep to the deadline: no spin, and no drift from the time
-// spent between reading the clock and going to sleep.
 void SdlPlatform::SleepUntil(uint64_t micros) {
-  const loop::MonotonicTime wake = loop::MonotonicAfter(impl_->clockOrigin, micros);
-  const timespec deadline{static_cast<time_t>(wake.Seconds), static_cast<long>(wake.Nanos)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+  impl_->clock.SleepUntil(micros);
 }
 
 void SdlPlatform::PumpEvents(Run& run) {
@@ -324,7 +349,7 @@ void SdlPlatform::PumpEvents(Run& run) {
 }
 
 bool SdlPlatform::HoldsFrames() const {
-  return impl_->pause.Paused;
+  return impl_->HoldsFrames();
 }
 
 // The events stay queued for the next pump: one event loop.
@@ -355,6 +380,10 @@ void SdlPlatform::PlayBuiltinMusic(base::BuiltinMusic music, bool loop) {
   impl_->audio.PlayBuiltinMusic(music, loop);
 }
 
+void SdlPlatform::PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) {
+  impl_->audio.PlayMusicFrom(cue, micros);
+}
+
 void SdlPlatform::StopMusic() {
   impl_->audio.StopMusic();
 }
@@ -364,13 +393,28 @@ void SdlPlatform::StopMusic() {
 void SdlPlatform::ShowMessage(std::string_view text) {
   if (!impl_->window.IsOpen()) {
     ShowMessageBox(nullptr, text);
-  } else if (impl_->pendingMessages.size() < kMaxPendingMessages) {
-    impl_->pendingMessages.emplace_back(text);
+  } else if (impl_->pendingMessages.Keep(text)) {
+    if (std::string note = window::NoteOfMessage(text); !note.empty()) {
+      impl_->ShowNote(std::move(note));
+    }
   }
 }
 
+void SdlPlatform::ShowNote(std::string_view text) {
+  impl_->ShowNote(std::string(text));
+}
+
+loop::ReplayControls SdlPlatform::TakeReplayControls() {
+  return impl_->replayKeys.Take();
+}
+
+void SdlPlatform::ShowReplayClock(int64_t seconds, bool fast) {
+  (void)fast;  // the window knows the Tab key itself
+  impl_->replaySeconds = seconds;
+}
+
 void SdlPlatform::ShowPendingMessages() {
-  if (!impl_->pendingMessages.empty()) impl_->ShowPending();
+  if (!impl_->pendingMessages.Empty()) impl_->pendingMessages.ShowAll(impl_->window.Handle());
 }
 
 std::string SdlPlatform::ExecutableDir() {

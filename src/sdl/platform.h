@@ -1,7 +1,7 @@
 // The desktop platform: one SDL2 window (window.h) showing the frame at a
 // whole scale, the game's input from mouse, keys and pads (input.h),
-// SDL2_mixer sound (audio.h), the player's pause and volume, and modal
-// message boxes.
+// SDL2_mixer sound (audio.h), the player's pause, menu (menu_input.h) and
+// volume, notes in the window and modal message boxes.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,13 @@ struct SdlOptions {
   // The player's settings as the run starts; a scale of 0 picks the largest
   // up to 3 that fits the desktop.
   settings::Settings settings;
-  bool gpuRenderer = false;   // an SDL renderer instead of our scaler into the window surface
-  bool mute = false;          // open no audio device at all
-  bool deliverInput = true;   // false while an input log or the built-in player drives input
-  std::string screenshotDir;  // where F12 saves voq-YYYYMMDD-HHMMSS.png
+  bool gpuRenderer = false;     // an SDL renderer instead of our scaler into the window surface
+  bool mute = false;            // open no audio device at all
+  bool deliverInput = true;     // false while an input log or the built-in player drives input
+  bool watchingReplay = false;  // a replay plays: its keys run it fast, jump and restart
+  std::string screenshotDir;    // where F12 saves voq-YYYYMMDD-HHMMSS.png
+  std::string dataFolder;       // the player's files, for the controls screen
+  std::string openingNote;      // shown as the window opens (a settings file's warning)
   // The player changed a setting in play (F11, a volume key, M): the run's
   // settings now, and which of them changed (their change bits).
   std::function<void(const settings::Settings& now, uint32_t changed)> keepSettings;
@@ -50,8 +53,12 @@ class SdlPlatform final : public loop::WindowPlatform {
   void PlayMusicFile(const std::string& path, bool loop) override;
   void PlayBuiltinMusic(base::BuiltinMusic music, bool loop) override;
   void StopMusic() override;
+  void PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) override;
   void ShowMessage(std::string_view text) override;
   void ShowPendingMessages() override;
+  void ShowNote(std::string_view text) override;
+  loop::ReplayControls TakeReplayControls() override;
+  void ShowReplayClock(int64_t seconds, bool fast) override;
   std::string ExecutableDir() override;
   bool FileExists(const std::string& path) override;
 

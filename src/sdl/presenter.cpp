@@ -18,6 +18,11 @@ const window::WindowLayout& SdlPresenter::Layout() {
   return layout_;
 }
 
+void SdlPresenter::SetScaling(window::Scaling scaling) {
+  scaling_ = scaling;
+  outputWidth_ = 0;  // the layout is worked out again
+}
+
 void SdlPresenter::UpdateLayout() {
   int32_t width = 0;
   int32_t height = 0;
@@ -25,7 +30,7 @@ void SdlPresenter::UpdateLayout() {
   if (width == outputWidth_ && height == outputHeight_) return;
   outputWidth_ = width;
   outputHeight_ = height;
-  layout_ = window::ComputeWindowLayout(width, height);
+  layout_ = window::ComputeWindowLayout(width, height, scaling_);
   wholePending_ = true;
 }
 

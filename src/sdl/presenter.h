@@ -38,6 +38,10 @@ class SdlPresenter {
   // Where the client area lies in the window's pixels, as of the last frame.
   const window::WindowLayout& Layout();
 
+  // How the client area fills a window larger than it; the next frame
+  // redraws all of the window.
+  void SetScaling(window::Scaling scaling);
+
  protected:
   // Draws one frame. whole: every pixel of the window must be drawn; else
   // only what changed (the playfield and the overlays' rectangles) needs to.
@@ -49,6 +53,7 @@ class SdlPresenter {
  private:
   void UpdateLayout();
 
+  window::Scaling scaling_ = window::Scaling::Integer;
   int32_t outputWidth_ = 0;
   int32_t outputHeight_ = 0;
   bool wholePending_ = true;

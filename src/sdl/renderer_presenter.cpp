@@ -96,8 +96,15 @@ void RendererPresenter::Show(const uint8_t* backBuffer, const window::OverlayCan
       window::ScaleClientRect(layout_, {0, 0, window::kClientWidth, window::kClientHeight}));
   SDL_SetRenderDrawColor(renderer_, kNavy.R, kNavy.G, kNavy.B, SDL_ALPHA_OPAQUE);
   SDL_RenderFillRect(renderer_, &client);
-  const SDL_Rect playfield = ToSdlRect(window::PlayfieldRect(layout_));
-  SDL_RenderCopy(renderer_, frame_, nullptr, &playfield);
+  // The playfield's exact place on the client area's scale, edges between
+  // pixels and all: the renderer then samples its pixels where the scaler
+  // would, at a fill scale too.
+  const float step = static_cast<float>(layout_.Width) / window::kClientWidth;
+  const float rise = static_cast<float>(layout_.Height) / window::kClientHeight;
+  const SDL_FRect playfield{layout_.OffsetX + window::kPlayfieldLeft * step,
+                            layout_.OffsetY + window::kPlayfieldTop * rise,
+                            render::kScreenWidth * step, render::kScreenHeight * rise};
+  SDL_RenderCopyF(renderer_, frame_, nullptr, &playfield);
   if (overlays != nullptr && !(overlays->Empty() && overlays->Previous().empty())) {
     UploadOverlays(*overlays);
     if (overlays_ != nullptr && !overlays->Empty()) {

@@ -6,13 +6,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <string_view>
 
 #include "assets/assets.h"
-#include "files/png_writer.h"
-#include "files/user_dirs.h"
 #include "window/client_area.h"
 #include "window/window_layout.h"
 
@@ -28,16 +24,30 @@ constexpr int32_t kDecorationAllowance = 48;
 // default); a frame deadline wants it on time.
 constexpr unsigned long kTimerSlackNanos = 1000;
 
-int32_t ChooseDefaultScale() {
+// The largest scale up to most whose window fits the usable desktop; 1 at
+// least, and most when the desktop cannot be told.
+int32_t LargestFittingScale(int32_t most) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  for (int32_t scale = kMaxDefaultScale; scale > 1; --scale) {
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return most;
+  for (int32_t scale = most; scale > 1; --scale) {
     if (window::kClientWidth * scale <= usable.w &&
         window::kClientHeight * scale + kDecorationAllowance <= usable.h) {
       return scale;
     }
   }
   return 1;
+}
+
+// The scale the window opens at: the player's, lowered (with a note) when
+// its window would not fit the desktop, else the largest up to 3 that fits.
+int32_t ChooseScale(int32_t asked) {
+  if (asked <= 0) return LargestFittingScale(kMaxDefaultScale);
+  const int32_t fitting = LargestFittingScale(asked);
+  if (fitting < asked) {
+    std::fprintf(stderr, "voq: a window at scale %d does not fit the desktop; scale %d does\n",
+                 asked, fitting);
+  }
+  return fitting;
 }
 
 // The window system only reads the pixels of an image surface; SDL's
@@ -74,27 +84,6 @@ void SetWindowIcon(SDL_Window* window) {
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + '/' + name;
-}
-
-// voq-YYYYMMDD-HHMMSS.png; a second shot in the same second gets -2, -3, ...
-// rather than replacing the first.
-std::string ScreenshotPath(const std::string& dir) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "voq-%Y%m%d-%H%M%S", &local);
-  std::string path = JoinPath(dir, std::string(stamp) + ".png");
-  std::error_code ec;
-  for (int32_t n = 2; std::filesystem::exists(path, ec); ++n) {
-    path = JoinPath(dir, std::string(stamp) + "-" + std::to_string(n) + ".png");
-  }
-  return path;
 }
 
 // With no display SDL may settle on a driver that draws nowhere; a game
@@ -161,8 +150,8 @@ bool SdlWindow::Open(const WindowLook& look, std::string& error) {
 }
 
 bool SdlWindow::CreateWindowAndPresenter(const WindowLook& look, std::string& error) {
-  const int32_t scale = look.Scale > 0 ? look.Scale : ChooseDefaultScale();
-  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  const int32_t scale = ChooseScale(look.Scale);
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (look.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const PlainTitleLocale plainTitle;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -172,6 +161,8 @@ bool SdlWindow::CreateWindowAndPresenter(const WindowLook& look, std::string& er
     return false;
   }
   SetWindowIcon(window_);
+  // Resized or maximised, the window never gets smaller than the picture.
+  SDL_SetWindowMinimumSize(window_, window::kClientWidth, window::kClientHeight);
   if (look.GpuRenderer) {
     presenter_ = CreateRendererPresenter(window_, error);
   } else {
@@ -180,6 +171,7 @@ bool SdlWindow::CreateWindowAndPresenter(const WindowLook& look, std::string& er
     // does not in SDL 2); a renderer still draws there.
     if (!presenter_) presenter_ = CreateRendererPresenter(window_, error);
   }
+  if (presenter_ != nullptr) presenter_->SetScaling(look.Scaling);
   return presenter_ != nullptr;
 }
 
@@ -199,6 +191,11 @@ bool SdlWindow::IsFullscreen() const {
 
 void SdlWindow::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  FollowSize();
+}
+
+void SdlWindow::SetScaling(window::Scaling scaling) {
+  presenter_->SetScaling(scaling);
   FollowSize();
 }
 
@@ -242,9 +239,9 @@ bool SdlWindow::MapToClient(int32_t pointX, int32_t pointY, int32_t& x, int32_t&
   SDL_GetWindowSize(window_, &windowW, &windowH);
   if (!presenter_->OutputSize(outputW, outputH)) return false;
   const window::WindowLayout& layout = presenter_->Layout();
-  x = window::MapWindowAxis(pointX, windowW, outputW, layout.OffsetX, layout.Scale,
+  x = window::MapWindowAxis(pointX, windowW, outputW, layout.OffsetX, layout.Width,
                             window::kClientWidth);
-  y = window::MapWindowAxis(pointY, windowH, outputH, layout.OffsetY, layout.Scale,
+  y = window::MapWindowAxis(pointY, windowH, outputH, layout.OffsetY, layout.Height,
                             window::kClientHeight);
   return true;
 }
@@ -257,22 +254,6 @@ void SdlWindow::Present(const loop::ShownFrame& frame, const window::OverlayStat
   canvas_->BeginFrame();
   overlays_.DrawAll(*canvas_, *frame.Render, overlays);
   presenter_->Present(frame.Render->BackBuffer.data(), *canvas_);
-}
-
-void SdlWindow::SaveScreenshot(const render::RenderState& r, const std::string& folder) {
-  if (!picture_) picture_ = std::make_unique<window::WindowPicture>();
-  window::ComposeWindowPicture(r.BackBuffer.data(), *picture_);
-  if (std::string error; !files::MakeUserDir(folder, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return;
-  }
-  const std::string path = ScreenshotPath(folder);
-  if (std::string error;
-      files::WritePng(path, picture_->data(), window::kClientWidth, window::kClientHeight, error)) {
-    std::fprintf(stderr, "voq: screenshot saved as %s\n", path.c_str());
-  } else {
-    std::fprintf(stderr, "voq: could not save the screenshot (%s)\n", error.c_str());
-  }
 }
 
 }  // namespace voq::sdl

@@ -13,6 +13,7 @@
 #include "sdl/presenter.h"
 #include "window/overlay_canvas.h"
 #include "window/picture.h"
+#include "window/window_layout.h"
 #include "window/window_overlays.h"
 
 namespace voq::sdl {
@@ -24,6 +25,7 @@ struct WindowLook {
   int32_t Scale = 0;  // 1..8; 0 picks the largest up to 3 that fits the desktop
   bool Fullscreen = false;
   bool GpuRenderer = false;  // an SDL renderer instead of our scaler into the window surface
+  window::Scaling Scaling = window::Scaling::Integer;
 };
 
 class SdlWindow {
@@ -42,6 +44,7 @@ class SdlWindow {
 
   bool IsFullscreen() const;
   void ToggleFullscreen();
+  void SetScaling(window::Scaling scaling);
   bool HasFocus() const;
 
   // The window's pixels may be stale (expose) or its size changed.
@@ -57,9 +60,6 @@ class SdlWindow {
 
   void Present(const loop::ShownFrame& frame, const window::OverlayState& overlays);
 
-  // The frame's picture as a PNG in folder; the outcome is one line on stderr.
-  void SaveScreenshot(const render::RenderState& r, const std::string& folder);
-
  private:
   bool CreateWindowAndPresenter(const WindowLook& look, std::string& error);
   void UpdateCursor();
@@ -71,7 +71,6 @@ class SdlWindow {
   int32_t cursorFactor_ = 0;
   std::unique_ptr<window::OverlayCanvas> canvas_;
   window::WindowOverlays overlays_;
-  std::unique_ptr<window::WindowPicture> picture_;  // made on the first screenshot
 };
 
 }  // namespace voq::sdl

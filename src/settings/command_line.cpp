@@ -243,18 +243,28 @@ A mouse-aimed arcade shooter: aim with the mouse, left button fires, right butto
 )";
 
 constexpr std::string_view kHelpEnd = R"(
-Keys: F11 or Alt+Enter toggles full screen; F12 saves a screenshot; P or Pause
-pauses and resumes; - and = lower and raise the effects, 9 and 0 the music;
-M mutes and unmutes.
+Keys: Esc opens the menu (resume, options, controls, replays, quit); Ctrl+Q
+quits; F11 or Alt+Enter toggles full screen; F12 saves a screenshot; P or
+Pause pauses and resumes; - and = lower and raise the effects, 9 and 0 the
+music; M mutes and unmutes. During a game, quitting or closing the window asks
+first ("quit? this game will not be ranked"); a second request quits. SIGINT
+and SIGTERM quit at once. The menu's options screen sets the volumes, mute,
+full screen, scaling, focus pause, swapped buttons and the pad pointer's speed,
+each kept at once; its controls screen lists every control. The window can be
+resized; the picture follows the scaling setting. A replay in the window opens
+at its game; Tab held runs it fast, the left and right arrows jump ten seconds,
+Home starts its game again.
 
 Gamepad: the left stick moves the pointer, the right stick aims from the gun;
 A, the right shoulder or the left trigger is the left button, B or the right
-trigger the right button, Start a click, the d-pad the arrow keys, Back pauses.
+trigger the right button, Start a click, the d-pad the arrow keys, Back the
+menu (in it the d-pad or left stick moves, A picks, B goes back).
 
 Files: the data folder is $XDG_DATA_HOME/voq (~/.local/share/voq when
 XDG_DATA_HOME is unset): the ranking file voqropsc.dat, F12 screenshots in
 screenshots/ and, in replays/, the best 50 of your ranked games to replay.
-Settings (scale, full screen, volumes, mute, focus pause) are kept in
+Settings (scale, full screen, volumes, mute, focus pause, scaling, swapped
+buttons, pad pointer speed) are kept in
 $XDG_CONFIG_HOME/voq/voq.ini (~/.config/voq/voq.ini), written when one changes
 in play; options on the command line win over it for that run.
 

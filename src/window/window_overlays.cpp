@@ -25,6 +25,9 @@ constexpr int32_t kBarGap = 2;
 constexpr OverlayPixel kNoteBox = {0, 0, 48, 200};
 constexpr OverlayPixel kBarOn = {255, 255, 255, 255};
 constexpr OverlayPixel kBarOff = {80, 80, 120, 255};
+// The replay's label sits in the navy above the playfield.
+constexpr int32_t kReplayLabelLeft = 8;
+constexpr int32_t kReplayLabelTop = 8;
 
 int32_t NoteLevel(VolumeNote note, const VolumeLevels& levels) {
   if (levels.Muted) return 0;
@@ -88,14 +91,40 @@ void WindowOverlays::DrawText(OverlayCanvas& canvas, const render::RenderState& 
 
 void WindowOverlays::DrawAll(OverlayCanvas& canvas, const render::RenderState& r,
                              const OverlayState& state) {
-  if (state.Paused) DrawPaused(canvas, r);
+  if (state.Menu != nullptr && IsMenuOpen(*state.Menu)) {
+    menu_.Draw(canvas, *state.Menu, state.Options, state.Facts);
+  } else if (state.Paused) {
+    DrawPaused(canvas, r);
+  }
   if (state.Note != VolumeNote::None) DrawVolumeNote(canvas, r, state.Note, state.Volume);
+  menu_.DrawNote(canvas, state.Message);
   if (state.PadPointer) DrawPadPointer(canvas, state.PointerX, state.PointerY);
+  if (state.ReplaySeconds >= 0) DrawReplayClock(canvas, r, state.ReplaySeconds, state.ReplayFast);
+}
+
+std::string_view ReplayClockText(int64_t seconds, bool fast, std::array<char, 24>& buffer) {
+  const int n = std::snprintf(buffer.data(), buffer.size(), "replay %lld:%02lld%s",
+                              static_cast<long long>(seconds / 60),
+                              static_cast<long long>(seconds % 60), fast ? " x8" : "");
+  return {buffer.data(), static_cast<size_t>(std::clamp(n, 0, int(buffer.size()) - 1))};
+}
+
+void WindowOverlays::DrawReplayClock(OverlayCanvas& canvas, const render::RenderState& r,
+                                     int64_t seconds, bool fast) {
+  std::array<char, 24> buffer{};
+  const std::string_view text = ReplayClockText(seconds, fast, buffer);
+  const int32_t width = static_cast<int32_t>(text.size()) * kGlyphSize;
+  canvas.Fill(
+      {kReplayLabelLeft, kReplayLabelTop, width + 2 * kNotePadding, kGlyphSize + kNotePadding},
+      kNoteBox);
+  DrawText(canvas, r, text, kReplayLabelLeft + kNotePadding + width / 2,
+           kReplayLabelTop + kNotePadding / 2);
 }
 
 void WindowOverlays::DrawPaused(OverlayCanvas& canvas, const render::RenderState& r) {
   canvas.Dim({0, 0, kClientWidth, kClientHeight}, kPausedDim);
   DrawText(canvas, r, "paused", kFieldCentreX, kFieldCentreY - kGlyphSize / 2);
+  menu_.DrawPauseHint(canvas, kFieldCentreX, kFieldCentreY + kGlyphSize);
 }
 
 void WindowOverlays::DrawVolumeNote(OverlayCanvas& canvas, const render::RenderState& r,

@@ -1,7 +1,9 @@
 // What the window lays over the game's picture, never into it: the caption
-// of a paused game over the dimmed picture, the note that shows a volume
-// change for a second, and the game's up-arrow pointer while a pad drives
-// it. Text is the game's own sprite font, taken from the sheet.
+// of a paused game over the dimmed picture, or the open menu; the note that
+// shows a volume change for a second, the player's short notes, and the
+// game's up-arrow pointer while a pad drives it. The caption and the volume
+// note are in the game's own sprite font, taken from the sheet; the rest in
+// the window's font (overlay_text.h).
 #pragma once
 
 #include <array>
@@ -9,7 +11,9 @@
 #include <string_view>
 
 #include "render/render_state.h"
+#include "window/menu_overlay.h"
 #include "window/overlay_canvas.h"
+#include "window/session_menu.h"
 #include "window/volume.h"
 
 namespace voq::window {
@@ -30,10 +34,19 @@ struct OverlayState {
   bool Paused = false;
   VolumeNote Note = VolumeNote::None;  // shown with the levels after the change
   VolumeLevels Volume;
-  bool PadPointer = false;  // a pad drives: the window draws the game's pointer
-  int32_t PointerX = 0;     // the pointer's tip, client pixels
+  std::string_view Message;           // a short note for the player, shown below the playfield
+  const SessionMenu* Menu = nullptr;  // open: drawn in place of the pause
+  OptionValues Options;               // for the options screen
+  MenuFacts Facts;                    // for the controls screen
+  bool PadPointer = false;            // a pad drives: the window draws the game's pointer
+  int32_t PointerX = 0;               // the pointer's tip, client pixels
   int32_t PointerY = 0;
+  int64_t ReplaySeconds = -1;  // a replay plays: its game's time; below 0 no replay
+  bool ReplayFast = false;
 };
+
+// The replay's label: "replay 1:23", "replay 12:34 x8" running fast.
+std::string_view ReplayClockText(int64_t seconds, bool fast, std::array<char, 24>& buffer);
 
 class WindowOverlays {
  public:
@@ -47,6 +60,9 @@ class WindowOverlays {
                       const VolumeLevels& levels);
   // The game's pointer with its tip on client pixel (x, y).
   void DrawPadPointer(OverlayCanvas& canvas, int32_t x, int32_t y);
+  // In the frame's top left corner, over the navy: the replay's label.
+  void DrawReplayClock(OverlayCanvas& canvas, const render::RenderState& r, int64_t seconds,
+                       bool fast);
 
  private:
   // Room for one line of text at twice the font's size.
@@ -61,6 +77,7 @@ class WindowOverlays {
                 int32_t centreX, int32_t y);
 
   std::array<uint8_t, static_cast<size_t>(kTextWidth* kGlyphSize * 4)> text_{};
+  MenuOverlay menu_;
 };
 
 }  // namespace voq::window

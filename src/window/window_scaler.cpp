@@ -101,11 +101,46 @@ void WidenRowScaled(const uint8_t* src, uint32_t* dst, int32_t count, int32_t sc
   }
 }
 
+// A frame row at a scale that is not whole: each pixel converted once and
+// written over the window columns its client column covers.
+void WidenRowMapped(const uint8_t* src, uint32_t* dst, const WindowLayout& layout, int32_t clientX,
+                    int32_t count, PixelFormat32 format) {
+  int32_t from = ClientToWindowX(layout, clientX);
+  const int32_t first = from;
+  for (int32_t i = 0; i < count; ++i, src += 3) {
+    const int32_t to = ClientToWindowX(layout, clientX + i + 1);
+    std::fill(dst + (from - first), dst + (to - first), format.Pack(src[2], src[1], src[0]));
+    from = to;
+  }
+}
+
+// The same at a fill scale: the rows and columns of a frame pixel's block
+// are those its client pixel covers.
+void ScaleFrameRegionMapped(const WindowPixels& window, const WindowLayout& layout,
+                            const uint8_t* backBuffer, const FrameRect& region) {
+  const int32_t clientX = kPlayfieldLeft + region.X;
+  const int32_t left = ClientToWindowX(layout, clientX);
+  const int32_t right = ClientToWindowX(layout, clientX + region.W);
+  const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
+  for (int32_t y = 0; y < region.H; ++y) {
+    const int32_t clientY = kPlayfieldTop + region.Y + y;
+    const int32_t top = ClientToWindowY(layout, clientY);
+    const int32_t bottom = ClientToWindowY(layout, clientY + 1);
+    if (bottom == top) continue;
+    const uint8_t* src = backBuffer + (region.Y + y) * render::kScreenRowBytes + region.X * 3;
+    uint32_t* first = RowAt(window, left, top);
+    WidenRowMapped(src, first, layout, clientX, region.W, window.Format);
+    for (int32_t row = top + 1; row < bottom; ++row)
+      std::memcpy(RowAt(window, left, row), first, rowBytes);
+  }
+}
+
 // Frame pixels [x, x + w) x [y, y + h) into the window, each a Scale x Scale
 // block: the first window row of a frame row is widened from the frame, the
 // others copy it.
 void ScaleFrameRegion(const WindowPixels& window, const WindowLayout& layout,
                       const uint8_t* backBuffer, const FrameRect& region) {
+  if (!layout.IsWhole()) return ScaleFrameRegionMapped(window, layout, backBuffer, region);
   const int32_t scale = layout.Scale;
   const int32_t left = layout.OffsetX + (kPlayfieldLeft + region.X) * scale;
   const int32_t top = layout.OffsetY + (kPlayfieldTop + region.Y) * scale;
@@ -123,16 +158,17 @@ void ScaleFrameRegion(const WindowPixels& window, const WindowLayout& layout,
 void BlendClientRect(const WindowPixels& window, const WindowLayout& layout,
                      const OverlayCanvas& overlays, const OverlayRect& rect) {
   const PixelFormat32 format = window.Format;
-  const int32_t scale = layout.Scale;
   for (int32_t y = rect.Y; y < rect.Y + rect.H; ++y) {
+    const int32_t top = ClientToWindowY(layout, y);
+    const int32_t rows = ClientToWindowY(layout, y + 1) - top;
     for (int32_t x = rect.X; x < rect.X + rect.W; ++x) {
       const OverlayPixel& over = overlays.At(x, y);
       if (over.A == 0) continue;
-      const int32_t left = layout.OffsetX + x * scale;
-      const int32_t top = layout.OffsetY + y * scale;
-      for (int32_t dy = 0; dy < scale; ++dy) {
+      const int32_t left = ClientToWindowX(layout, x);
+      const int32_t columns = ClientToWindowX(layout, x + 1) - left;
+      for (int32_t dy = 0; dy < rows; ++dy) {
         uint32_t* dst = RowAt(window, left, top + dy);
-        for (int32_t dx = 0; dx < scale; ++dx) {
+        for (int32_t dx = 0; dx < columns; ++dx) {
           const uint32_t under = dst[dx];
           dst[dx] = format.Pack(BlendChannel(format.Red(under), over.R, over.A),
                                 BlendChannel(format.Green(under), over.G, over.A),
@@ -158,8 +194,10 @@ WindowRect PlayfieldRect(const WindowLayout& layout) {
 }
 
 WindowRect ScaleClientRect(const WindowLayout& layout, const OverlayRect& rect) {
-  return {layout.OffsetX + rect.X * layout.Scale, layout.OffsetY + rect.Y * layout.Scale,
-          rect.W * layout.Scale, rect.H * layout.Scale};
+  const int32_t left = ClientToWindowX(layout, rect.X);
+  const int32_t top = ClientToWindowY(layout, rect.Y);
+  return {left, top, ClientToWindowX(layout, rect.X + rect.W) - left,
+          ClientToWindowY(layout, rect.Y + rect.H) - top};
 }
 
 WindowRect ScaleFrameRect(const WindowLayout& layout, const FrameRect& rect) {

@@ -9,6 +9,7 @@
 
 #include "loop/headless_platform.h"
 #include "run.h"
+#include "support/fake_platform.h"
 
 namespace voq::app {
 namespace {
@@ -119,6 +120,31 @@ TEST_F(SessionTest, ReplayingARecordingReproducesTheRun) {
                       0),
             0u)
       << log.substr(0, 400);
+}
+
+// A window shows a kept replay from its game on: the frames before run
+// unseen, and every frame still runs, so the dump is the headless one.
+TEST_F(SessionTest, AWindowShowsAKeptReplayFromItsGameAndRunsEveryFrame) {
+  settings::CommandLine live = AutoplayGame(900);
+  live.Start = loop::StartPoint::Intro;
+  live.RecordPath = Path("play.log");
+  live.DumpPath = Path("live.jsonl");
+  ASSERT_EQ(RunHeadless(live), kExitOk);
+  std::string log = ReadAll(Path("play.log"));
+  log.insert(log.find("# frame "), "# frames: 900\n# game: 700 900\n");
+  std::ofstream(Path("kept.log")) << log;
+
+  settings::CommandLine watch;
+  watch.ReplayPath = Path("kept.log");
+  watch.DumpPath = Path("watched.jsonl");
+  testing::FakePlatform window;
+  Session session(std::move(watch), 1, nullptr, false);
+  std::string error;
+  ASSERT_TRUE(session.Prepare(error)) << error;
+  session.CreateRun(window, nullptr);
+  ASSERT_EQ(session.Play(), kExitOk);
+  EXPECT_EQ(window.presented, 201);  // frames 700 to 900
+  EXPECT_EQ(ReadAll(Path("watched.jsonl")), ReadAll(Path("live.jsonl")));
 }
 
 TEST_F(SessionTest, ShotsAreTakenAfterTheirFramesAndMissedOnesFailTheRun) {

@@ -132,7 +132,7 @@ TEST_F(SheetArt, NothingIsDrawnOutsideTheFontAndThePictures) {
 // Entry 0 is part of a warp-ring frame; every other entry is a picture of
 // its own that keeps its outermost ring of pixels clear.
 TEST_F(SheetArt, EveryPictureIsPresentAndStaysClearOfItsNeighbours) {
-  for (int id = 1; id < render::kSpriteRectCount; ++id) {
+  for (int id = 1; id < render::kSpriteEntries; ++id) {
     const SpriteRect& r = SpriteRects[static_cast<size_t>(id)];
     int lit = 0;
     for (int y = 0; y < r.H; ++y) {

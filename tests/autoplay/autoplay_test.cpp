@@ -8,6 +8,7 @@
 #include "loop/start_options.h"
 #include "run.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::autoplay {
 namespace {
@@ -20,7 +21,7 @@ class AutoplayTest : public ::testing::Test {
     loop::StartLoop(*run);
   }
 
-  void Scene(int32_t id, int32_t step, int32_t tick) {
+  void Scene(loop::Scene id, int32_t step, int32_t tick) {
     run->loop.Playing = false;
     run->loop.SceneId = id;
     run->loop.SceneStep = step;
@@ -42,7 +43,7 @@ class AutoplayTest : public ::testing::Test {
 };
 
 TEST_F(AutoplayTest, WatchesTheIntroAndTheBossDestructionWithoutTouchingAButton) {
-  for (const int32_t scene : {loop::kSceneIntro, loop::kSceneBossDestruction}) {
+  for (const loop::Scene scene : {loop::Scene::Intro, loop::Scene::BossDestruction}) {
     for (int32_t tick = 0; tick <= 400; ++tick) {
       Scene(scene, 0, tick);
       DriveAutoplay(*run, state);
@@ -53,10 +54,11 @@ TEST_F(AutoplayTest, WatchesTheIntroAndTheBossDestructionWithoutTouchingAButton)
 
 TEST_F(AutoplayTest, ReadsEachReportToItsEndThenLeavesWithTheRightButton) {
   struct Case {
-    int32_t scene, hintTick;  // the tick from which the skip hint is shown
+    loop::Scene scene;
+    int32_t hintTick;  // the tick from which the skip hint is shown
   };
   for (const Case c :
-       {Case{loop::kSceneGameOverReport, 406}, Case{loop::kSceneAllClearReport, 106}}) {
+       {Case{loop::Scene::GameOverReport, 406}, Case{loop::Scene::AllClearReport, 106}}) {
     Scene(c.scene, 0, c.hintTick + 99);
     DriveAutoplay(*run, state);
     EXPECT_FALSE(Input().MouseRight) << c.scene;
@@ -68,7 +70,7 @@ TEST_F(AutoplayTest, ReadsEachReportToItsEndThenLeavesWithTheRightButton) {
 }
 
 TEST_F(AutoplayTest, PressesTheButtonAgainWhenAReportClearsIt) {
-  Scene(loop::kSceneAllClearReport, 0, 300);
+  Scene(loop::Scene::AllClearReport, 0, 300);
   DriveAutoplay(*run, state);
   run->loop.Input.MouseRight = false;  // as the report does with a button held over from the fight
   DriveAutoplay(*run, state);
@@ -99,7 +101,7 @@ TEST_F(AutoplayTest, ShowsTheTitleMenuOffThenClicksScoreAttackWithThePointerOnIt
 TEST_F(AutoplayTest, StrollsThroughTheGlowBandWhileTheMenuIsShown) {
   int32_t lowest = 320, highest = 0;
   for (int32_t tick = 0; tick < 150; ++tick) {
-    Scene(loop::kSceneTitle, 2, tick);
+    Scene(loop::Scene::Title, 2, tick);
     DriveAutoplay(*run, state);
     EXPECT_FALSE(Input().MouseLeft);
     if (tick < 40) continue;  // still gliding in from where the pointer was
@@ -112,7 +114,7 @@ TEST_F(AutoplayTest, StrollsThroughTheGlowBandWhileTheMenuIsShown) {
 }
 
 TEST_F(AutoplayTest, LeavesTheRankingViewByItsBottomRowAfterTheFireworks) {
-  Scene(loop::kSceneRankingView, 0, 0);
+  Scene(loop::Scene::RankingView, 0, 0);
   int32_t clickTick = -1;
   for (int32_t tick = 1; tick < 400 && clickTick < 0; ++tick) {
     run->loop.SceneTick = tick;
@@ -126,7 +128,7 @@ TEST_F(AutoplayTest, LeavesTheRankingViewByItsBottomRowAfterTheFireworks) {
 TEST_F(AutoplayTest, PaintsGlowsAlongTheStaffRollAndWatchesItToTheEnd) {
   int32_t painted = 0;
   for (int32_t tick = 1; tick <= 2200; ++tick) {
-    Scene(loop::kSceneEnding, 0, tick);
+    Scene(loop::Scene::Ending, 0, tick);
     DriveAutoplay(*run, state);
     ASSERT_FALSE(Input().MouseRight) << tick;
     if (Input().MouseLeft) {

@@ -5,19 +5,19 @@
 
 #include "front/title.h"
 #include "run.h"
+#include "support/display_numbers.h"
 
 namespace voq::front {
 namespace {
 
-// The five settings in table order, to compare in one go.
-std::array<int32_t, 5> Fields(const render::DisplaySettings& d) {
-  return {d.BackgroundMode, d.ParticleMode, d.SpriteMode, d.TrailSetting, d.ParticleAmount};
-}
+using testing::DisplayNumbers;
+using testing::DisplayOf;
+using testing::NumbersOf;
 
 struct PresetCase {
   const char* name;
   DisplayPreset preset;
-  render::DisplaySettings expected;  // background, particles, sprites, trail, amount
+  DisplayNumbers expected;  // background, particles, sprites, trail, amount
 };
 
 class DisplayPresetTable : public ::testing::TestWithParam<PresetCase> {};
@@ -25,9 +25,9 @@ class DisplayPresetTable : public ::testing::TestWithParam<PresetCase> {};
 TEST_P(DisplayPresetTable, ReplacesEverySettingAtOnce) {
   const PresetCase& c = GetParam();
   auto run = MakeRun();
-  run->render.Display = {8, 1, 1, 16, 4};  // the start-up values
+  run->render.Display = DisplayOf({8, 1, 1, 16, 4});  // the start-up values
   ApplyDisplayPreset(*run, c.preset);
-  EXPECT_EQ(Fields(run->render.Display), Fields(c.expected));
+  EXPECT_EQ(NumbersOf(run->render.Display), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "render/text.h"
 #include "run.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::front {
 namespace {
@@ -33,7 +34,7 @@ struct IntroRig {
     render::IndexSpriteMask(run->render);
     run->render.BackBuffer.fill(kOutside);
     loop::AttachPlatform(*run, platform);
-    run->loop.SceneId = loop::kSceneIntro;
+    run->loop.SceneId = loop::Scene::Intro;
   }
 
   void Frame() { loop::SceneDispatch(*run); }
@@ -66,7 +67,7 @@ TEST(Intro, TheRightButtonSkipsItBeforeAnythingIsDrawn) {
     const auto picture = rig.run->render.BackBuffer;
     rig.run->loop.Input.MouseRight = true;
     rig.Frame();
-    EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle) << framesBefore;
+    EXPECT_EQ(rig.run->loop.SceneId, loop::Scene::Title) << framesBefore;
     EXPECT_EQ(rig.run->loop.SceneTick, 0) << framesBefore;
     EXPECT_EQ(rig.run->loop.SceneStep, 0) << framesBefore;
     EXPECT_TRUE(rig.run->render.BackBuffer == picture) << framesBefore;
@@ -77,7 +78,7 @@ TEST(Intro, RunsFourHundredTicksInTheBandAloneAndHandsOverOnTheNext) {
   IntroRig rig;
   for (int32_t tick = 1; tick <= 400; ++tick) {
     rig.Frame();
-    ASSERT_EQ(rig.run->loop.SceneId, loop::kSceneIntro) << tick;
+    ASSERT_EQ(rig.run->loop.SceneId, loop::Scene::Intro) << tick;
     ASSERT_EQ(rig.run->loop.SceneTick, tick);
   }
   // The band ends black from tick 364 on; the rest keeps what it held, but for
@@ -95,7 +96,7 @@ TEST(Intro, RunsFourHundredTicksInTheBandAloneAndHandsOverOnTheNext) {
         << "row " << y;
   }
   rig.Frame();
-  EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(rig.run->loop.SceneId, loop::Scene::Title);
   EXPECT_EQ(rig.run->loop.SceneTick, 0);
   EXPECT_EQ(rig.run->loop.SceneStep, 0);
   EXPECT_TRUE(rig.platform.log.empty()) << "the intro is silent";

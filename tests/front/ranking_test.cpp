@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front/ranking_fixture.h"
+#include "support/display_numbers.h"
 
 namespace voq::front {
 namespace {
@@ -264,9 +265,9 @@ TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartVal
   base::Rng expected;
   base::SeedRandom(expected, 31337);
   for (int32_t i = 0; i < effects::kStars; ++i) {
-    EXPECT_EQ(rig.run->fx.StarY[i], base::Random(expected, 256)) << i;
-    EXPECT_EQ(rig.run->fx.StarX[i], 8 * i) << i;
-    EXPECT_EQ(rig.run->fx.StarSpeed[i], base::Random(expected, 4) + 1) << i;
+    EXPECT_EQ(rig.run->effects.StarY[i], base::Random(expected, 256)) << i;
+    EXPECT_EQ(rig.run->effects.StarX[i], 8 * i) << i;
+    EXPECT_EQ(rig.run->effects.StarSpeed[i], base::Random(expected, 4) + 1) << i;
   }
   const auto& clamp = rig.run->render.ClampTable;
   EXPECT_EQ(clamp[0], 0);
@@ -277,12 +278,7 @@ TEST(InitGameTables, SeedsTheGeneratorThenDrawsTheStarsInOrderAndSetsTheStartVal
   EXPECT_EQ(rig.run->game.HighScore, 10000);  // no file: the default table
   EXPECT_EQ(rig.run->loop.FrameCounter, 0);
   EXPECT_EQ(rig.run->report.ReportRank, -1);
-  const render::DisplaySettings& d = rig.run->render.Display;
-  EXPECT_EQ(d.BackgroundMode, 8);
-  EXPECT_EQ(d.ParticleMode, 1);
-  EXPECT_EQ(d.SpriteMode, 1);
-  EXPECT_EQ(d.TrailSetting, 16);
-  EXPECT_EQ(d.ParticleAmount, 4);
+  EXPECT_EQ(testing::NumbersOf(rig.run->render.Display), (testing::DisplayNumbers{8, 1, 1, 16, 4}));
 }
 
 TEST(InitGameTables, SameSeedSameFileDigits) {

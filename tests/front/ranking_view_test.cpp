@@ -13,6 +13,7 @@
 #include "render/text.h"
 #include "run.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::front {
 namespace {
@@ -44,7 +45,7 @@ struct ViewRig {
       charOfCell[render::FontGlyphs[static_cast<uint8_t>(c)]] = c;
     loop::AttachPlatform(*run, platform);
     LoadRanking(*run);  // no store: the default table
-    run->loop.SceneId = loop::kSceneRankingView;
+    run->loop.SceneId = loop::Scene::RankingView;
   }
 
   void Frame() { loop::SceneDispatch(*run); }
@@ -64,7 +65,7 @@ struct ViewRig {
 
   int32_t LiveParticles() const {
     return static_cast<int32_t>(
-        std::count_if(run->fx.ParticleTable.begin(), run->fx.ParticleTable.end(),
+        std::count_if(run->effects.ParticleTable.begin(), run->effects.ParticleTable.end(),
                       [](const effects::Particle& p) { return p.Life > 0; }));
   }
 
@@ -111,7 +112,7 @@ TEST(RankingView, ALeftClickOnTheBottomRowGoesBackToTheTitle) {
     rig.run->loop.Input.MouseY = c.mouseY;
     rig.run->loop.Input.MouseLeft = c.left;
     rig.Frame();  // tick 1: accepted before any place shows
-    EXPECT_EQ(rig.run->loop.SceneId, c.leaves ? loop::kSceneTitle : loop::kSceneRankingView)
+    EXPECT_EQ(rig.run->loop.SceneId, c.leaves ? loop::Scene::Title : loop::Scene::RankingView)
         << c.mouseY;
     EXPECT_EQ(rig.run->loop.SceneTick, c.leaves ? 0 : 1) << c.mouseY;
     EXPECT_EQ(rig.run->loop.SceneStep, 0);
@@ -128,7 +129,7 @@ TEST(RankingView, AClickWithThePointerOnTheMiddleOfExitLeaves) {
   rig.run->loop.Input.MouseY = exit.Y - kPointerCellCentre;
   rig.run->loop.Input.MouseLeft = true;
   rig.Frame();
-  EXPECT_EQ(rig.run->loop.SceneId, loop::kSceneTitle) << "pointer at " << exit.X << ", " << exit.Y;
+  EXPECT_EQ(rig.run->loop.SceneId, loop::Scene::Title) << "pointer at " << exit.X << ", " << exit.Y;
 }
 
 TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
@@ -137,18 +138,19 @@ TEST(RankingView, FirstFrameClearsTheStageAndStartsTheRankingMusicOnce) {
     shot.Kind = 2;
   for (auto& enemy : rig.run->game.Enemies)
     enemy.Kind = 3;
-  for (auto& effect : rig.run->fx.EffectTable)
+  for (auto& effect : rig.run->effects.EffectTable)
     effect.Kind = 5;
-  rig.run->render.Display.ParticleMode = 0;  // the preset without particles
+  rig.run->render.Display.ParticleMode =
+      render::ParticleStyle::Off;  // the preset without particles
   rig.run->render.Display.TrailSetting = 0;
   rig.Frame();
   for (const auto& shot : rig.run->game.Shots)
     EXPECT_EQ(shot.Kind, -1);
   for (const auto& enemy : rig.run->game.Enemies)
     EXPECT_EQ(enemy.Kind, -1);
-  for (const auto& effect : rig.run->fx.EffectTable)
+  for (const auto& effect : rig.run->effects.EffectTable)
     EXPECT_NE(effect.Kind, 5);
-  EXPECT_EQ(rig.run->render.Display.ParticleMode, 2);
+  EXPECT_EQ(rig.run->render.Display.ParticleMode, render::ParticleStyle::GlowDots);
   EXPECT_EQ(rig.run->render.Display.TrailSetting, 16);
   for (int32_t i = 0; i < 5; ++i)
     rig.Frame();

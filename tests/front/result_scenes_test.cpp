@@ -7,6 +7,7 @@
 #include "front/ranking_fixture.h"
 #include "game/game.h"
 #include "loop/main_loop.h"
+#include "support/print_types.h"
 
 namespace voq::front {
 namespace {
@@ -40,18 +41,18 @@ TEST(ResultScenes, AGameLostInTheBossesLastRetreatIsRankedOnceWithItsFinalScore)
   boss.Y = 768;
   boss.Hp = 9999;
   run.loop.Playing = false;
-  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
+  loop::ChangeScene(run.loop, loop::Scene::GameOverReport);
 
   loop::SceneDispatch(run);
   EXPECT_EQ(run.report.ReportRank, 0);
   EXPECT_EQ(FileScores(rig.file)[0], 15000) << "the game-over report ranks the game at once";
   int32_t frames = 0;
-  while (!(run.loop.SceneId == loop::kSceneAllClearReport && run.loop.SceneTick == 1) &&
+  while (!(run.loop.SceneId == loop::Scene::AllClearReport && run.loop.SceneTick == 1) &&
          frames < 100000) {
     loop::SceneDispatch(run);
     ++frames;
   }
-  ASSERT_EQ(run.loop.SceneId, loop::kSceneAllClearReport) << "after " << frames << " frames";
+  ASSERT_EQ(run.loop.SceneId, loop::Scene::AllClearReport) << "after " << frames << " frames";
   const int32_t finalScore = g.GameScore;
   ASSERT_GT(finalScore, 15000) << "the bonus was paid";
 
@@ -68,16 +69,16 @@ TEST(ResultScenes, ALossThatStandsKeepsItsPlaceWhenALaterGameIsWon) {
   loop::FormCreate(run);
   game::NewGame(run);
   run.game.GameScore = 15000;
-  loop::ChangeScene(run.loop, loop::kSceneGameOverReport);
+  loop::ChangeScene(run.loop, loop::Scene::GameOverReport);
   loop::SceneDispatch(run);
   run.loop.Input.MouseRight = true;  // skips the report: back to the title
   loop::SceneDispatch(run);
-  ASSERT_EQ(run.loop.SceneId, loop::kSceneTitle);
+  ASSERT_EQ(run.loop.SceneId, loop::Scene::Title);
 
   run.loop.Input.MouseRight = false;
   game::NewGame(run);
   run.game.GameScore = 12000;
-  loop::ChangeScene(run.loop, loop::kSceneAllClearReport);
+  loop::ChangeScene(run.loop, loop::Scene::AllClearReport);
   loop::SceneDispatch(run);
   EXPECT_EQ(run.report.ReportRank, 1);
   EXPECT_EQ(FileScores(rig.file),

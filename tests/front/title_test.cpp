@@ -11,7 +11,9 @@
 #include "front/ranking_store.h"
 #include "loop/main_loop.h"
 #include "present/frame_fixture.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::front {
 namespace {
@@ -39,7 +41,7 @@ class Title : public testing::MarkerFontSceneTest {
   void StartOver() {
     StartMarkerFontRun();
     run_->game.HighScore = 10000;
-    loop::ChangeScene(run_->loop, loop::kSceneTitle);
+    loop::ChangeScene(run_->loop, loop::Scene::Title);
   }
 
   loop::InputState& input() { return run_->loop.Input; }
@@ -69,7 +71,7 @@ class Title : public testing::MarkerFontSceneTest {
 
 TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   testing::FillFrame(run(), {255, 255, 255});
-  for (effects::Particle& p : run().fx.ParticleTable)
+  for (effects::Particle& p : run().effects.ParticleTable)
     p.Life = 50;
   run().front.Title.TitleGlowGrid[79][59] = {9, 9, 9};
   RunFrames(1);
@@ -77,12 +79,12 @@ TEST_F(Title, EntryClearsTheFrameFreesParticlesAndStartsTheJingle) {
   const TitleState& t = run().front.Title;
   EXPECT_TRUE(std::all_of(run().render.BackBuffer.begin(), run().render.BackBuffer.end(),
                           [](uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(run().fx.ParticleTable.begin(), run().fx.ParticleTable.end(),
+  EXPECT_TRUE(std::all_of(run().effects.ParticleTable.begin(), run().effects.ParticleTable.end(),
                           [](const effects::Particle& p) { return p.Life == -1; }));
   EXPECT_EQ(t.TitleGlowGrid[79][59].R, 0);
-  EXPECT_EQ(t.MenuSelection, kSelectScoreAttack);
-  EXPECT_GE(t.TitleFilterMode, 65);
-  EXPECT_LE(t.TitleFilterMode, 68);
+  EXPECT_EQ(t.MenuSelection, MenuChoice::ScoreAttack);
+  EXPECT_GE(static_cast<int32_t>(t.TitleFilterMode), 65);
+  EXPECT_LE(static_cast<int32_t>(t.TitleFilterMode), 68);
   EXPECT_EQ(t.TitleFilterTimer, 200);
   EXPECT_EQ(t.TitlePatternTimer, 400);
   EXPECT_FALSE(t.TitlePatternOn);
@@ -104,14 +106,16 @@ TEST_F(Title, FadesInForElevenFramesBeforeTheMenu) {
 
 TEST_F(Title, PointerRowPicksTheEntryWithDeadZonesBetween) {
   struct Case {
-    int32_t mouseY, selection;
+    int32_t mouseY;
+    MenuChoice selection;
   };
   EnterMenu();
-  for (const Case c :
-       {Case{-48, kSelectScoreAttack}, Case{0, kSelectScoreAttack}, Case{152, kSelectScoreAttack},
-        Case{167, kSelectScoreAttack}, Case{168, kSelectNone}, Case{191, kSelectNone},
-        Case{192, kSelectRanking}, Case{215, kSelectRanking}, Case{216, kSelectExitGame},
-        Case{239, kSelectExitGame}, Case{240, kSelectNone}, Case{364, kSelectNone}}) {
+  for (const Case c : {Case{-48, MenuChoice::ScoreAttack}, Case{0, MenuChoice::ScoreAttack},
+                       Case{152, MenuChoice::ScoreAttack}, Case{167, MenuChoice::ScoreAttack},
+                       Case{168, MenuChoice::None}, Case{191, MenuChoice::None},
+                       Case{192, MenuChoice::Ranking}, Case{215, MenuChoice::Ranking},
+                       Case{216, MenuChoice::ExitGame}, Case{239, MenuChoice::ExitGame},
+                       Case{240, MenuChoice::None}, Case{364, MenuChoice::None}}) {
     input().MouseY = c.mouseY;
     RunFrames(1);
     EXPECT_EQ(run().front.Title.MenuSelection, c.selection) << "pointer y " << c.mouseY;
@@ -120,7 +124,8 @@ TEST_F(Title, PointerRowPicksTheEntryWithDeadZonesBetween) {
 
 TEST_F(Title, APointerOnTheMiddleOfACaptionPicksItsRow) {
   EnterMenu();
-  for (const int32_t selection : {kSelectScoreAttack, kSelectRanking, kSelectExitGame}) {
+  for (const MenuChoice selection :
+       {MenuChoice::ScoreAttack, MenuChoice::Ranking, MenuChoice::ExitGame}) {
     const MenuPoint centre = TitleCaptionCentre(selection);
     input().MouseX = centre.X - kPointerCellCentre;
     input().MouseY = centre.Y - kPointerCellCentre;
@@ -176,7 +181,7 @@ TEST_F(Title, ClickInADeadZoneDoesNothingAndMovingOntoARowStartsTheDissolve) {
   EXPECT_EQ(run().loop.SceneTick, 0);
   input().MouseY = kScoreAttackY;  // the selection is frozen from here on
   RunFrames(40);
-  EXPECT_EQ(run().front.Title.MenuSelection, kSelectRanking);
+  EXPECT_EQ(run().front.Title.MenuSelection, MenuChoice::Ranking);
 }
 
 TEST_F(Title, DissolvesForThirtyTwoFramesThenActsOnTheFrameAfterNext) {
@@ -204,7 +209,8 @@ struct ActionCase {
   const char* name;
   int32_t mouseY;
   bool playing, quit;
-  int32_t scene, step;
+  loop::Scene scene;
+  int32_t step;
   bool musicStopped;
 };
 
@@ -231,18 +237,20 @@ TEST_P(TitleAction, RunsTheClickedEntry) {
   EXPECT_EQ(musicStopped, c.musicStopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Title, TitleAction,
-    ::testing::Values(
-        ActionCase{"ScoreAttackStartsAGame", kScoreAttackY, true, false, 3, kStepAct, true},
-        ActionCase{"RankingShowsTheTable", kRankingY, false, false, 4, 0, true},
-        ActionCase{"ExitGameEndsTheProgram", kExitGameY, false, true, 3, kStepAct, false}),
-    [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Title, TitleAction,
+                         ::testing::Values(ActionCase{"ScoreAttackStartsAGame", kScoreAttackY, true,
+                                                      false, loop::Scene::Title, kStepAct, true},
+                                           ActionCase{"RankingShowsTheTable", kRankingY, false,
+                                                      false, loop::Scene::RankingView, 0, true},
+                                           ActionCase{"ExitGameEndsTheProgram", kExitGameY, false,
+                                                      true, loop::Scene::Title, kStepAct, false}),
+                         [](const ::testing::TestParamInfo<ActionCase>& info) {
+                           return info.param.name;
+                         });
 
-// The five settings in table order, to compare in one go.
-std::array<int32_t, 5> Fields(const render::DisplaySettings& d) {
-  return {d.BackgroundMode, d.ParticleMode, d.SpriteMode, d.TrailSetting, d.ParticleAmount};
-}
+using testing::DisplayNumbers;
+using testing::DisplayOf;
+using testing::NumbersOf;
 
 enum Keys { kNone = 0, kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 
@@ -250,7 +258,7 @@ struct PresetCase {
   const char* name;
   int heldWhileDissolving;
   int heldOnTheActingFrame;
-  render::DisplaySettings expected;
+  DisplayNumbers expected;
 };
 
 void PrintTo(const PresetCase& c, std::ostream* os) {
@@ -269,7 +277,7 @@ class TitlePreset : public Title, public ::testing::WithParamInterface<PresetCas
 
 TEST_P(TitlePreset, TheKeyHeldWhenTheActionRunsPicksTheDisplaySettings) {
   const PresetCase& c = GetParam();
-  run().render.Display = {8, 1, 1, 16, 4};
+  run().render.Display = DisplayOf({8, 1, 1, 16, 4});
   EnterMenu();
   input().MouseY = kRankingY;
   input().MouseLeft = true;
@@ -280,7 +288,7 @@ TEST_P(TitlePreset, TheKeyHeldWhenTheActionRunsPicksTheDisplaySettings) {
   EXPECT_EQ(run().render.Display.TrailSetting, 16);  // nothing changes before the action
   HoldKeys(c.heldOnTheActingFrame);
   RunFrames(1);
-  EXPECT_EQ(Fields(run().render.Display), Fields(c.expected));
+  EXPECT_EQ(NumbersOf(run().render.Display), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -346,7 +354,7 @@ TEST_F(Title, PointerLeavesATrailAndStrayPositionsFallIntoTheSinks) {
 
 TEST_F(Title, LogoCellsShineWhiteInTheGlowBand) {
   EnterMenu();
-  run().front.Title.TitleFilterMode = 64;
+  run().front.Title.TitleFilterMode = render::ScreenFilter::Blur;
   run().front.Title.TitleFilterTimer = 50;
   input().MouseY = 300;
   RunFrames(1);
@@ -365,15 +373,15 @@ TEST_F(Title, StylesRunOutIntoTheBlurAndThenThePlasmaWithItsPatterns) {
   EnterMenu();
   input().MouseY = 300;
   TitleState& t = run().front.Title;
-  const int32_t style = t.TitleFilterMode;
+  const render::ScreenFilter style = t.TitleFilterMode;
   RunFrames(200);
   EXPECT_EQ(t.TitleFilterMode, style);
   RunFrames(1);
-  EXPECT_EQ(t.TitleFilterMode, 64);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::Blur);
   RunFrames(100);
-  EXPECT_EQ(t.TitleFilterMode, 64);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::Blur);
   RunFrames(1);
-  EXPECT_EQ(t.TitleFilterMode, 70);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::BlurLow7Bits);
   EXPECT_FALSE(t.TitlePatternOn);
   RunFrames(1);
   EXPECT_TRUE(t.TitlePatternOn);
@@ -382,12 +390,12 @@ TEST_F(Title, StylesRunOutIntoTheBlurAndThenThePlasmaWithItsPatterns) {
   input().KeyUp = true;
   RunFrames(1);
   input().KeyUp = false;
-  EXPECT_EQ(t.TitleFilterMode, 67);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::BlurWrap);
   RunFrames(399);
-  EXPECT_EQ(t.TitleFilterMode, 67);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::BlurWrap);
   EXPECT_FALSE(t.TitlePatternOn);
   RunFrames(1);
-  EXPECT_EQ(t.TitleFilterMode, 64);
+  EXPECT_EQ(t.TitleFilterMode, render::ScreenFilter::Blur);
 }
 
 TEST_F(Title, ShowsTheBestScoreTenfoldAndTheCreditLine) {

@@ -15,6 +15,7 @@
 #include "loop/scene_table.h"
 #include "present/reports.h"
 #include "render/sprite_rects.h"
+#include "support/print_types.h"
 
 namespace voq::game {
 namespace {
@@ -45,7 +46,7 @@ class BossTest : public GameFixture {
     game().BossBarrageUnlocked = barrage;
     game().BossStage = stage - 1;
     game().BossRetreat = 1;
-    boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 80};
+    boss() = {kHomeX, kHomeY, 1024, 0, KindNumber(EnemyKind::Boss), 0, 80};
     UpdateBoss(*run);
     effects::ClearEffects(*run);
     sounds().clear();
@@ -105,7 +106,7 @@ TEST_F(BossTest, UnhurtBossRunsEveryStageOnItsClockWithItsMusic) {
   };
   EXPECT_EQ(stageStarts, expected);
   EXPECT_EQ(wonAt, 26428);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   const std::vector<std::pair<int32_t, int32_t>> expectedMusic = {
       {1, 1}, {4061, 2}, {8122, 3}, {10183, 4}, {14244, 5}, {18305, 6}, {22366, 7}};
   EXPECT_EQ(music, expectedMusic);
@@ -116,7 +117,7 @@ TEST_F(BossTest, TheBossTakesSlot63FromWhateverHeldIt) {
   PlaceEnemy(kBossSlot, 5, 40, 40, 3, 1024, 24);  // a scripted enemy
   game().GameTime = 6000;
   Frame();
-  EXPECT_EQ(boss().Kind, kBossKind);
+  EXPECT_EQ(boss().Kind, KindNumber(EnemyKind::Boss));
   EXPECT_EQ(boss().X, 7168);
   EXPECT_EQ(boss().Y, -10240);
   EXPECT_EQ(boss().Angle, 1024);
@@ -346,7 +347,7 @@ TEST_F(BossTest, RocketExhaustIsFireOnEvenFramesAndTwoParticlesEveryFrame) {
     UpdateBoss(*run);
     std::vector<effects::EffectSlot> fire;
     for (int32_t slot = 0; slot < effects::kEngineFlameFirstSlot; ++slot) {
-      const effects::EffectSlot& e = run->fx.EffectTable[static_cast<size_t>(slot)];
+      const effects::EffectSlot& e = run->effects.EffectTable[static_cast<size_t>(slot)];
       if (e.Kind != -1) fire.push_back(e);
     }
     if (gameTime % 2 == 0) {
@@ -360,8 +361,8 @@ TEST_F(BossTest, RocketExhaustIsFireOnEvenFramesAndTwoParticlesEveryFrame) {
       EXPECT_TRUE(fire.empty());
     }
     ASSERT_EQ(CountParticles(), 2);
-    EXPECT_EQ(run->fx.ParticleTable[0].StartColor.G, 255);  // yellow to red
-    EXPECT_EQ(run->fx.ParticleTable[0].EndColor.G, 0);
+    EXPECT_EQ(run->effects.ParticleTable[0].StartColor.G, 255);  // yellow to red
+    EXPECT_EQ(run->effects.ParticleTable[0].EndColor.G, 0);
   }
 }
 
@@ -489,7 +490,7 @@ TEST_F(BossTest, ChargingParticlesMeetAtTheMuzzleWhenTheirLifeEnds) {
     Frame();
     ASSERT_EQ(CountParticles(), 1) << "GameTime " << c.gameTime;
     const effects::Particle& p =
-        *std::find_if(run->fx.ParticleTable.begin(), run->fx.ParticleTable.end(),
+        *std::find_if(run->effects.ParticleTable.begin(), run->effects.ParticleTable.end(),
                       [](const effects::Particle& q) { return q.Life > 0; });
     const int32_t muzzleX = boss().X + 640, muzzleY = boss().Y + 5632;
     EXPECT_EQ(p.StartColor.R, c.start.R);
@@ -538,7 +539,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
   const Case cases[] = {{0, 255, 896}, {5, 250, 896 + 2240}, {15, 240, 896 + 2240}, {16, 255, 896}};
   for (const Case& c : cases) {
     EnterStage(3);
-    effects::EffectSlot& flame = run->fx.EffectTable[static_cast<size_t>(c.slot)];
+    effects::EffectSlot& flame = run->effects.EffectTable[static_cast<size_t>(c.slot)];
     flame.ScaleW = flame.ScaleH = 777;
     run->loop.FrameCounter = c.frameCounter;
     UpdateBoss(*run);
@@ -555,7 +556,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
   for (int32_t frame = 0; frame < 160; ++frame) {
     run->loop.FrameCounter = frame;
     UpdateBoss(*run);
-    const int32_t kind = run->fx.EffectTable[static_cast<size_t>(255 - (frame & 15))].Kind;
+    const int32_t kind = run->effects.EffectTable[static_cast<size_t>(255 - (frame & 15))].Kind;
     fire += kind == 10;
     rings += kind == 11;
   }
@@ -567,7 +568,7 @@ TEST_F(BossTest, EngineFlamesAreWrittenStraightIntoTheTopSixteenEffectSlots) {
 TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
   game().BossPhase = true;
   game().BossStage = 10;
-  boss() = {5000, 3000, 2048, 200, kBossKind, 0, 80};
+  boss() = {5000, 3000, 2048, 200, KindNumber(EnemyKind::Boss), 0, 80};
   game().Shield = 50;
   game().HebPower = 1000;
   game().Kills = 123;
@@ -575,11 +576,11 @@ TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
   UpdateBoss(*run);
   EXPECT_EQ(game().GameScore, 777 + 100000 + 50 * 1000 + 1000 * 5 + 123 * 10);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(sounds(), std::vector<std::string>{"music stop"});
-  EXPECT_EQ(boss().Kind, kBossKind);
+  EXPECT_EQ(boss().Kind, KindNumber(EnemyKind::Boss));
   EXPECT_EQ(boss().Hp, 9999);
   EXPECT_EQ(boss().Speed, 8);
   EXPECT_GE(CountEffects(10), 10);  // the boss's explosions have begun
@@ -588,19 +589,20 @@ TEST_F(BossTest, FinalStepPaysTheBonusAndEndsTheGameWithTheBossInPlace) {
 TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
   struct Case {
     int32_t stage, retreat;
-    int32_t stageAfter, sceneAfter;
+    int32_t stageAfter;
+    loop::Scene sceneAfter;
   };
   const Case cases[] = {
-      {3, 1, 4, loop::kSceneGameOverReport},     // a retreat completes: the next stage begins
-      {10, 0, 10, loop::kSceneBossDestruction},  // the final step still wins the game
+      {3, 1, 4, loop::Scene::GameOverReport},     // a retreat completes: the next stage begins
+      {10, 0, 10, loop::Scene::BossDestruction},  // the final step still wins the game
   };
   for (const Case& c : cases) {
     game().BossPhase = true;
     game().BossStage = c.stage;
     game().BossRetreat = c.retreat;
-    boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 9999};
+    boss() = {kHomeX, kHomeY, 1024, 0, KindNumber(EnemyKind::Boss), 0, 9999};
     run->loop.Playing = false;
-    loop::ChangeScene(run->loop, loop::kSceneGameOverReport);
+    loop::ChangeScene(run->loop, loop::Scene::GameOverReport);
     run->loop.SceneTick = 31;  // the base burns and the enemies move on
     present::GameOverReportStep(*run);
     EXPECT_EQ(game().BossStage, c.stageAfter);
@@ -611,7 +613,7 @@ TEST_F(BossTest, TheFightGoesOnBehindTheGameOverReport) {
 TEST_F(BossTest, AFatalStrikeInTheFrameOfTheWinIsNoGameOver) {
   game().BossPhase = true;
   game().BossStage = 10;
-  boss() = {kHomeX, kHomeY, 1024, 0, kBossKind, 0, 80};
+  boss() = {kHomeX, kHomeY, 1024, 0, KindNumber(EnemyKind::Boss), 0, 80};
   game().Shield = 10;
   game().Impacts[0] = {6000, 5100, 64, 100, 12};  // strikes this frame
   int32_t hebPowerAtTheWin = 0;
@@ -619,7 +621,7 @@ TEST_F(BossTest, AFatalStrikeInTheFrameOfTheWinIsNoGameOver) {
     if (step == &UpdateEnemies) hebPowerAtTheWin = game().HebPower;
     step(*run);
   }
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   EXPECT_EQ(game().Shield, 0);
   EXPECT_EQ(game().GameScore, 100000 + 10 * 1000 + hebPowerAtTheWin * 5);  // paid before the strike
   int32_t stops = 0;

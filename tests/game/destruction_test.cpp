@@ -32,7 +32,7 @@ TEST_P(DestroyEffectTest, SpawnsTheKindsCompositionAndTheCommonWreckage) {
 
 TEST_P(DestroyEffectTest, SpawnsNoParticlesWithParticlesOff) {
   const CompositionCase& c = GetParam();
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
   DestroyEffect(*run, 6400, 6400, c.kind, 1024, 40);
   EXPECT_EQ(CountEffects(), c.explosions + 4 * (c.kind + 2));
   EXPECT_EQ(CountParticles(), 0);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(DestroyEffect, DestroyEffectTest,
 TEST_F(ExplosionTest, WreckageKeepsTheObjectsCourseAndSpeedsUpPerGroup) {
   DestroyEffect(*run, 6400, 6400, 1, 700, 0);
   std::vector<std::pair<int32_t, int32_t>> rings;  // (speed, frame)
-  for (const auto& e : run->fx.EffectTable) {
+  for (const auto& e : run->effects.EffectTable) {
     if (e.Kind != 11) continue;
     EXPECT_EQ(e.Angle, 700);
     rings.emplace_back(e.Speed, e.Frame);
@@ -85,7 +85,7 @@ TEST_F(ExplosionTest, RocketBlastsRunAlongItsSpine) {
                              -512, -1024, -1536, -2048, -2560, -3074, -3584, -4096};
   const int32_t sides[] = {1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1};
   for (int32_t i = 0; i < 16; ++i) {
-    const auto& e = run->fx.EffectTable[static_cast<size_t>(i)];
+    const auto& e = run->effects.EffectTable[static_cast<size_t>(i)];
     ASSERT_EQ(e.Kind, 10);
     EXPECT_EQ(e.Y, cy + heights[i] - 1024) << "blast " << i;
     const int32_t left = cx - 64 + sides[i] * 512 - 1024;
@@ -100,13 +100,13 @@ TEST_F(ExplosionTest, RocketBlastsRunAlongItsSpine) {
 // 66 effects and 205 sparks for the boss; whatever does not fit is dropped.
 TEST_F(ExplosionTest, BossExplosionFillsWhatIsLeftOfTheTables) {
   for (int32_t i = 0; i < 250; ++i)
-    run->fx.EffectTable[static_cast<size_t>(i)].Kind = 13;
+    run->effects.EffectTable[static_cast<size_t>(i)].Kind = 13;
   for (int32_t i = 0; i < 900; ++i)
-    run->fx.ParticleTable[static_cast<size_t>(i)].Life = 10;
+    run->effects.ParticleTable[static_cast<size_t>(i)].Life = 10;
   DestroyEffect(*run, 6400, 6400, 12, 1024, 32);
   EXPECT_EQ(CountEffects(13), 250);
   EXPECT_EQ(CountEffects(), 255);
-  EXPECT_EQ(run->fx.EffectTable[255].Kind, -1);  // never handed out by a spawn
+  EXPECT_EQ(run->effects.EffectTable[255].Kind, -1);  // never handed out by a spawn
   EXPECT_EQ(CountParticles(), 1023);
 }
 

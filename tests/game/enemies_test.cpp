@@ -18,7 +18,9 @@ struct ScriptEntry {
 };
 
 ScriptEntry EntryAt(int32_t index) {
-  const auto value = [index](int32_t k) { return StageScript[static_cast<size_t>(index * 4 + k)]; };
+  const auto value = [index](int32_t k) {
+    return StageScript[static_cast<size_t>(index * kScriptEntryValues + k)];
+  };
   return {value(0), value(1), value(2), value(3)};
 }
 

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "run.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
 
 namespace voq::game {
@@ -24,7 +25,7 @@ class GameFixture : public ::testing::Test {
     loop::AttachPlatform(*run, platform);
     run->musicFiles[0] = "DUMMY";
     base::SeedRandom(run->rng, 20240601u);
-    run->render.Display = {0, 1, 1, 16, 2};  // particles on, amount 2
+    run->render.Display = testing::DisplayOf({0, 1, 1, 16, 2});  // particles on, amount 2
     NewGame(*run);
     run->loop.Playing = true;
     ClearField();
@@ -62,13 +63,13 @@ class GameFixture : public ::testing::Test {
   }
   int32_t CountEffects(int32_t kind = -2) {
     int32_t n = 0;
-    for (const auto& e : run->fx.EffectTable)
+    for (const auto& e : run->effects.EffectTable)
       n += e.Kind != -1 && (kind == -2 || e.Kind == kind);
     return n;
   }
   int32_t CountParticles() {
     int32_t n = 0;
-    for (const auto& p : run->fx.ParticleTable)
+    for (const auto& p : run->effects.ParticleTable)
       n += p.Life > 0;
     return n;
   }
@@ -76,7 +77,7 @@ class GameFixture : public ::testing::Test {
   // Every slot a spawn may take alive but the last `freeSlots`.
   void FillParticleTable(int32_t freeSlots = 0) {
     for (int32_t i = 0; i < effects::kParticleSpawnSlots - freeSlots; ++i)
-      run->fx.ParticleTable[static_cast<size_t>(i)].Life = 5;
+      run->effects.ParticleTable[static_cast<size_t>(i)].Life = 5;
   }
 
   // The run as it stands with particles off, where every particle spawn is
@@ -84,7 +85,7 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<voq::Run> CopyWithParticlesOff() {
     auto off = MakeRun();
     *off = *run;
-    off->render.Display.ParticleMode = 0;
+    off->render.Display.ParticleMode = render::ParticleStyle::Off;
     return off;
   }
 

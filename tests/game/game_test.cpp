@@ -8,6 +8,7 @@
 #include "game/impacts.h"
 #include "game/weapons.h"
 #include "game_fixture.h"
+#include "support/print_types.h"
 
 namespace voq::game {
 namespace {
@@ -23,11 +24,11 @@ void Scribble(Run& run) {
     o = {1, 2, 3, 4, 1, 6, 7};
   for (ImpactRecord& i : run.game.Impacts)
     i = {1, 2, 3, 4, 5};
-  for (auto& e : run.fx.EffectTable)
+  for (auto& e : run.effects.EffectTable)
     e.Kind = 10;
-  for (auto& p : run.fx.ParticleTable)
+  for (auto& p : run.effects.ParticleTable)
     p.Life = 50;
-  for (auto& t : run.fx.FloatingTextTable)
+  for (auto& t : run.effects.FloatingTextTable)
     t.Timer = 20;
   GameState& g = run.game;
   g.GameTime = g.EnemyCount = g.ScriptPos = g.SpeedRow = g.HpRow = 77;
@@ -68,7 +69,7 @@ TEST_F(NewGameTest, OpensWithTheFourScriptedEnemiesInSlotsEightToEleven) {
 
 TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
   run->loop.Playing = false;
-  run->loop.SceneId = 4;
+  run->loop.SceneId = loop::Scene::RankingView;
   Scribble(*run);
   platform.log.clear();
   NewGame(*run);
@@ -77,11 +78,11 @@ TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
     EXPECT_EQ(shot.Kind, kFreeKind);
   for (const ImpactRecord& impact : g.Impacts)
     EXPECT_EQ(impact.Kind, kFreeKind);
-  for (const auto& e : run->fx.EffectTable)
+  for (const auto& e : run->effects.EffectTable)
     EXPECT_EQ(e.Kind, -1);
-  for (const auto& p : run->fx.ParticleTable)
+  for (const auto& p : run->effects.ParticleTable)
     EXPECT_EQ(p.Life, -1);
-  for (const auto& t : run->fx.FloatingTextTable)
+  for (const auto& t : run->effects.FloatingTextTable)
     EXPECT_EQ(t.Timer, -1);
   EXPECT_EQ(g.ImpactNext, 0);
 
@@ -106,7 +107,7 @@ TEST_F(NewGameTest, FreesEveryTableAndResetsTheCounters) {
   EXPECT_EQ(g.BossLevel, 77);
   EXPECT_EQ(g.BossStageTimer, 77);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, 4);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::RankingView);
   EXPECT_EQ(platform.log, std::vector<std::string>{"sfx stop"});
 }
 
@@ -208,7 +209,7 @@ TEST_F(GameClockTest, UndefendedBaseFallsBeforeTheBossArrives) {
   }
   EXPECT_LT(frame, 6001);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, 5);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::GameOverReport);
   EXPECT_EQ(game().Shield, 0);
   EXPECT_EQ(game().Kills, 0);
   EXPECT_FALSE(game().BossPhase);

@@ -44,7 +44,7 @@ class HitsTest : public GameFixture {
   }
 
   std::string TextOf(int32_t slot) {
-    return std::string(run->fx.FloatingTextTable[static_cast<size_t>(slot)].Text.data());
+    return std::string(run->effects.FloatingTextTable[static_cast<size_t>(slot)].Text.data());
   }
 };
 
@@ -67,7 +67,7 @@ TEST_P(LayerTest, KillLowOnTheFieldPaysTheLayerMultiplier) {
   for (int32_t i = 0; i < kLayerBonusSlots; ++i) {
     EXPECT_EQ(game().LayerBonusCount[static_cast<size_t>(i)], (i + 1) * 2 == c.multiplier ? 1 : 0);
   }
-  const auto& text = run->fx.FloatingTextTable[0];
+  const auto& text = run->effects.FloatingTextTable[0];
   if (c.multiplier == 1) {
     EXPECT_LT(text.Timer, 0);
   } else {
@@ -145,7 +145,7 @@ TEST_F(HitsTest, TwoShotsOnAOneHitEnemyUseOnlyTheLowerNumberedShot) {
   EXPECT_EQ(game().Shots[2].Kind, kFreeKind);
   EXPECT_EQ(game().Shots[5].Kind, 1);  // flies on
   EXPECT_EQ(game().ShotsMissed, -1);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx 5"});
+  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx Destroy1"});
 }
 
 TEST_F(HitsTest, EveryOverlappingShotTakesAHitPoint) {
@@ -160,7 +160,7 @@ TEST_F(HitsTest, EveryOverlappingShotTakesAHitPoint) {
   EXPECT_EQ(game().Kills, 0);
   EXPECT_EQ(CountEffects(9), 2);  // a spark where each shot struck
   EXPECT_EQ(CountParticles(), 2);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx 1"});
+  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx ShotHit"});
 }
 
 struct SoundCase {
@@ -181,13 +181,18 @@ TEST_P(DestructionSoundTest, EachKindHasItsExplosionSounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     ResolveHits, DestructionSoundTest,
-    ::testing::Values(SoundCase{1, {"sfx 5"}}, SoundCase{2, {"sfx 5"}}, SoundCase{3, {"sfx 6"}},
-                      SoundCase{4, {"sfx 6"}}, SoundCase{5, {"sfx 5", "sfx 6"}},
-                      SoundCase{6, {"sfx 5", "sfx 8"}}, SoundCase{7, {"sfx 5", "sfx 6"}},
-                      SoundCase{8, {"sfx 6", "sfx 8"}}, SoundCase{9, {"sfx 6", "sfx 8"}},
-                      SoundCase{10, {"sfx 5", "sfx 6", "sfx 7", "sfx 8"}},
-                      SoundCase{11, {"sfx 5", "sfx 6", "sfx 7", "sfx 8", "sfx 9"}},
-                      SoundCase{12, {"sfx 10"}}));
+    ::testing::Values(
+        SoundCase{1, {"sfx Destroy1"}}, SoundCase{2, {"sfx Destroy1"}},
+        SoundCase{3, {"sfx Destroy2"}}, SoundCase{4, {"sfx Destroy2"}},
+        SoundCase{5, {"sfx Destroy1", "sfx Destroy2"}},
+        SoundCase{6, {"sfx Destroy1", "sfx Destroy4"}},
+        SoundCase{7, {"sfx Destroy1", "sfx Destroy2"}},
+        SoundCase{8, {"sfx Destroy2", "sfx Destroy4"}},
+        SoundCase{9, {"sfx Destroy2", "sfx Destroy4"}},
+        SoundCase{10, {"sfx Destroy1", "sfx Destroy2", "sfx Destroy3", "sfx Destroy4"}},
+        SoundCase{11,
+                  {"sfx Destroy1", "sfx Destroy2", "sfx Destroy3", "sfx Destroy4", "sfx Destroy5"}},
+        SoundCase{12, {"sfx DestroyBoss"}}));
 
 TEST_F(HitsTest, OnlyTheHighestSlotsKillIsHeard) {
   PlaceEnemy(2, 1, 100, 50, 1);
@@ -196,7 +201,8 @@ TEST_F(HitsTest, OnlyTheHighestSlotsKillIsHeard) {
   ShootAt(1, 232, 83);
   ResolveHits(*run);
   EXPECT_EQ(game().Kills, 2);
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 5", "sfx 6", "sfx 7", "sfx 8"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx Destroy1", "sfx Destroy2", "sfx Destroy3",
+                                                "sfx Destroy4"}));
 }
 
 TEST_F(HitsTest, HitAfterTheLastKillAddsTheHitSound) {
@@ -205,7 +211,8 @@ TEST_F(HitsTest, HitAfterTheLastKillAddsTheHitSound) {
   ShootAt(0, 232, 83);
   ShootAt(1, 110, 60);
   ResolveHits(*run);
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 5", "sfx 6", "sfx 7", "sfx 8", "sfx 1"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx Destroy1", "sfx Destroy2", "sfx Destroy3",
+                                                "sfx Destroy4", "sfx ShotHit"}));
 }
 
 TEST_F(HitsTest, BossBroughtDownKeepsItsSlotAndRetreats) {
@@ -218,7 +225,7 @@ TEST_F(HitsTest, BossBroughtDownKeepsItsSlotAndRetreats) {
   EXPECT_EQ(boss.Hp, 1);
   EXPECT_EQ(game().BossRetreat, 60);
   EXPECT_EQ(game().GameScore, 5000);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx 10"});
+  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx DestroyBoss"});
 }
 
 // The HEB sits at (100, 200); its 16x16 hit box is its sprite's top-left quarter.
@@ -242,7 +249,7 @@ TEST_F(HebBurstTest, HebThatKillsExplodesTheEnemyAndStillBursts) {
   EXPECT_EQ(CountEffects(11), 3);  // the full explosion's wreckage
   EXPECT_EQ(game().HebBlastY, 216);
   EXPECT_EQ(game().HebBlastTimer, 32);
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 5", "sfx 3"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx Destroy1", "sfx HebHit"}));
 }
 
 TEST_F(HebBurstTest, BurstHitsHardNearItsTopLeftAndLightlyEverywhereElse) {
@@ -270,7 +277,7 @@ TEST_F(HebBurstTest, BurstHitsHardNearItsTopLeftAndLightlyEverywhereElse) {
   EXPECT_EQ(CountEffects(11), 0);
   // The hit's particle, 2 x 32 rounds of three burst particles, kind x 5 + 1 sparks per kill.
   EXPECT_EQ(CountParticles(), 1 + 2 * 32 * 3 + 16 + 11);
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 1", "sfx 3"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx ShotHit", "sfx HebHit"}));
 }
 
 TEST_F(HebBurstTest, BurstWithoutParticleAmountStillDamagesAndPays) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "support/print_types.h"
 
 namespace voq::game {
 namespace {
@@ -74,7 +75,7 @@ TEST_P(ImpactFallTest, ImpactStrikesAfterFallingMoreThan80Pixels) {
   EXPECT_EQ(game().ShieldFlash, 44);  // 48, less this frame's fade
   EXPECT_EQ(game().HebPower, 100 + damage);
   EXPECT_EQ(game().Impacts[0].Kind, kFreeKind);
-  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx 4"});
+  EXPECT_EQ(sounds(), std::vector<std::string>{"sfx HitShield"});
   EXPECT_TRUE(run->loop.Playing);
 }
 
@@ -113,7 +114,7 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
   game().Impacts[10] = {6000, 5100, 32, 100, 12};
   UpdateImpacts(*run);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, 5);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::GameOverReport);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_EQ(game().Shield, 0);  // 80 - 100, never shown below 0
@@ -121,23 +122,23 @@ TEST_F(ImpactsTest, FatalStrikeEndsTheGameWithTheGunsExplosion) {
     EXPECT_EQ(shot.Kind, kFreeKind);
   EXPECT_EQ(CountEffects(), 3 * 64);
   EXPECT_EQ(CountEffects(11), 64);
-  for (const auto& e : run->fx.EffectTable) {
+  for (const auto& e : run->effects.EffectTable) {
     if (e.Kind == -1) continue;
     EXPECT_EQ(e.X, 9728 - 1024);  // centred on the gun
     EXPECT_EQ(e.Y, 20480 - 1024);
     EXPECT_GE(e.Angle, 2048);  // upward, within a half turn
     EXPECT_LE(e.Angle, 4095);
   }
-  EXPECT_EQ(run->fx.EffectTable[189].Frame, -63);  // unfolding over 64 frames
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx 4", "music stop"}));
+  EXPECT_EQ(run->effects.EffectTable[189].Frame, -63);  // unfolding over 64 frames
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sfx HitShield", "music stop"}));
 }
 
 TEST_F(ImpactsTest, ShieldHitAfterTheGameWasWonInTheSameFrameDoesNotLoseIt) {
   run->loop.Playing = false;
-  run->loop.SceneId = 7;
+  run->loop.SceneId = loop::Scene::BossDestruction;
   game().Impacts[10] = {6000, 5100, 32, 100, 12};
   UpdateImpacts(*run);
-  EXPECT_EQ(run->loop.SceneId, 7);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   EXPECT_EQ(CountEffects(), 0);
   EXPECT_EQ(game().Shield, 0);
 }

@@ -22,7 +22,9 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) {
 }
 
 Entry EntryAt(int32_t index) {
-  const auto at = [index](int32_t k) { return StageScript[static_cast<size_t>(index * 4 + k)]; };
+  const auto at = [index](int32_t k) {
+    return StageScript[static_cast<size_t>(index * kScriptEntryValues + k)];
+  };
   return {at(0), at(1), at(2), at(3)};
 }
 

@@ -55,7 +55,7 @@ TEST_F(WeaponsTest, HoldingTheLeftButtonFiresOnFramesOneFourAndSeven) {
   }
   EXPECT_EQ(firedOn, (std::vector<int32_t>{1, 4, 7}));
   EXPECT_EQ(game().ShotsMissed, 3);
-  EXPECT_EQ(CountSounds("sfx 0"), 3);
+  EXPECT_EQ(CountSounds("sfx Shot"), 3);
   EXPECT_EQ(game().HebPower, 1286);  // no refill while the left button is held
 }
 
@@ -128,7 +128,7 @@ TEST_P(HebChargeTest, FiresOnlyAboveItsCost) {
   EXPECT_EQ(game().Shots[kHebSlot].Kind, c.fires ? 40 : kFreeKind);
   EXPECT_EQ(game().HebFired, c.fires ? 1 : 0);
   EXPECT_EQ(game().HebMissed, c.fires ? 1 : 0);
-  EXPECT_EQ(CountSounds("sfx 2"), c.fires ? 1 : 0);
+  EXPECT_EQ(CountSounds("sfx Heb"), c.fires ? 1 : 0);
   EXPECT_EQ(game().HebPower, c.powerAfter);
 }
 
@@ -175,7 +175,7 @@ TEST_F(WeaponsTest, HebLeavesATrailWhenItsFrameTurnsToZero) {
   UpdatePlayerWeapons(*run);
   EXPECT_EQ(heb.Frame, 0);
   ASSERT_EQ(CountEffects(11), 1);
-  const auto& ring = run->fx.EffectTable[0];
+  const auto& ring = run->effects.EffectTable[0];
   EXPECT_EQ(ring.X, heb.X);  // centred on the HEB's centre, 32 x 32
   EXPECT_EQ(ring.Y, heb.Y);
   EXPECT_EQ(ring.Speed, 64);

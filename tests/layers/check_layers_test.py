@@ -23,7 +23,7 @@ README = """\
 3. `game/` — above both.
 4. `loop/` — the loop.
 5. `sdl/`, `web/` — the platforms: `sdl/` the window,
-   drawn with SDL2; `web/` the page, on the browser's own calls.
+   drawn with SDL2; `web/` the page, on emscripten's own calls.
 
 ## Elsewhere
 
@@ -159,6 +159,21 @@ class CheckLayers(unittest.TestCase):
                       "(loop/) does not name", errors)
         # A peer's item names SDL2, but not where it speaks of web/.
         self.assertIn("src/web/audio.cpp:2: includes <SDL_mixer.h> of SDL2, which layer 5", errors)
+
+    def test_emscripten_headers_only_where_the_item_names_emscripten(self):
+        page = "#include <emscripten/html5.h>\n#include <emscripten.h>\n"
+        status, errors = RunCheck(dict(CLEAN, **{"web/page.cpp": page}))
+        self.assertEqual((status, errors), (0, ""))
+        status, errors = RunCheck(dict(CLEAN, **{"loop/main_loop.cpp": page, "sdl/page.cpp": page}))
+        self.assertEqual(status, 1)
+        self.assertIn("src/loop/main_loop.cpp:1: includes <emscripten/html5.h> of emscripten, "
+                      "which layer 4 (loop/) does not name", errors)
+        self.assertIn("src/loop/main_loop.cpp:2: includes <emscripten.h> of emscripten", errors)
+        # The item names emscripten where it speaks of web/, not of sdl/.
+        self.assertIn("src/sdl/page.cpp:1: includes <emscripten/html5.h> of emscripten", errors)
+        # A header that only starts like it is no header of emscripten's.
+        status, errors = RunCheck(dict(CLEAN, **{"loop/main_loop.cpp": "#include <emscriptenx>\n"}))
+        self.assertEqual((status, errors), (0, ""))
 
     def test_a_file_no_layer_holds_is_named(self):
         status, errors = RunCheck(dict(CLEAN, **{"extra/loose.h": "#pragma once\n"}))

@@ -12,6 +12,7 @@
 #include "loop/main_loop.h"
 #include "loop/start_options.h"
 #include "run.h"
+#include "support/print_types.h"
 
 // AddressSanitizer brings its own allocator, which checks more than this
 // count would; under it the allocation count is not kept and the test skips.
@@ -90,8 +91,8 @@ class CountingHooks : public LoopHooks {
     const bool firstTick = !run.loop.Playing && run.loop.SceneTick <= 1;
     if (allocations == before_ || firstTick) return;
     if (++offending_ <= kListed) {
-      listed_ << " frame " << frame << " (scene " << run.loop.SceneId << " tick "
-              << run.loop.SceneTick << (run.loop.Playing ? ", playing)" : ")");
+      listed_ << " frame " << frame << " (scene " << static_cast<int32_t>(run.loop.SceneId)
+              << " tick " << run.loop.SceneTick << (run.loop.Playing ? ", playing)" : ")");
     }
   }
   // Empty when no frame allocated; else how many did, and the first few.

@@ -9,6 +9,7 @@
 #include "loop/main_loop.h"
 #include "loop/pacing.h"
 #include "run.h"
+#include "support/print_types.h"
 
 namespace voq::loop {
 namespace {
@@ -31,7 +32,7 @@ TEST(HeadlessPlatform, VirtualClockMovesExactlyOnePeriodAFrame) {
   auto run = MakeRun();
   HeadlessPlatform platform;
   loop::AttachPlatform(*run, platform);
-  run->loop.SceneId = 2;  // no scene: frames do nothing but present
+  run->loop.SceneId = loop::Scene{2};  // no scene: frames do nothing but present
   StopAfter hooks(5);
   hooks.platform = &platform;
   RunMainLoop(*run, platform, hooks);

@@ -9,6 +9,7 @@
 #include "loop/input_handlers.h"
 #include "loop/pacing.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::loop {
 namespace {
@@ -19,7 +20,7 @@ TEST(SceneDispatch, RaisesTickBeforeTheStepAndHalvesPastTwoToTheThirty) {
   };
   for (const Case c : {Case{0, 1}, Case{0x3FFFFFFF, 0x40000000}, Case{0x40000000, 0x20000000}}) {
     auto run = MakeRun();
-    run->loop.SceneId = 2;  // no scene: only the tick moves
+    run->loop.SceneId = Scene{2};  // no scene: only the tick moves
     run->loop.SceneTick = c.before;
     SceneDispatch(*run);
     EXPECT_EQ(run->loop.SceneTick, c.after) << c.before;
@@ -30,7 +31,7 @@ TEST(RunFrame, KeepsFrameCounterToSixteenBitsAndPresentsEveryFrame) {
   auto run = MakeRun();
   testing::FakePlatform platform;
   loop::AttachPlatform(*run, platform);
-  run->loop.SceneId = 0;
+  run->loop.SceneId = Scene{0};
   run->loop.FrameCounter = 65535;
   RunFrame(*run);
   EXPECT_EQ(run->loop.FrameCounter, 0);
@@ -39,7 +40,7 @@ TEST(RunFrame, KeepsFrameCounterToSixteenBitsAndPresentsEveryFrame) {
 
 TEST(RunFrame, SceneWithoutStepLeavesThePictureAlone) {
   auto run = MakeRun();
-  run->loop.SceneId = 2;
+  run->loop.SceneId = Scene{2};
   run->render.BackBuffer[123] = 77;
   RunFrame(*run);
   EXPECT_EQ(run->render.BackBuffer[123], 77);
@@ -51,7 +52,7 @@ TEST(StartLoop, BeginsWithTheIntroAtTickZero) {
   run->loop.LoopPending = true;
   run->loop.SceneTick = 55;
   StartLoop(*run);
-  EXPECT_EQ(run->loop.SceneId, kSceneIntro);
+  EXPECT_EQ(run->loop.SceneId, Scene::Intro);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_FALSE(run->loop.LoopPending);
   EXPECT_FALSE(run->loop.Playing);
@@ -75,7 +76,7 @@ TEST(RunMainLoop, RunsAtFiftyFramesASecondAndStopsTheMusicAtTheEnd) {
   testing::FakePlatform platform;
   platform.workPerFrame = 3000;
   loop::AttachPlatform(*run, platform);
-  run->loop.SceneId = 2;
+  run->loop.SceneId = Scene{2};
   QuitAfter hooks(10);
   RunMainLoop(*run, platform, hooks);
   EXPECT_EQ(hooks.last, 10);
@@ -112,7 +113,7 @@ TEST(RunMainLoop, TakesInputThenRunsThePresentsAndPacesEachFrameAndQuitsWithoutS
   auto run = MakeRun();
   OrderPlatform platform;
   loop::AttachPlatform(*run, platform);
-  run->loop.SceneId = 2;  // no scene: only the tick moves
+  run->loop.SceneId = Scene{2};  // no scene: only the tick moves
   OrderHooks hooks(platform);
   RunMainLoop(*run, platform, hooks);
   EXPECT_EQ(platform.log, (std::vector<std::string>{
@@ -130,7 +131,7 @@ TEST(RunMainLoop, HeldStepsStopTheGameButTheWindowGoesOnPresenting) {
   auto run = MakeRun();
   testing::FakePlatform platform;
   run->platform = &platform;
-  run->loop.SceneId = 2;
+  run->loop.SceneId = Scene{2};
   HoldAfterTwo hooks;
   RunMainLoop(*run, platform, hooks);
   EXPECT_EQ(platform.presented, 5);
@@ -172,7 +173,7 @@ TEST(RunMainLoop, AHeldFrameRunsNoStepsCountsNoFrameAndWaitsForEvents) {
   auto run = MakeRun();
   PausingPlatform platform;
   loop::AttachPlatform(*run, platform);
-  run->loop.SceneId = 2;
+  run->loop.SceneId = Scene{2};
   FrameNumbers hooks(platform.log);
   RunMainLoop(*run, platform, hooks);
   const std::vector<std::string> held = {"pump", "present", "messages", "wait"};
@@ -190,7 +191,7 @@ TEST(RunLoopFrame, ClosingAPausedGameStillRunsTheFrameThatSeesTheClose) {
   PausingPlatform platform;
   platform.closeAt = 3;
   loop::AttachPlatform(*run, platform);
-  run->loop.SceneId = 2;
+  run->loop.SceneId = Scene{2};
   FrameNumbers hooks(platform.log);
   int64_t frame = 0;
   EXPECT_EQ(RunLoopFrame(*run, platform, hooks, frame), FrameOutcome::Ran);
@@ -207,7 +208,7 @@ TEST(RunFrame, WhilePlayingRunsTheGameplayStepsAndNotTheScene) {
   FormCreate(*run);
   game::NewGame(*run);
   run->loop.Playing = true;
-  run->loop.SceneId = kSceneTitle;
+  run->loop.SceneId = Scene::Title;
   run->loop.SceneTick = 5;
   RunFrame(*run);
   EXPECT_EQ(run->loop.SceneTick, 5);
@@ -269,9 +270,9 @@ TEST(FormCreate, LeavesEveryTableFreeAndTheFrameBlack) {
     EXPECT_EQ(enemy.Kind, -1);
   for (const auto& shot : run->game.Shots)
     EXPECT_EQ(shot.Kind, -1);
-  for (const auto& effect : run->fx.EffectTable)
+  for (const auto& effect : run->effects.EffectTable)
     EXPECT_EQ(effect.Kind, -1);
-  for (const auto& particle : run->fx.ParticleTable)
+  for (const auto& particle : run->effects.ParticleTable)
     EXPECT_LE(particle.Life, 0);
   for (const auto& impact : run->game.Impacts)
     EXPECT_EQ(impact.Kind, -1);

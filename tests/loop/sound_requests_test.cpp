@@ -67,7 +67,7 @@ TEST(PlaySfx, StartsOverlappingEffectsAndStopsOnlyEffects) {
   base::PlaySfx(run->sound, static_cast<base::Sfx>(99));
   base::PlaySfx(run->sound, static_cast<base::Sfx>(-9));
   base::PlaySfx(run->sound, static_cast<base::Sfx>(100));
-  EXPECT_EQ(platform.log, (Log{"sfx 0", "sfx 0", "sfx 10", "sfx stop", "sfx stop"}));
+  EXPECT_EQ(platform.log, (Log{"sfx Shot", "sfx Shot", "sfx DestroyBoss", "sfx stop", "sfx stop"}));
 }
 
 }  // namespace

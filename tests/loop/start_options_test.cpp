@@ -5,7 +5,9 @@
 #include "game/game.h"
 #include "loop/main_loop.h"
 #include "run.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::loop {
 namespace {
@@ -24,14 +26,14 @@ class StartOptionsTest : public ::testing::Test {
 
 TEST_F(StartOptionsTest, IntroLeavesTheLoopAsItStarts) {
   ApplyStartOptions(*run, StartPoint::Intro, front::DisplayPreset::None);
-  EXPECT_EQ(run->loop.SceneId, kSceneIntro);
+  EXPECT_EQ(run->loop.SceneId, Scene::Intro);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_FALSE(run->loop.Playing);
 }
 
 TEST_F(StartOptionsTest, TitleBeginsAtItsEnterStep) {
   ApplyStartOptions(*run, StartPoint::Title, front::DisplayPreset::Left);
-  EXPECT_EQ(run->loop.SceneId, kSceneTitle);
+  EXPECT_EQ(run->loop.SceneId, Scene::Title);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
   EXPECT_FALSE(run->loop.Playing);
@@ -40,7 +42,7 @@ TEST_F(StartOptionsTest, TitleBeginsAtItsEnterStep) {
 TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
   struct Case {
     front::DisplayPreset preset;
-    render::DisplaySettings settings;
+    testing::DisplayNumbers settings;
   };
   const Case cases[] = {
       {front::DisplayPreset::None, {0, 1, 1, 8, 2}},
@@ -51,15 +53,10 @@ TEST_F(StartOptionsTest, GameIsAFreshGameWithThePresetsSettings) {
     SetUp();
     ApplyStartOptions(*run, StartPoint::Game, c.preset);
     EXPECT_TRUE(run->loop.Playing);
-    EXPECT_EQ(run->loop.SceneId, kSceneTitle);  // where the title menu leaves it
-    EXPECT_EQ(run->game.HebPower, 1280);        // the values of a new game
+    EXPECT_EQ(run->loop.SceneId, Scene::Title);  // where the title menu leaves it
+    EXPECT_EQ(run->game.HebPower, 1280);         // the values of a new game
     EXPECT_EQ(run->game.EnemyCount, 4);
-    const render::DisplaySettings& d = run->render.Display;
-    EXPECT_EQ(d.BackgroundMode, c.settings.BackgroundMode);
-    EXPECT_EQ(d.ParticleMode, c.settings.ParticleMode);
-    EXPECT_EQ(d.SpriteMode, c.settings.SpriteMode);
-    EXPECT_EQ(d.TrailSetting, c.settings.TrailSetting);
-    EXPECT_EQ(d.ParticleAmount, c.settings.ParticleAmount);
+    EXPECT_EQ(testing::NumbersOf(run->render.Display), c.settings);
   }
 }
 
@@ -74,7 +71,7 @@ TEST_F(StartOptionsTest, BossPhaseBeginsOnTheFirstFrame) {
 TEST_F(StartOptionsTest, EndingRunsTheBossDestructionOfAFreshGame) {
   ApplyStartOptions(*run, StartPoint::Ending, front::DisplayPreset::None);
   EXPECT_FALSE(run->loop.Playing);
-  EXPECT_EQ(run->loop.SceneId, kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, Scene::BossDestruction);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->game.Shield, 80);
 }

@@ -10,6 +10,7 @@
 #include "frame_fixture.h"
 #include "game/game_state.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::present {
 namespace {
@@ -25,7 +26,7 @@ class BossDestructionTest : public ::testing::Test {
  protected:
   BossDestructionTest() {
     loop::AttachPlatform(*run, platform);
-    run->loop.SceneId = loop::kSceneBossDestruction;
+    run->loop.SceneId = loop::Scene::BossDestruction;
   }
 
   // The scene step of tick t, as the dispatcher calls it.
@@ -46,13 +47,13 @@ class BossDestructionTest : public ::testing::Test {
   }
 
   int32_t CountEffects() {
-    return static_cast<int32_t>(std::count_if(run->fx.EffectTable.begin(),
-                                              run->fx.EffectTable.end(),
+    return static_cast<int32_t>(std::count_if(run->effects.EffectTable.begin(),
+                                              run->effects.EffectTable.end(),
                                               [](const EffectSlot& e) { return e.Kind != -1; }));
   }
   int32_t CountParticles() {
-    return static_cast<int32_t>(std::count_if(run->fx.ParticleTable.begin(),
-                                              run->fx.ParticleTable.end(),
+    return static_cast<int32_t>(std::count_if(run->effects.ParticleTable.begin(),
+                                              run->effects.ParticleTable.end(),
                                               [](const Particle& p) { return p.Life > 0; }));
   }
 
@@ -76,11 +77,11 @@ TEST_F(BossDestructionTest, FirstTickClearsWhatTheFightLeftAndPlacesTheBossAtHom
   for (auto& i : g.Impacts)
     i.Kind = 4;
   g.ImpactNext = 17;
-  for (auto& e : run->fx.EffectTable)
+  for (auto& e : run->effects.EffectTable)
     e = {0, 0, 0, 0, 20, 0, 256, 256};
-  for (auto& p : run->fx.ParticleTable)
+  for (auto& p : run->effects.ParticleTable)
     p.Life = 100;
-  for (auto& t : run->fx.FloatingTextTable)
+  for (auto& t : run->effects.FloatingTextTable)
     t.Timer = 30;
   g.GameTime = 500;
   Tick(1);
@@ -97,9 +98,9 @@ TEST_F(BossDestructionTest, FirstTickClearsWhatTheFightLeftAndPlacesTheBossAtHom
   for (const auto& i : g.Impacts)
     EXPECT_EQ(i.Kind, -1);
   EXPECT_EQ(g.ImpactNext, 0);
-  for (const auto& t : run->fx.FloatingTextTable)
+  for (const auto& t : run->effects.FloatingTextTable)
     EXPECT_EQ(t.Timer, -1);
-  for (const auto& e : run->fx.EffectTable)
+  for (const auto& e : run->effects.EffectTable)
     EXPECT_NE(e.Kind, 20);
   // Only this tick's spark and wreckage remain: the boss's 205 sparks, one spark effect,
   // 10 explosions and 14 wreckage groups of four.
@@ -112,7 +113,8 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
   const auto sounds = RunTicks(0, 179);
   for (size_t i = 0; i < sounds.size(); ++i) {
     ASSERT_EQ(sounds[i].size(), 1u) << "tick " << i + 1;
-    EXPECT_TRUE(sounds[i][0] == "sfx 5" || sounds[i][0] == "sfx 6" || sounds[i][0] == "sfx 7");
+    EXPECT_TRUE(sounds[i][0] == "sfx Destroy1" || sounds[i][0] == "sfx Destroy2" ||
+                sounds[i][0] == "sfx Destroy3");
   }
   // Ticks 180..199: the shudder is over; what it threw off keeps flying and dies away.
   int32_t effects = CountEffects(), particles = CountParticles();
@@ -129,14 +131,14 @@ TEST_F(BossDestructionTest, SoundsAndSpawnsFollowTheTimeline) {
     platform.log.clear();
     Tick(t);
     std::vector<std::string> expected;
-    if (t == 200) expected = {"sfx 10", "sfx 9"};  // the burst
-    if (t == 208) expected = {"sfx 10"};           // the boss is gone
+    if (t == 200) expected = {"sfx DestroyBoss", "sfx Destroy5"};  // the burst
+    if (t == 208) expected = {"sfx DestroyBoss"};                  // the boss is gone
     EXPECT_EQ(platform.log, expected) << "tick " << t;
     EXPECT_EQ(run->game.Enemies[kBoss].Kind, t < 208 ? 12 : -1) << "tick " << t;
   }
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneBossDestruction);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::BossDestruction);
   Tick(351);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneEnding);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::Ending);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->loop.SceneStep, 0);
 }
@@ -145,14 +147,14 @@ TEST_F(BossDestructionTest, BurstOfTick200FillsTheTablesWithDoubleSizeFireAndSpa
   for (const int32_t mode : {0, 1}) {
     run = testing::MakeFrameRun();
     loop::AttachPlatform(*run, platform);
-    run->render.Display.ParticleMode = mode;
+    run->render.Display.ParticleMode = render::ParticleStyle{mode};
     RunTicks(0, 199);
-    const int32_t freeSlots = static_cast<int32_t>(
-        std::count_if(run->fx.EffectTable.begin(), run->fx.EffectTable.begin() + kEffectSpawnSlots,
-                      [](const EffectSlot& e) { return e.Kind == -1; }));
+    const int32_t freeSlots = static_cast<int32_t>(std::count_if(
+        run->effects.EffectTable.begin(), run->effects.EffectTable.begin() + kEffectSpawnSlots,
+        [](const EffectSlot& e) { return e.Kind == -1; }));
     Tick(200);
     const int32_t doubled = static_cast<int32_t>(
-        std::count_if(run->fx.EffectTable.begin(), run->fx.EffectTable.end(),
+        std::count_if(run->effects.EffectTable.begin(), run->effects.EffectTable.end(),
                       [](const EffectSlot& e) { return e.Kind == 10 && e.ScaleW == 512; }));
     EXPECT_EQ(doubled, std::min(225, freeSlots)) << "particle mode " << mode;
     if (mode == 0) {
@@ -204,7 +206,7 @@ TEST_F(BossDestructionTest, FlashAndAfterglowBandsByTickAndRow) {
       {337, 64, 1},
       {338, 64, 0},
   };
-  run->render.Display.ParticleMode = 0;  // no sparks over the bands
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;  // no sparks over the bands
   for (const Case& c : cases) {
     Tick(c.tick);
     EXPECT_EQ(GreyAt(5, c.row), c.grey) << "tick " << c.tick << " row " << c.row;
@@ -212,7 +214,7 @@ TEST_F(BossDestructionTest, FlashAndAfterglowBandsByTickAndRow) {
 }
 
 TEST_F(BossDestructionTest, StreakGrowsOutToBothSidesOfTheGlow) {
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
   Tick(150);  // from (160, 64) out to columns 270 and 50, white fading to black
   EXPECT_GT(GreyAt(161, 64), 200);
   EXPECT_GT(GreyAt(159, 64), 200);
@@ -238,9 +240,9 @@ TEST_F(BossDestructionTest, GlowSwellsOnlyWhenEffectsAreScaled) {
       {0, 199, 32},  // copied at natural size
   };
   testing::PaintSprite(*run, 39, {40, 40, 40});
-  run->render.Display.ParticleMode = 0;
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
   for (const Case& c : cases) {
-    run->render.Display.SpriteMode = c.spriteMode;
+    run->render.Display.SpriteMode = render::SpriteStyle{c.spriteMode};
     Tick(c.tick);
     int32_t lit = 0;
     for (int32_t x = 0; x < 320; ++x)
@@ -253,7 +255,7 @@ TEST_F(BossDestructionTest, AfterTick350TheEndingTakesOverWithoutAFrame) {
   testing::FillFrame(*run, {1, 2, 3});
   run->game.GameTime = 77;
   Tick(351);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneEnding);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::Ending);
   EXPECT_EQ(PixelAt(*run, 160, 64), (Colour{1, 2, 3}));
   EXPECT_EQ(run->game.GameTime, 77);
   EXPECT_TRUE(platform.log.empty());

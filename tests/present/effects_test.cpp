@@ -21,6 +21,10 @@ using testing::kBlack;
 using testing::MakeFrameRun;
 using testing::PixelAt;
 
+// A spawn that leaves gravity and life to their markers, and nothing else.
+constexpr ParticleSpec kMarkersOnly = {
+    0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, 0, 0, kRandomGravity, kStandardLife};
+
 // One loop pass as far as the effects see it: the counter moves, then the tables age.
 void RunFrames(Run& run, int32_t frames) {
   for (int32_t i = 0; i < frames; ++i) {
@@ -31,7 +35,7 @@ void RunFrames(Run& run, int32_t frames) {
 
 // A particle that sits still in the middle of the field and only changes colour.
 Particle& PlaceStillParticle(Run& run, int32_t slot) {
-  Particle& p = run.fx.ParticleTable[static_cast<size_t>(slot)];
+  Particle& p = run.effects.ParticleTable[static_cast<size_t>(slot)];
   p = Particle{};
   p.X = 160 * 64;
   p.Y = 160 * 64;
@@ -43,9 +47,9 @@ Particle& PlaceStillParticle(Run& run, int32_t slot) {
 
 TEST(SpawnEffect, FillsTheFirstFreeSlotAroundTheCentre) {
   auto run = MakeFrameRun();
-  run->fx.EffectTable[0].Kind = 10;
+  run->effects.EffectTable[0].Kind = 10;
   SpawnEffect(*run, 9, 5000, 6000, 1024, 64, -2);
-  const EffectSlot& e = run->fx.EffectTable[1];
+  const EffectSlot& e = run->effects.EffectTable[1];
   EXPECT_EQ(e.X, 5000 - 1024);
   EXPECT_EQ(e.Y, 6000 - 1024);
   EXPECT_EQ(e.Angle, 1024);
@@ -56,17 +60,17 @@ TEST(SpawnEffect, FillsTheFirstFreeSlotAroundTheCentre) {
   EXPECT_EQ(e.ScaleH, 256);
 
   SpawnScaledEffect(*run, 10, 0, 0, 0, 0, 0, 512, 768);
-  EXPECT_EQ(run->fx.EffectTable[2].ScaleW, 512);
-  EXPECT_EQ(run->fx.EffectTable[2].ScaleH, 768);
+  EXPECT_EQ(run->effects.EffectTable[2].ScaleW, 512);
+  EXPECT_EQ(run->effects.EffectTable[2].ScaleH, 768);
 }
 
 TEST(SpawnEffect, NeverHandsOutTheLastSlot) {
   auto run = MakeFrameRun();
   for (int32_t i = 0; i < kEffectSpawnSlots; ++i)
-    run->fx.EffectTable[i].Kind = 10;
+    run->effects.EffectTable[i].Kind = 10;
   SpawnEffect(*run, 9, 0, 0, 0, 0, 0);
   SpawnScaledEffect(*run, 9, 0, 0, 0, 0, 0, 512, 512);
-  EXPECT_EQ(run->fx.EffectTable[kEffectSlots - 1].Kind, -1);
+  EXPECT_EQ(run->effects.EffectTable[kEffectSlots - 1].Kind, -1);
 }
 
 // However full the table has been, a spawn takes the lowest free slot: slots
@@ -76,30 +80,39 @@ TEST(SpawnEffect, TakesTheLowestFreeSlotAfterTheTableFilled) {
   for (int32_t i = 0; i < kEffectSpawnSlots; ++i)
     SpawnEffect(*run, 39, 10240, 10240, 0, 0, 0);  // a kind that never ages out
   SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);    // dropped
-  run->fx.EffectTable[200] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};  // ends this frame
-  run->fx.EffectTable[100] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};
+  run->effects.EffectTable[200] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};  // ends this frame
+  run->effects.EffectTable[100] = EffectSlot{0, 10240, 0, 0, 9, 3, 256, 256};
   run->loop.FrameCounter = 1;  // the next is even: every image moves on
   RunFrames(*run, 1);
-  ASSERT_EQ(run->fx.EffectTable[100].Kind, -1);
+  ASSERT_EQ(run->effects.EffectTable[100].Kind, -1);
   SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);
-  EXPECT_EQ(run->fx.EffectTable[100].Kind, 12);
+  EXPECT_EQ(run->effects.EffectTable[100].Kind, 12);
   SpawnEffect(*run, 13, 10240, 10240, 0, 0, 0);
-  EXPECT_EQ(run->fx.EffectTable[200].Kind, 13);
+  EXPECT_EQ(run->effects.EffectTable[200].Kind, 13);
 
   ClearEffects(*run);
   SpawnEffect(*run, 12, 10240, 10240, 0, 0, 0);
-  EXPECT_EQ(run->fx.EffectTable[0].Kind, 12);
-  EXPECT_EQ(run->fx.EffectTable[1].Kind, -1);
+  EXPECT_EQ(run->effects.EffectTable[0].Kind, 12);
+  EXPECT_EQ(run->effects.EffectTable[1].Kind, -1);
 }
 
 TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
   auto run = MakeFrameRun();
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
-    run->fx.ParticleTable[i].Life = 5;
+    run->effects.ParticleTable[i].Life = 5;
   const base::Rng before = run->rng;
-  SpawnParticle(*run, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 8, 1, 999, 999);
+  SpawnParticle(*run, {.X = 0,
+                       .Y = 0,
+                       .Angle = 0,
+                       .Speed = 0,
+                       .Start = {255, 255, 255},
+                       .End = {0, 0, 0},
+                       .FadeFrames = 8,
+                       .DimStep = 1,
+                       .Gravity = 999,
+                       .Life = 999});
   SpawnSpark(*run, 0, 0, 0, 64);
-  EXPECT_EQ(run->fx.ParticleTable[kParticleSlots - 1].Life, -1);
+  EXPECT_EQ(run->effects.ParticleTable[kParticleSlots - 1].Life, -1);
   EXPECT_EQ(run->rng.State, before.State) << "a dropped spawn draws no random numbers";
 }
 
@@ -107,33 +120,51 @@ TEST(SpawnParticle, NeverHandsOutTheLastSlot) {
 TEST(SpawnParticle, TakesTheLowestFreeSlotAfterTheTableFilled) {
   auto run = MakeFrameRun();
   const auto spawn = [&](int32_t life) {
-    SpawnParticle(*run, 6400, 6400, 0, 0, 9, 9, 9, 9, 9, 9, 0, 1, 0, life);
+    SpawnParticle(*run, {.X = 6400,
+                         .Y = 6400,
+                         .Angle = 0,
+                         .Speed = 0,
+                         .Start = {9, 9, 9},
+                         .End = {9, 9, 9},
+                         .FadeFrames = 0,
+                         .DimStep = 1,
+                         .Gravity = 0,
+                         .Life = life});
   };
   for (int32_t i = 0; i < kParticleSpawnSlots; ++i)
     spawn(100);
   spawn(100);  // dropped
-  EXPECT_TRUE(ParticleTableFull(run->fx));
-  run->fx.ParticleTable[700].Life = 1;
-  run->fx.ParticleTable[500].Life = 1;
+  EXPECT_TRUE(ParticleTableFull(run->effects));
+  run->effects.ParticleTable[700].Life = 1;
+  run->effects.ParticleTable[500].Life = 1;
   RunFrames(*run, 1);
-  EXPECT_FALSE(ParticleTableFull(run->fx));
+  EXPECT_FALSE(ParticleTableFull(run->effects));
   spawn(77);
-  EXPECT_EQ(run->fx.ParticleTable[500].Life, 77);
+  EXPECT_EQ(run->effects.ParticleTable[500].Life, 77);
   spawn(0);  // a particle spawned dead leaves its slot free
   spawn(66);
-  EXPECT_EQ(run->fx.ParticleTable[700].Life, 66);
+  EXPECT_EQ(run->effects.ParticleTable[700].Life, 66);
 
   ClearParticles(*run);
   spawn(55);
-  EXPECT_EQ(run->fx.ParticleTable[0].Life, 55);
-  EXPECT_EQ(run->fx.ParticleTable[1].Life, -1);
+  EXPECT_EQ(run->effects.ParticleTable[0].Life, 55);
+  EXPECT_EQ(run->effects.ParticleTable[1].Life, -1);
 }
 
 TEST(SpawnParticle, TakesGivenValuesAndResolvesTheDefaultMarkers) {
   auto run = MakeFrameRun();
   run->render.Display.TrailSetting = 21;
-  SpawnParticle(*run, 100, 200, 300, 40, 1, 2, 3, 4, 5, 6, 32, 7, 11, 50);
-  const Particle& p = run->fx.ParticleTable[0];
+  SpawnParticle(*run, {.X = 100,
+                       .Y = 200,
+                       .Angle = 300,
+                       .Speed = 40,
+                       .Start = {1, 2, 3},
+                       .End = {4, 5, 6},
+                       .FadeFrames = 32,
+                       .DimStep = 7,
+                       .Gravity = 11,
+                       .Life = 50});
+  const Particle& p = run->effects.ParticleTable[0];
   EXPECT_EQ(p.X, 100);
   EXPECT_EQ(p.Y, 200);
   EXPECT_EQ(p.Angle, 300);
@@ -149,8 +180,8 @@ TEST(SpawnParticle, TakesGivenValuesAndResolvesTheDefaultMarkers) {
   EXPECT_EQ(p.TrailLength, 10);
 
   for (int32_t i = 0; i < 200; ++i) {
-    SpawnParticle(*run, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultMarker, kDefaultMarker);
-    const Particle& d = run->fx.ParticleTable[static_cast<size_t>(i + 1)];
+    SpawnParticle(*run, kMarkersOnly);
+    const Particle& d = run->effects.ParticleTable[static_cast<size_t>(i + 1)];
     ASSERT_GE(d.Gravity, 4);
     ASSERT_LE(d.Gravity, 9);
     ASSERT_EQ(d.Life, 128);
@@ -170,7 +201,7 @@ TEST(SpawnSpark, DrawsItsRandomNumbersInOrder) {
   const int32_t gravity = 4 + base::Random(expected, 4);
 
   SpawnSpark(*run, 640, 1280, 1024, 128);
-  const Particle& p = run->fx.ParticleTable[0];
+  const Particle& p = run->effects.ParticleTable[0];
   EXPECT_EQ(p.X, 640);
   EXPECT_EQ(p.Y, 1280);
   EXPECT_EQ(p.Angle, angle);
@@ -187,25 +218,34 @@ TEST(SpawnSpark, DrawsItsRandomNumbersInOrder) {
 
 TEST(ParticleModeOff, SpawnsNothingAndFreezesWhatIsAlive) {
   auto run = MakeFrameRun();
-  SpawnParticle(*run, 6400, 6400, 0, 64, 255, 255, 255, 0, 0, 0, 0, 1, 0, 100);
-  run->fx.ParticleTable[0].Color = {200, 200, 200};
-  run->render.Display.ParticleMode = 0;
+  SpawnParticle(*run, {.X = 6400,
+                       .Y = 6400,
+                       .Angle = 0,
+                       .Speed = 64,
+                       .Start = {255, 255, 255},
+                       .End = {0, 0, 0},
+                       .FadeFrames = 0,
+                       .DimStep = 1,
+                       .Gravity = 0,
+                       .Life = 100});
+  run->effects.ParticleTable[0].Color = {200, 200, 200};
+  run->render.Display.ParticleMode = render::ParticleStyle::Off;
 
   const base::Rng before = run->rng;
-  SpawnParticle(*run, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDefaultMarker, kDefaultMarker);
+  SpawnParticle(*run, kMarkersOnly);
   SpawnSpark(*run, 0, 0, 0, 64);
-  EXPECT_EQ(run->fx.ParticleTable[1].Life, -1);
+  EXPECT_EQ(run->effects.ParticleTable[1].Life, -1);
   EXPECT_EQ(run->rng.State, before.State);
 
   RunFrames(*run, 5);
-  EXPECT_EQ(run->fx.ParticleTable[0].X, 6400);
-  EXPECT_EQ(run->fx.ParticleTable[0].Life, 100);
+  EXPECT_EQ(run->effects.ParticleTable[0].X, 6400);
+  EXPECT_EQ(run->effects.ParticleTable[0].Life, 100);
   DrawParticles(*run);
   EXPECT_EQ(PixelAt(*run, 100, 100), kBlack);
 
-  run->render.Display.ParticleMode = 1;
+  run->render.Display.ParticleMode = render::ParticleStyle::Dots;
   RunFrames(*run, 1);
-  EXPECT_EQ(run->fx.ParticleTable[0].X, 6464) << "the particle resumes its flight";
+  EXPECT_EQ(run->effects.ParticleTable[0].X, 6464) << "the particle resumes its flight";
 }
 
 // ---- effect ageing ----
@@ -216,9 +256,9 @@ std::vector<int32_t> AgeEffect(int32_t kind, int32_t startFrame, int32_t firstCo
   run->loop.FrameCounter = firstCounter - 1;
   SpawnEffect(*run, kind, 10240, 10240, 0, 0, startFrame);
   std::vector<int32_t> shown;
-  for (int32_t i = 0; i < 100 && run->fx.EffectTable[0].Kind != -1; ++i) {
+  for (int32_t i = 0; i < 100 && run->effects.EffectTable[0].Kind != -1; ++i) {
     RunFrames(*run, 1);
-    if (run->fx.EffectTable[0].Kind != -1) shown.push_back(run->fx.EffectTable[0].Frame);
+    if (run->effects.EffectTable[0].Kind != -1) shown.push_back(run->effects.EffectTable[0].Frame);
   }
   return shown;
 }
@@ -257,15 +297,15 @@ TEST(UpdateEffects, OtherKindsNeverAgeOut) {
   auto run = MakeFrameRun();
   SpawnEffect(*run, 39, 10240, 10240, 0, 0, 0);
   RunFrames(*run, 40);
-  EXPECT_EQ(run->fx.EffectTable[0].Kind, 39);
-  EXPECT_EQ(run->fx.EffectTable[0].Frame, 20);
+  EXPECT_EQ(run->effects.EffectTable[0].Kind, 39);
+  EXPECT_EQ(run->effects.EffectTable[0].Frame, 20);
 }
 
 TEST(UpdateEffects, DelayedEffectMovesFromTheFirstFrame) {
   auto run = MakeFrameRun();
   SpawnEffect(*run, 10, 10240, 10240, 0, 64, -2);
   RunFrames(*run, 1);
-  EXPECT_EQ(run->fx.EffectTable[0].X, 10240 - 1024 + 64);
+  EXPECT_EQ(run->effects.EffectTable[0].X, 10240 - 1024 + 64);
 }
 
 struct BoundCase {
@@ -279,7 +319,7 @@ class EffectBounds : public ::testing::TestWithParam<BoundCase> {};
 TEST_P(EffectBounds, FreeOnlyByHeight) {
   const BoundCase& c = GetParam();
   auto run = MakeFrameRun();
-  EffectSlot& e = run->fx.EffectTable[0];
+  EffectSlot& e = run->effects.EffectTable[0];
   e = EffectSlot{c.x, c.y, c.angle, c.speed, 39, 0, 256, 256};
   RunFrames(*run, 1);
   EXPECT_EQ(e.Kind == -1, c.freed);
@@ -378,27 +418,27 @@ TEST(SpawnFloatingText, ReusesTheFirstSpentSlotElseOverwritesTheLast) {
     std::snprintf(text, sizeof text, "x%d", i);
     SpawnFloatingText(*run, i, 0, text);
   }
-  EXPECT_STREQ(run->fx.FloatingTextTable[31].Text.data(), "x31");
+  EXPECT_STREQ(run->effects.FloatingTextTable[31].Text.data(), "x31");
   SpawnFloatingText(*run, 99, 98, "x16");
-  const FloatingText& last = run->fx.FloatingTextTable[31];
+  const FloatingText& last = run->effects.FloatingTextTable[31];
   EXPECT_EQ(last.X, 99);
   EXPECT_EQ(last.Y, 98);
   EXPECT_STREQ(last.Text.data(), "x16");
   SpawnFloatingText(*run, 7, 7, "x2");
   EXPECT_STREQ(last.Text.data(), "x2") << "slot 31 goes again, even though it was spawned last";
 
-  run->fx.FloatingTextTable[5].Timer = 0;  // on its last frame
+  run->effects.FloatingTextTable[5].Timer = 0;  // on its last frame
   SpawnFloatingText(*run, 1, 2, "x4");
-  EXPECT_STREQ(run->fx.FloatingTextTable[5].Text.data(), "x4");
-  EXPECT_EQ(run->fx.FloatingTextTable[5].Timer, 64);
+  EXPECT_STREQ(run->effects.FloatingTextTable[5].Text.data(), "x4");
+  EXPECT_EQ(run->effects.FloatingTextTable[5].Timer, 64);
 }
 
 TEST(SpawnFloatingText, CutsALongTextToTheSlot) {
   auto run = MakeFrameRun();
   SpawnFloatingText(*run, 0, 0, "abcdefghijk");
-  EXPECT_STREQ(run->fx.FloatingTextTable[0].Text.data(), "abcdefg");
+  EXPECT_STREQ(run->effects.FloatingTextTable[0].Text.data(), "abcdefg");
   SpawnFloatingText(*run, 0, 0, "");
-  EXPECT_STREQ(run->fx.FloatingTextTable[1].Text.data(), "");
+  EXPECT_STREQ(run->effects.FloatingTextTable[1].Text.data(), "");
 }
 
 TEST(UpdateEffects, FloatingTextShowsForSixtyFourFrames) {
@@ -407,10 +447,10 @@ TEST(UpdateEffects, FloatingTextShowsForSixtyFourFrames) {
   int32_t shown = 0;
   for (int32_t i = 0; i < 100; ++i) {
     RunFrames(*run, 1);
-    if (run->fx.FloatingTextTable[0].Timer >= 0) ++shown;
+    if (run->effects.FloatingTextTable[0].Timer >= 0) ++shown;
   }
   EXPECT_EQ(shown, 64);
-  EXPECT_EQ(run->fx.FloatingTextTable[0].Timer, -1);
+  EXPECT_EQ(run->effects.FloatingTextTable[0].Timer, -1);
 }
 
 // ---- drawing ----
@@ -427,7 +467,7 @@ class ParticleDrawing : public ::testing::TestWithParam<ParticleDrawCase> {};
 TEST_P(ParticleDrawing, FollowsTheMode) {
   const ParticleDrawCase& c = GetParam();
   auto run = MakeFrameRun();
-  run->render.Display.ParticleMode = c.mode;
+  run->render.Display.ParticleMode = render::ParticleStyle{c.mode};
   Particle& p = PlaceStillParticle(*run, 0);
   p.X = p.Y = 100 * 64;
   p.Speed = 128;
@@ -483,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawParticles, SkipsFreeSlotsAndClipsAtTheEdges) {
   auto run = MakeFrameRun();
-  run->render.Display.ParticleMode = 3;
+  run->render.Display.ParticleMode = render::ParticleStyle::GlowStreaks;
   Particle& corner = PlaceStillParticle(*run, 0);
   corner.X = corner.Y = 0;
   corner.Color = {100, 100, 100};
@@ -521,7 +561,7 @@ TEST(DrawEffects, DrawsTheRangeAtItsScaleOrNatural) {
 
 TEST(DrawEffects, MaskedModeCopiesAtNaturalSize) {
   auto run = MakeFrameRun();
-  run->render.Display.SpriteMode = 0;
+  run->render.Display.SpriteMode = render::SpriteStyle::Masked;
   testing::PaintSprite(*run, 21, {10, 20, 30});
   SpawnScaledEffect(*run, 10, 100 * 64, 100 * 64, 0, 0, 0, 512, 512);
   testing::FillFrame(*run, {5, 5, 5});
@@ -542,7 +582,7 @@ TEST_P(FloatingTextColour, TurnsFromPaleCyanToDarkBlue) {
   // A white 'x' glyph (cell 55) with a single lit pixel.
   testing::PaintSheetPixel(*run, (55 % 32) * 8, (55 / 32) * 8, {255, 255, 255});
   SpawnFloatingText(*run, 50, 60, "x");
-  run->fx.FloatingTextTable[0].Timer = GetParam().timer;
+  run->effects.FloatingTextTable[0].Timer = GetParam().timer;
   DrawFloatingTexts(*run);
   EXPECT_EQ(PixelAt(*run, 50, 60), GetParam().colour);
 }

@@ -12,6 +12,7 @@
 #include "front/title.h"
 #include "render/text.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::present {
 namespace {
@@ -32,7 +33,7 @@ class EndingTest : public ::testing::Test {
   void Reset() {
     run = testing::MakeFrameRun();
     loop::AttachPlatform(*run, platform);
-    run->loop.SceneId = loop::kSceneEnding;
+    run->loop.SceneId = loop::Scene::Ending;
     for (int32_t g = 1; g < 63; ++g) {
       for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 8; ++x)
@@ -47,8 +48,8 @@ class EndingTest : public ::testing::Test {
   }
 
   int32_t CountParticles() {
-    return static_cast<int32_t>(std::count_if(run->fx.ParticleTable.begin(),
-                                              run->fx.ParticleTable.end(),
+    return static_cast<int32_t>(std::count_if(run->effects.ParticleTable.begin(),
+                                              run->effects.ParticleTable.end(),
                                               [](const Particle& p) { return p.Life > 0; }));
   }
 
@@ -136,7 +137,7 @@ TEST_F(EndingTest, ALineThrowsOffSparksOnlyWhileItCrossesRow256) {
   };
   for (const Case& c : cases) {
     Reset();
-    run->render.Display.ParticleMode = c.particleMode;
+    run->render.Display.ParticleMode = render::ParticleStyle{c.particleMode};
     Tick(400 + 311 - c.row);  // line 1, "planner", at that row
     int32_t white = 0;        // columns where the line left row 256 at full blue
     for (int32_t x = 0; x < 320; ++x)
@@ -173,7 +174,7 @@ TEST_F(EndingTest, LeftButtonPaintsGlowsDuringTheRollOnly) {
     run->loop.Input.MouseX = 100;
     run->loop.Input.MouseY = 50;
     Tick(c.tick);
-    const EffectSlot& glow = run->fx.EffectTable[0];
+    const EffectSlot& glow = run->effects.EffectTable[0];
     EXPECT_EQ(glow.Kind, c.kind) << "tick " << c.tick;
     if (c.kind != -1) {
       EXPECT_EQ(glow.X, (100 + 16) * 64 - 1024);  // centred on the pointer
@@ -188,9 +189,9 @@ TEST_F(EndingTest, RightButtonGoesStraightToTheReportAtAnyTick) {
   for (const int32_t tick : {1, 700, 2100}) {
     testing::FillFrame(*run, {1, 2, 3});
     run->loop.Input.MouseRight = true;
-    run->loop.SceneId = loop::kSceneEnding;
+    run->loop.SceneId = loop::Scene::Ending;
     Tick(tick);
-    EXPECT_EQ(run->loop.SceneId, loop::kSceneAllClearReport) << "tick " << tick;
+    EXPECT_EQ(run->loop.SceneId, loop::Scene::AllClearReport) << "tick " << tick;
     EXPECT_EQ(run->loop.SceneTick, 0);
     EXPECT_EQ(PixelAt(*run, 80, 160), (Colour{1, 2, 3})) << "tick " << tick;
     EXPECT_TRUE(platform.log.empty()) << "tick " << tick;  // not even the music
@@ -205,17 +206,17 @@ TEST_F(EndingTest, FirstTickFreesTheFieldKeepsTheSparksAndStartsTheEndingMusic) 
       e.Kind = 5;
     for (auto& s : run->game.Shots)
       s.Kind = 1;
-    for (auto& e : run->fx.EffectTable)
+    for (auto& e : run->effects.EffectTable)
       e = {0, 0, 0, 0, 30, 0, 256, 256};
-    run->fx.ParticleTable[500] = {6400, 6400, 0, 0, 0, 0, 50, 0, {}, {}, {200, 0, 0}, 0, 0, 1};
+    run->effects.ParticleTable[500] = {6400, 6400, 0, 0, 0, 0, 50, 0, {}, {}, {200, 0, 0}, 0, 0, 1};
     Tick(1);
     for (const auto& e : run->game.Enemies)
       EXPECT_EQ(e.Kind, -1);
     for (const auto& s : run->game.Shots)
       EXPECT_EQ(s.Kind, -1);
-    for (const auto& e : run->fx.EffectTable)
+    for (const auto& e : run->effects.EffectTable)
       EXPECT_EQ(e.Kind, -1);
-    EXPECT_EQ(run->fx.ParticleTable[500].Life, 49);  // still flying
+    EXPECT_EQ(run->effects.ParticleTable[500].Life, 49);  // still flying
     const std::vector<std::string> music =
         haveFile ? std::vector<std::string>{"music stop", "file /game/musivoqE.wav loop"}
                  : std::vector<std::string>{};
@@ -247,10 +248,10 @@ TEST_F(EndingTest, ClosingLineShakesInFireThenMeltsAway) {
 TEST_F(EndingTest, WholeSceneEndsAfterTick2200AndLeavesShortTrails) {
   run->render.Display.TrailSetting = 64;
   int32_t t = 0;
-  while (run->loop.SceneId == loop::kSceneEnding && t < 3000)
+  while (run->loop.SceneId == loop::Scene::Ending && t < 3000)
     Tick(++t);
   EXPECT_EQ(t, 2201);
-  EXPECT_EQ(run->loop.SceneId, loop::kSceneAllClearReport);
+  EXPECT_EQ(run->loop.SceneId, loop::Scene::AllClearReport);
   EXPECT_EQ(run->loop.SceneTick, 0);
   EXPECT_EQ(run->render.Display.TrailSetting, 4);
 }

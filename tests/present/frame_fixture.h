@@ -15,6 +15,7 @@
 #include "render/sprite_rects.h"
 #include "render/sprite_sheet.h"
 #include "run.h"
+#include "support/display_numbers.h"
 #include "support/fake_platform.h"
 
 namespace voq::testing {
@@ -36,7 +37,7 @@ inline std::unique_ptr<Run> MakeFrameRun() {
   auto run = MakeRun();
   render::FillClampTable(run->render);
   base::SeedRandom(run->rng, 12345);
-  run->render.Display = {0, 1, 1, 8, 2};
+  run->render.Display = testing::DisplayOf({0, 1, 1, 8, 2});
   effects::ClearEffects(*run);
   effects::ClearParticles(*run);
   effects::ClearFloatingTexts(*run);

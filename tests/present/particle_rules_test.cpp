@@ -112,9 +112,9 @@ TEST_P(ParticleRules, UpdateAndDrawingMatchTheLiteralRules) {
   const int32_t mode = GetParam();
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     auto run = testing::MakeFrameRun();
-    run->render.Display.ParticleMode = mode;
+    run->render.Display.ParticleMode = render::ParticleStyle{mode};
     voq::base::Rng rng{seed};
-    for (Particle& p : run->fx.ParticleTable)
+    for (Particle& p : run->effects.ParticleTable)
       p = RandomParticle(rng);
     for (uint8_t& byte : run->render.BackBuffer)
       byte = RandomByte(rng);
@@ -122,14 +122,14 @@ TEST_P(ParticleRules, UpdateAndDrawingMatchTheLiteralRules) {
     *literal = *run;
     for (int32_t frame = 0; frame < 12; ++frame) {
       effects::UpdateEffects(*run);
-      for (Particle& p : literal->fx.ParticleTable)
+      for (Particle& p : literal->effects.ParticleTable)
         LiteralUpdate(p);
       DrawParticles(*run);
-      for (const Particle& p : literal->fx.ParticleTable)
+      for (const Particle& p : literal->effects.ParticleTable)
         if (p.Life > 0) LiteralDraw(literal->render, mode, p);
-      for (size_t i = 0; i < run->fx.ParticleTable.size(); ++i) {
-        const Particle& a = run->fx.ParticleTable[i];
-        const Particle& b = literal->fx.ParticleTable[i];
+      for (size_t i = 0; i < run->effects.ParticleTable.size(); ++i) {
+        const Particle& a = run->effects.ParticleTable[i];
+        const Particle& b = literal->effects.ParticleTable[i];
         ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Life == b.Life && a.FallSpeed == b.FallSpeed &&
                     a.Color.R == b.Color.R && a.Color.G == b.Color.G && a.Color.B == b.Color.B &&
                     a.FadeLeft == b.FadeLeft)

@@ -25,9 +25,9 @@ constexpr Colour kGrey{200, 200, 200};
 std::unique_ptr<Run> MakeQuietRun() {
   auto run = MakeFrameRun();
   for (int32_t i = 0; i < kStars; ++i) {
-    run->fx.StarX[static_cast<size_t>(i)] = 8 * i;
-    run->fx.StarY[static_cast<size_t>(i)] = 100;
-    run->fx.StarSpeed[static_cast<size_t>(i)] = 1 + i % 4;
+    run->effects.StarX[static_cast<size_t>(i)] = 8 * i;
+    run->effects.StarY[static_cast<size_t>(i)] = 100;
+    run->effects.StarSpeed[static_cast<size_t>(i)] = 1 + i % 4;
   }
   return run;
 }
@@ -39,7 +39,7 @@ TEST(DrawPlayfield, NotPlayingLeavesTheBackgroundAndTheStarsAlone) {
   DrawPlayfield(*run);
   EXPECT_EQ(PixelAt(*run, 0, 101), kGrey);
   EXPECT_EQ(PixelAt(*run, 13, 200), kGrey);
-  EXPECT_EQ(run->fx.StarY[0], 100);
+  EXPECT_EQ(run->effects.StarY[0], 100);
   EXPECT_EQ(run->rng.State, before.State);
 }
 
@@ -53,7 +53,7 @@ class Background : public ::testing::TestWithParam<BackgroundCase> {};
 TEST_P(Background, IsClearedOrHalvedWhilePlaying) {
   auto run = MakeQuietRun();
   run->loop.Playing = true;
-  run->render.Display.BackgroundMode = GetParam().mode;
+  run->render.Display.BackgroundMode = render::BackgroundStyle{GetParam().mode};
   testing::FillFrame(*run, kGrey);
   DrawPlayfield(*run);
   EXPECT_EQ(PixelAt(*run, 13, 200), GetParam().after);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(DrawPlayfield, Background,
 TEST(DrawPlayfield, StarsFallAndTwinkleInTheirColumns) {
   auto run = MakeQuietRun();
   run->loop.Playing = true;
-  run->fx.StarY[39] = 318;  // speed 4: wraps to row 2
+  run->effects.StarY[39] = 318;  // speed 4: wraps to row 2
   base::Rng expected = run->rng;
   DrawPlayfield(*run);
   for (int32_t i = 0; i < kStars; ++i) {
@@ -75,7 +75,7 @@ TEST(DrawPlayfield, StarsFallAndTwinkleInTheirColumns) {
     const int32_t blue = 128 + base::Random(expected, 128);
     const int32_t red = 128 + base::Random(expected, 128);
     const int32_t row = i == 39 ? 2 : 100 + 1 + i % 4;
-    ASSERT_EQ(run->fx.StarY[static_cast<size_t>(i)], row);
+    ASSERT_EQ(run->effects.StarY[static_cast<size_t>(i)], row);
     EXPECT_EQ(PixelAt(*run, 8 * i, row), (Colour{red, green, blue})) << "star " << i;
   }
   EXPECT_EQ(run->rng.State, expected.State);
@@ -93,7 +93,7 @@ struct LayerFixture {
     testing::PaintSprite(*run, 21, kFire);
     game::ObjectRecord& enemy = run->game.Enemies[0];
     enemy = {100 * 64, 100 * 64, 0, 0, 1, 0, 1};
-    EffectSlot& e = run->fx.EffectTable[static_cast<size_t>(effectSlot)];
+    EffectSlot& e = run->effects.EffectTable[static_cast<size_t>(effectSlot)];
     e = EffectSlot{100 * 64, 100 * 64, 0, 0, 10, 0, 512, 512};
   }
 };
@@ -203,7 +203,7 @@ TEST_P(AimingGuide, FadesTheGunEndThroughItsPhases) {
   const GuideCase& c = GetParam();
   auto run = MakeQuietRun();
   run->loop.Playing = c.playing;
-  run->render.Display.BackgroundMode = 0;
+  run->render.Display.BackgroundMode = render::BackgroundStyle::Clear;
   run->game.CursorGuideTimer = c.timer;
   run->loop.Input.MouseX = 160;  // the pointer's centre is (168, 8): a vertical line
   run->loop.Input.MouseY = 0;
@@ -303,7 +303,7 @@ TEST(DrawPlayfield, DrawsParticlesAndFloatingTexts) {
   auto run = MakeQuietRun();
   testing::PaintSheetPixel(*run, (55 % 32) * 8, (55 / 32) * 8, {255, 255, 255});  // 'x'
   SpawnFloatingText(*run, 40, 50, "x");
-  Particle& p = run->fx.ParticleTable[3];
+  Particle& p = run->effects.ParticleTable[3];
   p = Particle{};
   p.X = p.Y = 30 * 64;
   p.Life = 5;

@@ -14,6 +14,7 @@
 #include "loop/main_loop.h"
 #include "present/frame_fixture.h"
 #include "support/fake_platform.h"
+#include "support/print_types.h"
 
 namespace voq::present {
 namespace {
@@ -24,8 +25,8 @@ using testing::Colour;
 using testing::PixelAt;
 using testing::ReadText;
 
-constexpr int32_t kGameOver = loop::kSceneGameOverReport;
-constexpr int32_t kAllClear = loop::kSceneAllClearReport;
+constexpr loop::Scene kGameOver = loop::Scene::GameOverReport;
+constexpr loop::Scene kAllClear = loop::Scene::AllClearReport;
 
 // A finished game with known statistics, about to enter one of the reports.
 class Report : public testing::MarkerFontSceneTest {
@@ -51,7 +52,7 @@ class Report : public testing::MarkerFontSceneTest {
     platform_.log.clear();
   }
 
-  void Enter(int32_t scene) { loop::ChangeScene(run_->loop, scene); }
+  void Enter(loop::Scene scene) { loop::ChangeScene(run_->loop, scene); }
 
   // Runs frames until the scene's tick reaches `tick`. Scene 8's light bars
   // are parked below the screen so that they leave the texts alone.
@@ -70,7 +71,7 @@ class Report : public testing::MarkerFontSceneTest {
 
 struct RevealCase {
   const char* name;
-  int32_t scene;
+  loop::Scene scene;
   int32_t col, row;
   std::string text;
   int32_t firstTick;
@@ -192,7 +193,7 @@ TEST_F(Report, RightButtonHeldAtTheStartStillEntersTheRankingAndLeavesAtOnce) {
   EXPECT_EQ(run().ranking.RankingTable[0].Score, 1234567);
   EXPECT_EQ(run().report.ReportRank, 0);
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run().loop.SceneId, loop::Scene::Title);
   EXPECT_EQ(run().loop.SceneTick, 0);
   EXPECT_EQ(run().loop.SceneStep, 0);
   EXPECT_EQ(PixelAt(run(), 160, 160), (Colour{1, 2, 3}));
@@ -211,11 +212,11 @@ TEST_F(Report, AllClearIgnoresTheRightButtonForItsFirstFortyNineTicks) {
   run().loop.Input.MouseRight = true;
   loop::SceneDispatch(run());
   EXPECT_EQ(run().loop.SceneTick, 0);
-  EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run().loop.SceneId, loop::Scene::Title);
 }
 
 TEST_F(Report, BothReportsGiveWayToTheTitleOnTick2001) {
-  for (const int32_t scene : {kGameOver, kAllClear}) {
+  for (const loop::Scene scene : {kGameOver, kAllClear}) {
     StartOver();
     Enter(scene);
     RunTo(1);
@@ -223,7 +224,7 @@ TEST_F(Report, BothReportsGiveWayToTheTitleOnTick2001) {
     RunTo(2000);
     EXPECT_EQ(run().loop.SceneId, scene);
     loop::SceneDispatch(run());
-    EXPECT_EQ(run().loop.SceneId, loop::kSceneTitle) << scene;
+    EXPECT_EQ(run().loop.SceneId, loop::Scene::Title) << scene;
     EXPECT_EQ(run().loop.SceneTick, 0);
   }
 }
@@ -236,15 +237,15 @@ TEST_F(Report, GameOverLetsTheBaseBurnThenShowsTheWords) {
   EXPECT_TRUE(platform_.log.empty());
 
   RunTo(31);
-  EXPECT_EQ(run().fx.ParticleTable[0].Life > 0, true);  // sparks fly from the bottom
-  EXPECT_EQ(run().fx.ParticleTable[1].Life > 0, true);
+  EXPECT_EQ(run().effects.ParticleTable[0].Life > 0, true);  // sparks fly from the bottom
+  EXPECT_EQ(run().effects.ParticleTable[1].Life > 0, true);
   RunTo(32);
   EXPECT_GE(run().game.ShieldFlash, 12);  // a fresh pulse of 16..31, less 4
   EXPECT_LE(run().game.ShieldFlash, 27);
 
   RunTo(119);
   // The shield is struck on every third tick of the fire: 33, 36, ..., 117.
-  EXPECT_EQ(std::count(platform_.log.begin(), platform_.log.end(), "sfx 4"), 29);
+  EXPECT_EQ(std::count(platform_.log.begin(), platform_.log.end(), "sfx HitShield"), 29);
   const auto frozen = run().render.BackBuffer;
   RunTo(120);
   EXPECT_TRUE(run().render.BackBuffer == frozen);
@@ -260,10 +261,10 @@ TEST_F(Report, GameOverLetsTheBaseBurnThenShowsTheWords) {
 }
 
 TEST_F(Report, GameOverSparksOnlyWithParticlesOn) {
-  run().render.Display.ParticleMode = 0;
+  run().render.Display.ParticleMode = render::ParticleStyle::Off;
   Enter(kGameOver);
   RunTo(40);
-  EXPECT_TRUE(std::none_of(run().fx.ParticleTable.begin(), run().fx.ParticleTable.end(),
+  EXPECT_TRUE(std::none_of(run().effects.ParticleTable.begin(), run().effects.ParticleTable.end(),
                            [](const Particle& p) { return p.Life > 0; }));
 }
 

@@ -626,7 +626,7 @@ TEST(DrawSprite, MaskedEntriesMatchThePlainRuleOnAnIndexedSheet) {
   for (const bool l : picture->EntryRuns.Listed)
     listed += l ? 1 : 0;
   ASSERT_GT(listed, 0);
-  ASSERT_LT(listed, kSpriteRectCount);
+  ASSERT_LT(listed, kSpriteEntries);
   auto drawn = MakeRenderer(), expected = MakeRenderer();
   drawn->SpriteSheet = expected->SpriteSheet = picture->SpriteSheet;
   drawn->SpriteMask = expected->SpriteMask = picture->SpriteMask;
@@ -636,8 +636,8 @@ TEST(DrawSprite, MaskedEntriesMatchThePlainRuleOnAnIndexedSheet) {
   const auto masked = [](uint8_t screen, uint8_t sheet, int32_t, uint8_t mask) {
     return mask == kMaskOpaque ? sheet : screen;
   };
-  for (int32_t n = 0; n < 40 * kSpriteRectCount; ++n) {
-    const int32_t id = n % kSpriteRectCount;
+  for (int32_t n = 0; n < 40 * kSpriteEntries; ++n) {
+    const int32_t id = n % kSpriteEntries;
     const SpriteRect& s = SpriteRects[static_cast<size_t>(id)];
     // Half lie wholly on screen, up to its very edges; a quarter across its
     // width but cut at the top or bottom, or off it; the rest anywhere near.
@@ -678,8 +678,8 @@ TEST(DrawSprite, IndicesOutsideTheTableDrawNothing) {
   auto r = MakeRenderer();
   PaintCoordinateSheet(*r);
   DrawSprite(*r, 640, 640, -1, true);
-  DrawSprite(*r, 640, 640, kSpriteRectCount, false);
-  DrawSpriteNext(*r, 640, 640, kSpriteRectCount - 1);
+  DrawSprite(*r, 640, 640, kSpriteEntries, false);
+  DrawSpriteNext(*r, 640, 640, kSpriteEntries - 1);
   DrawEffectSprite(*r, 640, 640, 13, 6, 256, 256);
   EXPECT_TRUE(FindDrawn(*r).Empty());
 }
@@ -721,7 +721,7 @@ TEST(DrawEffectSprite, SpriteModeChoosesAdditiveScaledOrMaskedNaturalSize) {
   };
   for (const Case& c : cases) {
     auto r = MakeRenderer();
-    r->Display.SpriteMode = c.spriteMode;
+    r->Display.SpriteMode = render::SpriteStyle{c.spriteMode};
     PaintSheetRect(*r, 64, 112, 32, 32, {100, 100, 100});  // entry 21, kind 10 frame 0
     testing::FillScreen(*r, {10, 10, 10});
     DrawEffectSprite(*r, 64 * 64, 64 * 64, 10, 0, c.scaleW, c.scaleH);

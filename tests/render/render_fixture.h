@@ -9,6 +9,7 @@
 
 #include "render/render_state.h"
 #include "render/sprite_sheet.h"
+#include "support/display_numbers.h"
 
 namespace voq::render::testing {
 
@@ -29,7 +30,7 @@ inline std::unique_ptr<RenderState> MakeRenderer() {
   FillClampTable(*r);
   r->SpriteMask.fill(kMaskTransparent);
   IndexSpriteMask(*r);
-  r->Display = {0, 1, 1, 8, 2};
+  r->Display = voq::testing::DisplayOf({0, 1, 1, 8, 2});
   return r;
 }
 

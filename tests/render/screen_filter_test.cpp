@@ -104,6 +104,12 @@ struct Band {
   int32_t firstRow, rowCount;
 };
 
+// A filter by its mode number, as the cases here list them: numbers without
+// a filter of their own among them.
+constexpr render::ScreenFilter Mode(int32_t number) {
+  return render::ScreenFilter{number};
+}
+
 const int32_t kModes[] = {0, 1, 7, 32, 64, 65, 66, 67, 68, 70, 81, 99, 133, 200};
 const Band kBands[] = {{0, 320},  {0, 1},   {32, 96}, {148, 40}, {300, 20}, {319, 1},
                        {310, 20}, {-5, 10}, {0, 0},   {5, -3},   {-1, 322}};
@@ -153,7 +159,7 @@ TEST_P(ScreenFilter, MatchesTheByteByByteRule) {
     ReferenceFilter(expected, mode, band.firstRow, band.rowCount);
     for (const FilterPath path : {FilterPath::Portable, FilterPath::Vector}) {
       r->BackBuffer = picture;
-      ApplyScreenFilterBy(path, *r, mode, band.firstRow, band.rowCount);
+      ApplyScreenFilterBy(path, *r, Mode(mode), band.firstRow, band.rowCount);
       EXPECT_EQ(FirstDifference(r->BackBuffer, expected), -1)
           << (path == FilterPath::Vector ? "vector" : "portable")
           << (blocks ? ", blocks near black or white" : ", random bytes");
@@ -178,19 +184,19 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndBand, ScreenFilter,
 TEST(ScreenFilterModes, ClearsAndHalves) {
   auto r = MakeRenderer();
   FillScreen(*r, {255, 255, 255});
-  ApplyScreenFilter(*r, 99, 10, 2);
+  ApplyScreenFilter(*r, Mode(99), 10, 2);
   EXPECT_EQ(PixelAt(*r, 319, 9), (Rgb{255, 255, 255}));
   EXPECT_EQ(PixelAt(*r, 0, 10), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(*r, 319, 11), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(*r, 0, 12), (Rgb{255, 255, 255}));
 
-  ApplyScreenFilter(*r, 1, 200, 1);  // rows ignored: the whole picture
+  ApplyScreenFilter(*r, Mode(1), 200, 1);  // rows ignored: the whole picture
   EXPECT_EQ(PixelAt(*r, 0, 0), (Rgb{127, 127, 127}));
   EXPECT_EQ(PixelAt(*r, 319, 319), (Rgb{127, 127, 127}));
 
   for (const int32_t mode : {0, 7, 200, -1}) {
     FillScreen(*r, {1, 2, 3});
-    ApplyScreenFilter(*r, mode, 5, 1);
+    ApplyScreenFilter(*r, Mode(mode), 5, 1);
     EXPECT_EQ(testing::FindDrawn(*r).Count, 0) << mode;
   }
 }
@@ -201,7 +207,7 @@ TEST(ScreenFilterModes, BlurKeepsUniformWhiteGreyAndBlack) {
   for (const int32_t grey : {255, 100, 0}) {
     auto r = MakeRenderer();
     FillScreen(*r, {grey, grey, grey});
-    ApplyScreenFilter(*r, 64, 100, 20);
+    ApplyScreenFilter(*r, Mode(64), 100, 20);
     EXPECT_EQ(testing::FindDrawn(*r, {grey, grey, grey}).Count, 0) << grey;
   }
 }
@@ -221,7 +227,7 @@ TEST(ScreenFilterModes, WrapAroundsOnBlack) {
   };
   for (const Case& c : cases) {
     auto r = MakeRenderer();
-    ApplyScreenFilter(*r, c.mode, 32, 96);
+    ApplyScreenFilter(*r, Mode(c.mode), 32, 96);
     EXPECT_EQ(PixelAt(*r, 1, 32).B, c.firstPixel) << c.mode;
     EXPECT_EQ(PixelAt(*r, 2, 32).B, c.secondPixel) << c.mode;
     EXPECT_EQ(PixelAt(*r, 0, 32).B, 0) << c.mode;  // the band starts one pixel in
@@ -231,19 +237,19 @@ TEST(ScreenFilterModes, WrapAroundsOnBlack) {
 TEST(ScreenFilterModes, RisingBlurWrapsToZeroOrOneAtTheTop) {
   auto r = MakeRenderer();
   FillScreen(*r, {255, 255, 255});
-  ApplyScreenFilter(*r, 68, 100, 2);
+  ApplyScreenFilter(*r, Mode(68), 100, 2);
   EXPECT_EQ(PixelAt(*r, 1, 100), (Rgb{1, 1, 1}));  // (1020 + 11) div 4 = 257
 }
 
 TEST(ScreenFilterModes, NeighboursOffThePictureReadAsBlack) {
   auto r = MakeRenderer();
   FillScreen(*r, {255, 255, 255});
-  ApplyScreenFilter(*r, 64, 0, 320);
+  ApplyScreenFilter(*r, Mode(64), 0, 320);
   EXPECT_EQ(PixelAt(*r, 1, 0).B, 191);  // nothing above row 0: (255 + 255 + 0 + 255) div 4
 
   auto bottom = MakeRenderer();
   FillScreen(*bottom, {255, 255, 255});
-  ApplyScreenFilter(*bottom, 133, 319, 1);
+  ApplyScreenFilter(*bottom, Mode(133), 319, 1);
   EXPECT_EQ(PixelAt(*bottom, 5, 319).R, 191);  // (2 * 255 + 255 + 0) div 4
 }
 
@@ -251,7 +257,7 @@ TEST(ScreenFilterModes, RowsWrapHorizontally) {
   auto r = MakeRenderer();
   SetPixel(*r, 0, 11, {0, 0, 100});
   SetPixel(*r, 1, 11, {0, 0, 200});
-  ApplyScreenFilter(*r, 32, 10, 1);  // pixels (1, 10) .. (0, 11)
+  ApplyScreenFilter(*r, Mode(32), 10, 1);  // pixels (1, 10) .. (0, 11)
   // The row's last pixel sees the next row's first as its right neighbour...
   EXPECT_EQ(PixelAt(*r, 319, 10).B, 25);  // (0 + 0 + 0 + 100) div 4
   // ...and that one sees the filtered last pixel of the row above as its left.
@@ -262,12 +268,12 @@ TEST(ScreenFilterModes, RowsWrapHorizontally) {
 TEST(ScreenFilterModes, WarningFlashInvertsRedAndHalvesTheRest) {
   auto r = MakeRenderer();
   FillScreen(*r, {200, 100, 51});
-  ApplyScreenFilter(*r, 81, 50, 10);
+  ApplyScreenFilter(*r, Mode(81), 50, 10);
   EXPECT_EQ(PixelAt(*r, 0, 50), (Rgb{55, 50, 25}));
   EXPECT_EQ(PixelAt(*r, 319, 59), (Rgb{55, 50, 25}));
   EXPECT_EQ(PixelAt(*r, 319, 49), (Rgb{200, 100, 51}));
   EXPECT_EQ(PixelAt(*r, 0, 60), (Rgb{200, 100, 51}));
-  ApplyScreenFilter(*r, 81, 50, 10);
+  ApplyScreenFilter(*r, Mode(81), 50, 10);
   EXPECT_EQ(PixelAt(*r, 0, 50).R, 200);
 }
 
@@ -277,7 +283,7 @@ TEST(ScreenFilterModes, FireFadesBlueAndGreenAndSpreadsRed) {
   SetPixel(*r, 10, 149, {40, 0, 0});
   SetPixel(*r, 10, 151, {20, 0, 0});
   SetPixel(*r, 11, 150, {0, 200, 9});
-  ApplyScreenFilter(*r, 133, 150, 1);
+  ApplyScreenFilter(*r, Mode(133), 150, 1);
   EXPECT_EQ(PixelAt(*r, 10, 150), (Rgb{65, 3, 0}));   // (200 + 40 + 20) div 4
   EXPECT_EQ(PixelAt(*r, 11, 150), (Rgb{0, 150, 7}));  // green loses a quarter, blue 2
 }

@@ -16,6 +16,7 @@
 #include "app/session.h"
 #include "loop/headless_platform.h"
 #include "run.h"
+#include "support/print_types.h"
 #include "support/temp_directory.h"
 
 namespace voq::replay {
@@ -86,19 +87,25 @@ TEST(FormatKeptReplay, EndsAtItsLastFrameAndSaysSo) {
 }
 
 TEST(WriteNewReplayFile, NeverReplacesAFileAndLeavesNoTemporaryOne) {
-  TempDirectory dir;
-  std::string error;
-  const std::string first = WriteNewReplayFile(dir.Path(), "20261218-210509-5.log", "one", error);
-  const std::string second = WriteNewReplayFile(dir.Path(), "20261218-210509-5.log", "two", error);
-  EXPECT_EQ(first, dir.Path() + "/20261218-210509-5.log") << error;
-  EXPECT_EQ(second, dir.Path() + "/20261218-210509-5-2.log") << error;
-  EXPECT_EQ(ReadAll(first), "one");
-  EXPECT_EQ(ReadAll(second), "two");
-  EXPECT_EQ(FileNames(dir.Path()),
-            (std::vector<std::string>{"20261218-210509-5-2.log", "20261218-210509-5.log"}));
+  // Linked into place on the desktop, created in place where there are no hard links.
+  for (const ReplayPlacement placement :
+       {ReplayPlacement::LinkIntoPlace, ReplayPlacement::CreateInPlace}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    TempDirectory dir;
+    std::string error;
+    const std::string name = "20261218-210509-5.log";
+    const std::string first = WriteNewReplayFile(dir.Path(), name, "one", error, placement);
+    const std::string second = WriteNewReplayFile(dir.Path(), name, "two", error, placement);
+    EXPECT_EQ(first, dir.Path() + "/20261218-210509-5.log") << error;
+    EXPECT_EQ(second, dir.Path() + "/20261218-210509-5-2.log") << error;
+    EXPECT_EQ(ReadAll(first), "one");
+    EXPECT_EQ(ReadAll(second), "two");
+    EXPECT_EQ(FileNames(dir.Path()),
+              (std::vector<std::string>{"20261218-210509-5-2.log", "20261218-210509-5.log"}));
 
-  EXPECT_EQ(WriteNewReplayFile(dir.Path() + "/missing", "x.log", "three", error), "");
-  EXPECT_EQ(error.rfind("cannot create a file in '" + dir.Path() + "/missing'", 0), 0u) << error;
+    EXPECT_EQ(WriteNewReplayFile(dir.Path() + "/missing", "x.log", "three", error, placement), "");
+    EXPECT_EQ(error.rfind("cannot create a file in '" + dir.Path() + "/missing'", 0), 0u) << error;
+  }
 }
 
 TEST(PruneKeptReplays, KeepsTheBestOfOurOwnAndLeavesEveryOtherFileAlone) {
@@ -147,7 +154,7 @@ TEST(PruneKeptReplays, KeepsTheBestOfOurOwnAndLeavesEveryOtherFileAlone) {
 }
 
 // A fresh run standing in the given scene, with a report rank.
-void ShowScene(Run& run, int32_t scene, int32_t rank) {
+void ShowScene(Run& run, loop::Scene scene, int32_t rank) {
   run.loop.SceneId = scene;
   run.report.ReportRank = rank;
 }
@@ -160,27 +167,33 @@ TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
   kept.Begin(ReplayHeader{});
   run->ranking.RankingTable[2].Score = 1234;
   struct Step {
-    int32_t scene, rank;
+    loop::Scene scene;
+    int32_t rank;
+    bool playing = false;
   };
-  // An unranked game, then a game lost in the boss's last retreat (its
-  // game-over report hands over to the boss's destruction), then its all-clear report.
+  // An unranked game, then a game (played from frame 4) lost in the boss's
+  // last retreat (its game-over report hands over to the boss's
+  // destruction), then its all-clear report.
   const std::vector<Step> steps = {
-      {loop::kSceneTitle, -1},          {loop::kSceneGameOverReport, 10},
-      {loop::kSceneTitle, 10},          {loop::kSceneGameOverReport, 4},
-      {loop::kSceneBossDestruction, 4}, {loop::kSceneAllClearReport, 2},
-      {loop::kSceneTitle, 2},           {loop::kSceneTitle, 2}};
+      {loop::Scene::Title, -1},          {loop::Scene::GameOverReport, 10},
+      {loop::Scene::Title, 10},          {loop::Scene::Title, 10, true},
+      {loop::Scene::Title, 10, true},    {loop::Scene::GameOverReport, 4},
+      {loop::Scene::BossDestruction, 4}, {loop::Scene::AllClearReport, 2},
+      {loop::Scene::Title, 2},           {loop::Scene::Title, 2}};
   int64_t frame = 0;
   for (const Step& step : steps) {
     ShowScene(*run, step.scene, step.rank);
-    kept.RecordFrame(run->loop.Input, ++frame);
+    run->loop.Playing = step.playing;
+    kept.RecordFrame(run->loop, ++frame);
     kept.AfterFrame(*run, frame);
   }
   ASSERT_EQ(FileNames(folder), std::vector<std::string>{"20261218-210000-12340.log"});
-  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 7\n"),
+  // Its game from its first frame of play to the end of its report.
+  EXPECT_NE(ReadAll(folder + "/20261218-210000-12340.log").find("# frames: 9\n# game: 4 9\n"),
             std::string::npos);
 
   // A run that ends during a ranked report keeps that game too.
-  ShowScene(*run, loop::kSceneGameOverReport, 2);
+  ShowScene(*run, loop::Scene::GameOverReport, 2);
   kept.AfterFrame(*run, ++frame);
   kept.Finish(*run, frame);
   EXPECT_EQ(FileNames(folder).size(), 2u);
@@ -192,7 +205,7 @@ TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
   KeptReplays kept(dir.Path() + "/file/replays");
   auto run = MakeRun();
   kept.Begin(ReplayHeader{});
-  ShowScene(*run, loop::kSceneGameOverReport, 0);
+  ShowScene(*run, loop::Scene::GameOverReport, 0);
   ::testing::internal::CaptureStderr();
   kept.Finish(*run, 1);
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -232,7 +245,7 @@ TEST(KeptReplays, EveryKindOfFolderNameIsKeptInOrLeftAsItWas) {
     KeptReplays kept(folder, [] { return At(2026, 12, 18, 21, 0, 0); });
     auto run = MakeRun();
     kept.Begin(ReplayHeader{});
-    ShowScene(*run, loop::kSceneGameOverReport, 0);
+    ShowScene(*run, loop::Scene::GameOverReport, 0);
     ::testing::internal::CaptureStderr();
     kept.Finish(*run, 1);
     const std::string told = ::testing::internal::GetCapturedStderr();
@@ -257,7 +270,7 @@ TEST(KeptReplays, AGameThatWouldBePrunedAtOnceIsNotWritten) {
   auto run = MakeRun();
   kept.Begin(ReplayHeader{});
   run->ranking.RankingTable[9].Score = 10;  // shown as 100: below all fifty
-  ShowScene(*run, loop::kSceneGameOverReport, 9);
+  ShowScene(*run, loop::Scene::GameOverReport, 9);
   ::testing::internal::CaptureStderr();
   kept.Finish(*run, 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "voq: replay not kept (50 better replays)\n");

@@ -16,6 +16,7 @@ constexpr std::string_view kFullHeader =
     "# preset: up\n"
     "# ranking: 98760 87650 76540 65430 54320 43210 32100 21000 10000 5\n"
     "# frames: 3076\n"
+    "# game: 1517\t3076\n"
     "# frame  x    y    buttons  keys\n"
     "1        248  208  0        0\n";
 
@@ -39,6 +40,8 @@ TEST(ReplayHeader, ReadsEveryKeyOfTheCommentsAboveTheFirstLine) {
   EXPECT_EQ(h.Ranking, (front::RankedScores{98760, 87650, 76540, 65430, 54320, 43210, 32100, 21000,
                                             10000, 5}));
   EXPECT_EQ(h.Frames, 3076);
+  EXPECT_EQ(h.GameFirst, 1517);
+  EXPECT_EQ(h.GameLast, 3076);
 }
 
 TEST(ReplayHeader, WrittenAndReadBackIsTheSame) {
@@ -48,7 +51,7 @@ TEST(ReplayHeader, WrittenAndReadBackIsTheSame) {
   EXPECT_EQ(FormatReplayHeader(h),
             "# version: 1.0.0\n# seed: 4242\n# start: boss\n# preset: up\n"
             "# ranking: 98760 87650 76540 65430 54320 43210 32100 21000 10000 5\n"
-            "# frames: 3076\n");
+            "# frames: 3076\n# game: 1517 3076\n");
 }
 
 TEST(ReplayHeader, ALogWithoutOneOrWithKeysOnlyBelowItsFirstLineHasNone) {
@@ -89,6 +92,12 @@ TEST(ReplayHeader, AMalformedValueNamesItsLineAndWhatItExpects) {
       {"# ranking: 9 8 7 6 5 4 3 2 1 2\n",
        "voq: t.log:1: ranking '9 8 7 6 5 4 3 2 1 2' is not " + kTen},
       {"# frames: 0\n", "voq: t.log:1: frames '0' is not a positive integer"},
+      {"# game: 30 20\n",
+       "voq: t.log:1: game '30 20' is not two frames, the game's first and its last, the first "
+       "not after the last"},
+      {"# game: 30\n",
+       "voq: t.log:1: game '30' is not two frames, the game's first and its last, the first not "
+       "after the last"},
       {"# version: \x1b[31mred\n",
        "voq: t.log:1: version '\\x1b[31mred' is not a version such as 1.0.0"},
       {"# seed: 1111111111111111111111111111111111111111111111111\n",

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "run.h"
+#include "support/print_types.h"
 
 namespace voq::replay {
 namespace {
@@ -27,7 +28,7 @@ std::unique_ptr<voq::Run> FreeRun() {
     e.Kind = game::kFreeKind;
   for (auto& s : run->game.Shots)
     s.Kind = game::kFreeKind;
-  for (auto& e : run->fx.EffectTable)
+  for (auto& e : run->effects.EffectTable)
     e.Kind = game::kFreeKind;
   run->report.ReportRank = -1;
   return run;
@@ -41,7 +42,7 @@ TEST(HashBytes, IsSixtyFourBitFnv1a) {
 
 TEST(FormatStateDump, WritesEveryKeyInOrderOnOneLine) {
   auto run = FreeRun();
-  run->loop.SceneId = 1;
+  run->loop.SceneId = loop::Scene::Intro;
   run->loop.SceneTick = 1;
   run->game.HighScore = 10000;
   run->game.Shield = 80;
@@ -64,9 +65,9 @@ TEST(FormatStateDump, CountsOccupiedSlotsAndReadsTheBossFromSlot63) {
   run->game.Enemies[3].Kind = 4;
   run->game.Enemies[63] = {0, 0, 0, 0, 12, 0, 777};
   run->game.Shots[16].Kind = 40;
-  run->fx.EffectTable[200].Kind = 0;  // kind 0 is a real effect; only -1 is free
-  run->fx.ParticleTable[5].Life = 1;
-  run->fx.ParticleTable[6].Life = 0;  // spent
+  run->effects.EffectTable[200].Kind = 0;  // kind 0 is a real effect; only -1 is free
+  run->effects.ParticleTable[5].Life = 1;
+  run->effects.ParticleTable[6].Life = 0;  // spent
   run->report.ReportRank = 10;
   run->loop.Input.MouseX = -88;
   run->loop.Input.MouseY = 364;

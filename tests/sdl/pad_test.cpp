@@ -164,19 +164,62 @@ TEST_F(SdlPad, ButtonsTriggersAndTheDpadAreTheGamesButtonsAndArrows) {
   EXPECT_FALSE(Input().MouseLeft);
 }
 
+// Back opens the menu and holds the run; in it the pad's A and d-pad are the
+// menu's, never the game's, and what the pad still holds from before reaches
+// the game again when B closes it.
+TEST_F(SdlPad, BackOpensTheMenuWhoseButtonsNeverReachTheGame) {
+  pad_.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);  // firing as the menu opens
+  Settle(2);
+  ASSERT_TRUE(Input().MouseLeft);
+  pad_.Button(SDL_CONTROLLER_BUTTON_BACK, true);
+  Settle(2);
+  pad_.Button(SDL_CONTROLLER_BUTTON_BACK, false);
+  Settle(2);
+  EXPECT_TRUE(platform_->HoldsFrames());
+  for (const SDL_GameControllerButton button :
+       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}) {
+    pad_.Button(button, true);  // down to "options", A opens them
+    Settle(2);
+    pad_.Button(button, false);
+    Settle(2);
+  }
+  EXPECT_TRUE(platform_->HoldsFrames());
+  pad_.Button(SDL_CONTROLLER_BUTTON_A, true);  // still held as the menu closes
+  Settle(2);
+  for (int i = 0; i < 2; ++i) {  // back to the menu, then out of it
+    pad_.Button(SDL_CONTROLLER_BUTTON_B, true);
+    Settle(2);
+    pad_.Button(SDL_CONTROLLER_BUTTON_B, false);
+    Settle(2);
+  }
+  EXPECT_FALSE(platform_->HoldsFrames());
+  EXPECT_FALSE(Input().KeyDown);
+  EXPECT_FALSE(Input().MouseRight);  // B was the menu's
+  EXPECT_TRUE(Input().MouseLeft);    // the shoulder held from before
+  pad_.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  Settle(2);
+  EXPECT_FALSE(Input().MouseLeft);  // A, pressed in the menu, stays the menu's
+  pad_.Button(SDL_CONTROLLER_BUTTON_A, false);
+  Settle(2);
+  pad_.Button(SDL_CONTROLLER_BUTTON_A, true);
+  Settle(2);
+  EXPECT_TRUE(Input().MouseLeft);  // pressed again, it fires
+  pad_.Button(SDL_CONTROLLER_BUTTON_A, false);
+}
+
 // The report says the right trigger skips it, and it does.
 TEST_F(SdlPad, TheRightTriggerSkipsAReport) {
   loop::StartLoop(*run_);
   loop::ApplyStartOptions(*run_, loop::StartPoint::Game, front::DisplayPreset::None);
-  loop::ChangeScene(run_->loop, loop::kSceneGameOverReport);
+  loop::ChangeScene(run_->loop, loop::Scene::GameOverReport);
   run_->loop.Playing = false;
   run_->loop.SceneTick = present::GameOverSkipHintTick();
   loop::RunFrame(*run_);
-  ASSERT_EQ(run_->loop.SceneId, loop::kSceneGameOverReport);  // the hint shows, the report waits
+  ASSERT_EQ(run_->loop.SceneId, loop::Scene::GameOverReport);  // the hint shows, the report waits
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
   Settle(2);
   loop::RunFrame(*run_);
-  EXPECT_EQ(run_->loop.SceneId, loop::kSceneTitle);
+  EXPECT_EQ(run_->loop.SceneId, loop::Scene::Title);
   pad_.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerRest);
 }
 

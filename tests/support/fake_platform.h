@@ -1,15 +1,30 @@
 // A platform that records what the game asked of it, for tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/sound.h"
 #include "loop/platform.h"
 #include "run.h"
 
 namespace voq::testing {
+
+// The effect waves by the names base::Sfx gives them, so a test reads which
+// sound it expects.
+inline constexpr std::array<const char*, base::kSfxCount> kSfxNames = {
+    "Shot",     "ShotHit",  "Heb",      "HebHit",   "HitShield",  "Destroy1",
+    "Destroy2", "Destroy3", "Destroy4", "Destroy5", "DestroyBoss"};
+
+// "sfx Shot" for a wave's number, the number itself for any other.
+inline std::string SfxLogLine(int32_t index) {
+  const bool named = index >= 0 && index < base::kSfxCount;
+  return "sfx " +
+         (named ? std::string(kSfxNames[static_cast<size_t>(index)]) : std::to_string(index));
+}
 
 class FakePlatform : public loop::Platform {
  public:
@@ -26,7 +41,7 @@ class FakePlatform : public loop::Platform {
   }
   void PumpEvents(Run&) override { now += workPerFrame; }
   void PresentFrame(const loop::ShownFrame&) override { ++presented; }
-  void StartEffect(int32_t index) override { log.push_back("sfx " + std::to_string(index)); }
+  void StartEffect(int32_t index) override { log.push_back(SfxLogLine(index)); }
   void StopEffects() override { log.push_back("sfx stop"); }
   void PlayMusicFile(const std::string& path, bool loop) override {
     log.push_back("file " + path + (loop ? " loop" : " once"));

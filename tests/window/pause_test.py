@@ -6,14 +6,16 @@ through xdotool as window_test.py does.
           focus coming back does not resume it, the key does; the run's frame
           limit is reached only after the time stood still, and the input log
           recorded across the pauses replays headless to the same state dumps
-  driven  a run of the built-in player never pauses: not for P, not for a
-          lost focus
+  driven  a run of the built-in player does not pause for a lost focus;
+          P pauses and resumes it as any run
   volume  a settings file with a bad line and a bad value starts the game
           with one warning each; - = 9 0 M change the levels with a note that
           shows the level and goes after a second; the changes are written
           back to voq.ini, the command line's scale is not
   layout  on a German keyboard the key right of 0 and "+" change the effects
   click   a click quicker than a frame (xdotool click) picks a title menu row
+  replay  a kept replay opens at its game; Right jumps, Home restarts, Tab
+          held runs it fast, P pauses it
 Usage: pause_test.py --voq PATH --case NAME
 """
 
@@ -35,7 +37,8 @@ NAVY = (0, 0, 128)
 DIMMED_NAVY = (0, 0, 43)     # navy under the pause's dimming: a third of it
 BORDER = (10, 10)            # a client pixel of the navy frame
 TITLE_SCENE, TITLE_MENU_STEP, RANKING_SCENE = 3, 2, 4
-RANKING_CAPTION = (372, 251)  # client pixel on the title's "ranking" caption
+RANKING_CAPTION = (372, 251)
+REPLAY_FIRST, REPLAY_LAST = 1500, 4000  # a kept replay's game, in frames  # client pixel on the title's "ranking" caption
 NOTE_BAR_Y = 86              # client row through the volume note's bar
 NOTE_BAR_X0 = 190            # the bar's first step; steps are 10 pixels apart
 BAR_ON, BAR_OFF = (255, 255, 255), (80, 80, 120)
@@ -164,12 +167,14 @@ class PauseTest:
         try:
             game.focus()
             self.wait_running(screen)
-            for what, act in (("P", lambda: game.key("p")), ("a lost focus", other.focus)):
-                act()
-                self.wait_running(screen)
-                check(screen.pixel(*BORDER) == NAVY, f"{what} paused the built-in player")
-                game.focus()
-            self.note("the built-in player's run goes on through P and a lost focus")
+            other.focus()
+            self.wait_running(screen)
+            check(screen.pixel(*BORDER) == NAVY, "a lost focus paused the built-in player")
+            self.note("the built-in player's run goes on through a lost focus")
+            game.focus()
+            began = self.pause_with(screen, "P", lambda: game.key("p"))
+            self.resume_with(screen, game, "p", began)
+            self.note("P pauses and resumes the built-in player's run")
             game.close()
         finally:
             game.kill()
@@ -263,12 +268,77 @@ class PauseTest:
         finally:
             game.kill()
 
+    # --- watching a kept replay ---------------------------------------------
+
+    def frames_seen(self, game):
+        return [s["frame"] for s in game.dump_lines()]
+
+    def case_replay(self, display, workdir):
+        # A game of the built-in player from the intro on, kept with its game's frames.
+        recorded = os.path.join(workdir, "recorded.log")
+        subprocess.run([self.voq, "--headless", "--mute", "--seed", "7", "--autoplay",
+                        "--frames", str(REPLAY_LAST), "--record", recorded,
+                        "--ranking", os.path.join(workdir, "own.dat")],
+                       env=display.env, check=True, capture_output=True, timeout=60)
+        with open(recorded) as f:
+            log = f.read()
+        at = log.index("# frame ")
+        kept = os.path.join(workdir, "kept.log")
+        with open(kept, "w") as f:
+            f.write(log[:at] + f"# frames: {REPLAY_LAST}\n# game: {REPLAY_FIRST} {REPLAY_LAST}\n"
+                    + log[at:])
+        game = self.start(display, workdir, ["--replay", kept])
+        try:
+            wt.wait_for(lambda: max(self.frames_seen(game), default=0) > REPLAY_FIRST + 50, 15,
+                        "the replay to play its game")
+            frames = self.frames_seen(game)
+            check(frames[:REPLAY_FIRST] == list(range(1, REPLAY_FIRST + 1)),
+                  "the frames before the game did not all run")
+            self.note(f"opens at its game: frames 1 to {REPLAY_FIRST - 1} ran unseen first")
+
+            def jumped(act, what, test):
+                before = len(game.dump_lines())
+                act()
+                wt.wait_for(lambda: any(test(a, b) for a, b in
+                                        zip(self.frames_seen(game)[before - 1:],
+                                            self.frames_seen(game)[before:])),
+                            10, what)
+            jumped(lambda: game.key("Right"), "Right to jump ten seconds on",
+                   lambda a, b: b - a >= 400)
+            jumped(lambda: game.key("Home"), "Home to start the game again",
+                   lambda a, b: b == REPLAY_FIRST)
+            self.note("Right jumps ten seconds on, Home goes back to the game's first frame")
+
+            game.focus()
+            start = self.frames_seen(game)[-1]
+            display.run(["xdotool", "keydown", "Tab"])
+            time.sleep(1.0)
+            display.run(["xdotool", "keyup", "Tab"])
+            # A second of play at eight times the pace is 400 frames; at the
+            # plain pace they would take eight seconds.
+            wt.wait_for(lambda: self.frames_seen(game)[-1] >= start + 300, 3,
+                        f"held Tab to run the replay fast (from frame {start}, "
+                        f"now {self.frames_seen(game)[-1]})")
+            self.note("holding Tab runs it eight times as fast")
+
+            game.key("p")
+            time.sleep(0.5)
+            still = len(game.dump_lines())
+            time.sleep(1.0)
+            check(len(game.dump_lines()) == still, "the replay went on while paused")
+            game.key("p")
+            wt.wait_for(lambda: len(game.dump_lines()) > still, 10, "P to resume the replay")
+            self.note("P pauses the replay and resumes it")
+            game.close()
+        finally:
+            game.kill()
+
     def run(self, case, workdir):
         with wt.VirtualDisplay() as display:
             getattr(self, f"case_{case}")(display, workdir)
 
 
-CASES = ("pause", "driven", "volume", "layout", "click")
+CASES = ("pause", "driven", "volume", "layout", "click", "replay")
 
 
 def run_case(case, voq, workdir):

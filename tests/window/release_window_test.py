@@ -19,7 +19,9 @@ breaks:
               game-over report
   close       closing the window from every other scene ends the game with
               status 0 within two seconds (all at once, one window each; the
-              game-over report is closed from at the end of lost_game)
+              game-over report is closed from at the end of lost_game): at
+              once outside a game, after asking and a second close during one
+              (the game, the boss, its destruction, the ending)
 
 Never sleeps for a fixed time: every step polls for its effect.
 
@@ -63,6 +65,9 @@ FRONT_LOG = """\
 690  248 148 1 0
 695  248 148 0 0
 """
+# The same into the ranking view, where it stays: a window closed "in" that
+# scene must not race its exit click on a busy machine.
+RANKING_STAY_LOG = "".join(FRONT_LOG.splitlines(True)[:5])
 # From the boss destruction: the ending, skipped, the all-clear report, left,
 # and the title menu. The report ignores the right button for its first 50 frames.
 ENDING_LOG = """\
@@ -219,7 +224,9 @@ class ReleaseWindowTest:
             with open(path, "w") as f:
                 f.write(log)
             args += ["--replay", path]
-        return Game(display, self.voq, folder, args)
+        game = Game(display, self.voq, folder, args)
+        game.replaying = log is not None  # the window labels a replay over the navy
+        return game
 
     # --- pictures -----------------------------------------------------------------
 
@@ -241,13 +248,15 @@ class ReleaseWindowTest:
             def check():
                 rgb = display.grab(0, 0, wt.SCREEN_W, wt.SCREEN_H)
                 wt.check_letterbox(rgb, layout)
-                return wt.check_client_picture(rgb, wt.SCREEN_W, layout, (0, 0))
+                return wt.check_client_picture(rgb, wt.SCREEN_W, layout, (0, 0),
+                                               replay_label=game.replaying)
         else:
             def check():
                 # Read afresh on every try: a window being restored slides into place.
                 x, y, w, h = game.geometry()
                 layout = wt.Layout(x, y, SCALE)
-                return wt.check_client_picture(display.grab(x, y, w, h), w, layout, (x, y))
+                return wt.check_client_picture(display.grab(x, y, w, h), w, layout, (x, y),
+                                               replay_label=game.replaying)
         self.pictures.append((game, wt.settled(check)))
 
     def check_pictures_were_frames(self):
@@ -451,28 +460,29 @@ class ReleaseWindowTest:
     def case_close(self, display, workdir):
         """One window per scene, all at once; each closed once it shows its scene."""
         plans = [
-            ("intro", ["--start", "intro"], STILL_LOG, (SCENE_INTRO, False, None)),
-            ("title", ["--start", "title"], STILL_LOG, (SCENE_TITLE, False, None)),
-            ("ranking", ["--start", "intro"], FRONT_LOG, (SCENE_RANKING, False, None)),
-            ("game", ["--start", "game"], STILL_LOG, (SCENE_TITLE, True, False)),
-            ("boss", ["--start", "boss"], STILL_LOG, (SCENE_TITLE, True, True)),
+            ("intro", ["--start", "intro"], STILL_LOG, (SCENE_INTRO, False, None), False),
+            ("title", ["--start", "title"], STILL_LOG, (SCENE_TITLE, False, None), False),
+            ("ranking", ["--start", "intro"], RANKING_STAY_LOG, (SCENE_RANKING, False, None),
+             False),
+            ("game", ["--start", "game"], STILL_LOG, (SCENE_TITLE, True, False), True),
+            ("boss", ["--start", "boss"], STILL_LOG, (SCENE_TITLE, True, True), True),
             ("boss destruction", ["--start", "ending"], ENDING_LOG,
-             (SCENE_BOSS_DEATH, False, None)),
-            ("ending", ["--start", "ending"], ENDING_LOG, (SCENE_ENDING, False, None)),
+             (SCENE_BOSS_DEATH, False, None), True),
+            ("ending", ["--start", "ending"], ENDING_LOG, (SCENE_ENDING, False, None), True),
             ("all-clear report", ["--start", "ending"], ENDING_LOG,
-             (SCENE_CLEAR_REPORT, False, None)),
+             (SCENE_CLEAR_REPORT, False, None), False),
         ]
         pending, started = [], []
         try:
             # Each window is closed as soon as its scene shows, while the
             # later ones are still starting.
-            for i, (label, extra, log, stop) in enumerate(plans):
+            for i, (label, extra, log, stop, asks) in enumerate(plans):
                 game = self.start(display, workdir, f"close{i}", extra, log)
                 started.append(game)
-                pending.append((label, stop, game))
+                pending.append((label, stop, asks, game))
                 self.close_those_in_their_scene(pending)
             wt.wait_for(lambda: not self.close_those_in_their_scene(pending), 60,
-                        f"the scenes of {[label for label, _, _ in pending]}")
+                        f"the scenes of {[label for label, _, _, _ in pending]}")
         finally:
             for game in started:
                 game.kill()
@@ -480,17 +490,17 @@ class ReleaseWindowTest:
     def close_those_in_their_scene(self, pending):
         """Closes every pending game that has reached its scene; returns how many remain."""
         for entry in list(pending):
-            label, stop, game = entry
+            label, stop, asks, game = entry
             if not any(in_stop(state, stop) for state in game.dump_lines()):
                 continue
             pending.remove(entry)
-            took = game.close()
+            took = game.close(asks)
             # Complete now the game has ended: its last frame was still in the scene.
             last = game.dump_lines()[-1]
             check(in_stop(last, stop), f"{label}: the window was closed only after frame "
                                        f"{last['frame']} in scene {last['scene']}")
             self.note(f"{label}: closing in frame {last['frame']} ended the game "
-                      f"(status 0) in {took:.2f} s")
+                      f"(status 0) in {took:.2f} s" + (", asked first" if asks else ""))
         return len(pending)
 
     def run(self, case, workdir):

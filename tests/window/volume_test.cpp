@@ -37,7 +37,7 @@ TEST(MixerVolume, SquaresTheLevelAndSilencesWhenMuted) {
   EXPECT_EQ(MixerVolume(42, false, 128), 128);  // held to the range
 }
 
-TEST(PauseState, KeysTogglePauseFocusLossOnlyPausesAndDrivenRunsNeverPause) {
+TEST(PauseState, KeysTogglePauseFocusLossOnlyPausesAndNeverPausesDrivenRuns) {
   PauseState p;
   TogglePause(p);
   EXPECT_TRUE(p.Paused);
@@ -54,10 +54,11 @@ TEST(PauseState, KeysTogglePauseFocusLossOnlyPausesAndDrivenRunsNeverPause) {
   PauseForLostFocus(noFocusPause);
   EXPECT_FALSE(noFocusPause.Paused);
 
-  PauseState replay{.Allowed = false};
-  TogglePause(replay);
+  PauseState replay{.Driven = true};
   PauseForLostFocus(replay);
   EXPECT_FALSE(replay.Paused);
+  TogglePause(replay);
+  EXPECT_TRUE(replay.Paused);
 }
 
 }  // namespace

@@ -37,13 +37,17 @@ class TestWindow {
   static constexpr int32_t kGuard = 2;
   static constexpr uint32_t kGuardPixel = 0x5A5A5A5Au;
 
-  TestWindow(int32_t width, int32_t height, PixelFormat32 format)
-      : stride_(width + 2 * kGuard),
+  TestWindow(int32_t width, int32_t height, PixelFormat32 format,
+             Scaling scaling = Scaling::Integer)
+      : scaling_(scaling),
+        stride_(width + 2 * kGuard),
         storage_(static_cast<size_t>(stride_) * (height + 2 * kGuard), kGuardPixel) {
     pixels_ = {storage_.data() + kGuard * stride_ + kGuard, stride_, width, height, format};
   }
   const WindowPixels& Pixels() const { return pixels_; }
-  WindowLayout Layout() const { return ComputeWindowLayout(pixels_.Width, pixels_.Height); }
+  WindowLayout Layout() const {
+    return ComputeWindowLayout(pixels_.Width, pixels_.Height, scaling_);
+  }
   uint32_t At(int32_t x, int32_t y) const { return pixels_.Pixels[y * stride_ + x]; }
   bool GuardsIntact() const {
     for (int32_t y = -kGuard; y < pixels_.Height + kGuard; ++y) {
@@ -56,21 +60,26 @@ class TestWindow {
   }
 
  private:
+  Scaling scaling_;
   int32_t stride_;
   std::vector<uint32_t> storage_;
   WindowPixels pixels_;
 };
 
 // What a renderer scaling the texture nearest shows: the screenshot picture
-// with every pixel a scale x scale block, black bars around it.
+// with every pixel a block of the window's pixels nearest to it (a scale x
+// scale block at a whole scale), black bars around it.
 uint32_t ExpectedPixel(const WindowPicture& picture, const WindowLayout& layout,
                        const PixelFormat32& format, int32_t x, int32_t y) {
   const int32_t cx = x - layout.OffsetX;
   const int32_t cy = y - layout.OffsetY;
-  if (cx < 0 || cy < 0 || cx >= kClientWidth * layout.Scale || cy >= kClientHeight * layout.Scale) {
+  if (cx < 0 || cy < 0 || cx >= layout.Width || cy >= layout.Height) {
     return format.Pack(0, 0, 0);
   }
-  const uint8_t* p = picture.data() + ((cy / layout.Scale) * kClientWidth + cx / layout.Scale) * 3;
+  // The client pixel under the window pixel's centre.
+  const int32_t px = (2 * cx + 1) * kClientWidth / (2 * layout.Width);
+  const int32_t py = (2 * cy + 1) * kClientHeight / (2 * layout.Height);
+  const uint8_t* p = picture.data() + (py * kClientWidth + px) * 3;
   return format.Pack(p[0], p[1], p[2]);
 }
 
@@ -101,25 +110,31 @@ void DrawWholePlayfield(const WindowPixels& window, const WindowLayout& layout,
 struct WindowCase {
   int32_t Width, Height;
   PixelFormat32 Format;
+  Scaling Scale = Scaling::Integer;
 };
 
 TEST(WindowScalerTest, TheWholeWindowEqualsTheScreenshotScaledWithBars) {
   const WindowCase cases[] = {
-      {480, 413, kXrgb},    // scale 1
-      {960, 826, kArgb},    // scale 2
-      {1440, 1239, kXbgr},  // scale 3
-      {1920, 1652, kRgba},  // scale 4
-      {1920, 1652, kArgb},  // scale 4 in the frame's byte order
-      {2400, 2065, kXrgb},  // scale 5
-      {2880, 2478, kXrgb},  // scale 6, through the loop for any scale
-      {1280, 1024, kXrgb},  // full screen: scale 2 with bars on all sides
-      {1001, 500, kXrgb},   // odd bars
-      {300, 200, kXrgb},    // smaller than the client area: nothing written outside
+      {480, 413, kXrgb},                   // scale 1
+      {960, 826, kArgb},                   // scale 2
+      {1440, 1239, kXbgr},                 // scale 3
+      {1920, 1652, kRgba},                 // scale 4
+      {1920, 1652, kArgb},                 // scale 4 in the frame's byte order
+      {2400, 2065, kXrgb},                 // scale 5
+      {2880, 2478, kXrgb},                 // scale 6, through the loop for any scale
+      {1280, 1024, kXrgb},                 // full screen: scale 2 with bars on all sides
+      {1001, 500, kXrgb},                  // odd bars
+      {300, 200, kXrgb},                   // smaller than the client area: nothing written outside
+      {1001, 500, kXrgb, Scaling::Fill},   // fill: as tall as the window, bars at the sides
+      {1100, 1000, kArgb, Scaling::Fill},  // as wide as the window, bars above and below
+      {960, 826, kXrgb, Scaling::Fill},    // fill of a whole scale is that scale
+      {1920, 1080, kRgba, Scaling::Fill},  // a full-HD screen
+      {300, 200, kXrgb, Scaling::Fill},    // smaller: as at scale 1
   };
   const auto frame = RandomFrame(7);
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height);
-    TestWindow window(c.Width, c.Height, c.Format);
+    TestWindow window(c.Width, c.Height, c.Format, c.Scale);
     DrawWholeWindow(window.Pixels(), window.Layout(), frame->data());
     EXPECT_TRUE(window.GuardsIntact());
     if (c.Width >= kClientWidth) {
@@ -144,9 +159,12 @@ TEST(WindowScalerTest, APlayfieldUpdateBringsTheWindowToTheNewFrame) {
 // flickers, a corner pixel blinks. After each only the changes are drawn, and
 // the window equals the last frame scaled.
 TEST(WindowScalerTest, DrawingOnlyTheChangesKeepsTheWindowOnTheLastFrame) {
-  for (const int32_t scale : {1, 2, 5}) {
+  for (const int32_t scale : {1, 2, 5, 0}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    TestWindow window(kClientWidth * scale + 3, kClientHeight * scale + 8, kXrgb);
+    // Scale 0 stands for a fill of a window no whole scale fits.
+    TestWindow window = scale > 0
+                            ? TestWindow(kClientWidth * scale + 3, kClientHeight * scale + 8, kXrgb)
+                            : TestWindow(1234, 1111, kXrgb, Scaling::Fill);
     auto frame = RandomFrame(4);
     auto shown = std::make_unique<Frame>(*frame);
     DrawWholeWindow(window.Pixels(), window.Layout(), frame->data());
@@ -172,6 +190,7 @@ class OverlayDrawingTest : public ::testing::Test {
  protected:
   static constexpr int32_t kScale = 2;
   TestWindow window{kClientWidth * kScale, kClientHeight* kScale, kXrgb};
+  TestWindow filled{1234, 1111, kXrgb, Scaling::Fill};
   std::unique_ptr<Frame> frame = RandomFrame(3);
   std::unique_ptr<OverlayCanvas> canvas = std::make_unique<OverlayCanvas>();
 
@@ -204,6 +223,26 @@ TEST_F(OverlayDrawingTest, OverlappingOverlaysBlendOnceAndLeaveNoTraceWhenGone) 
   draw = nullptr;
   Present();
   EXPECT_EQ(FirstMismatch(window, *frame), -1);
+}
+
+TEST_F(OverlayDrawingTest, AtAFillScaleOverlaysCoverTheirPixelsAndLeaveNoTrace) {
+  const WindowLayout layout = filled.Layout();
+  ASSERT_FALSE(layout.IsWhole());
+  DrawWholeWindow(filled.Pixels(), layout, frame->data());
+  canvas->BeginFrame();
+  canvas->Fill({60, 20, 40, 40}, {255, 255, 255, 255});
+  DrawOverlays(filled.Pixels(), layout, frame->data(), *canvas);
+  const PixelFormat32 f = filled.Pixels().Format;
+  const WindowRect box = ScaleClientRect(layout, {60, 20, 40, 40});
+  for (const auto& [x, y] :
+       {std::pair{box.X, box.Y}, std::pair{box.X + box.W - 1, box.Y + box.H - 1}}) {
+    EXPECT_EQ(filled.At(x, y), f.Pack(255, 255, 255));
+  }
+  EXPECT_NE(filled.At(box.X - 1, box.Y), f.Pack(255, 255, 255));
+  canvas->BeginFrame();
+  DrawOverlays(filled.Pixels(), layout, frame->data(), *canvas);
+  EXPECT_EQ(FirstMismatch(filled, *frame), -1);
+  EXPECT_TRUE(filled.GuardsIntact());
 }
 
 }  // namespace

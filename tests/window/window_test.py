@@ -37,6 +37,8 @@ APP_ID = "io.github.voq.Voq"  # the desktop entry's name
 NAVY = bytes((0, 0, 128))
 BLACK = bytes((0, 0, 0))
 CLOSE_LIMIT_SECONDS = 2.0
+# A first close that has not ended the run by then is taken as asking.
+ASK_SECONDS = 2.5
 POLL_SECONDS = 0.02
 REPLAY_POINTER = (248, 208)  # client position the input log holds the pointer at
 FRAMES_TO_SETTLE = 25  # a dump written in chunks shows this many frames well past an event
@@ -229,16 +231,29 @@ class Game:
         self.focus()
         self.display.run(["xdotool", "key", name])
 
-    def close(self):
-        """Closes the window as its close button would (the window manager asks it to)."""
+    def close(self, asks=None):
+        """Closes the window as its close button would (the window manager asks
+        it to). During a game the game asks first and a second close quits:
+        asks says whether it must ask (None: either). Returns the seconds the
+        last request took to end the game."""
         started = time.monotonic()
         self.display.run(["wmctrl", "-i", "-c", self.window])
+        asked = False
         try:
-            status = self.proc.wait(timeout=10)
+            status = self.proc.wait(timeout=ASK_SECONDS)
         except subprocess.TimeoutExpired:
-            self.proc.kill()
-            raise Failure("closing the window did not end the game")
+            asked = True
+            started = time.monotonic()
+            self.display.run(["wmctrl", "-i", "-c", self.window], check=False)
+            try:
+                status = self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                raise Failure("closing the window did not end the game")
         took = time.monotonic() - started
+        if asks is not None and asked != asks:
+            raise Failure("closing the window " + ("quit without asking" if asks else
+                                                   "asked first, outside a game"))
         if status != 0:
             raise Failure(f"closing the window ended the game with status {status}: "
                           f"{self.messages()}")
@@ -264,12 +279,13 @@ class Layout:
         return self.left + x * s + s // 2, self.top + y * s + s // 2
 
 
-def check_client_picture(rgb, width, layout, origin):
+def check_client_picture(rgb, width, layout, origin, replay_label=False):
     """Checks the client area in a grab and returns the hash of the playfield it shows.
 
-    The frame around the playfield must be navy everywhere, and the playfield
-    must be made of uniform scale x scale blocks; the blocks, read back as
-    B, G, R bytes, are hashed like the game's own frame buffer.
+    The frame around the playfield must be navy everywhere (but for the
+    replay's label above the playfield, while a replay plays), and the
+    playfield must be made of uniform scale x scale blocks; the blocks, read
+    back as B, G, R bytes, are hashed like the game's own frame buffer.
     """
     s = layout.scale
     ox, oy = layout.left - origin[0], layout.top - origin[1]
@@ -282,6 +298,8 @@ def check_client_picture(rgb, width, layout, origin):
         row = rgb[start:start + CLIENT_W * s * 3]
         logical_y = y // s
         if not FIELD_Y <= logical_y < FIELD_Y + FIELD_SIZE:
+            if replay_label and logical_y < FIELD_Y:
+                continue
             if row != navy_row:
                 raise Failure(f"client row {logical_y} is not all navy")
             continue

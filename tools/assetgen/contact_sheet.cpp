@@ -53,11 +53,11 @@ Image DrawContactSheet(const Image& sheet) {
             (cell / kGlyphCellsPerBand) * kGlyphSize * s, kGlyphSize * s, kGlyphSize * s,
             kFontGrid);
   }
-  for (int id = 0; id < render::kSpriteRectCount; ++id) {
+  for (int id = 0; id < render::kSpriteEntries; ++id) {
     const render::SpriteRect& r = render::SpriteRects[static_cast<size_t>(id)];
     Outline(out, r.X * s, r.Y * s, r.W * s, r.H * s, kFrame);
   }
-  for (int id = 0; id < render::kSpriteRectCount; ++id) {
+  for (int id = 0; id < render::kSpriteEntries; ++id) {
     const render::SpriteRect& r = render::SpriteRects[static_cast<size_t>(id)];
     // Entry 0 sits inside entry 37; label it at its own corner below that one's.
     Label(out, r.X * s + 2, r.Y * s + 2, std::to_string(id));

@@ -56,10 +56,12 @@ bool WriteEmbeddedSource(const std::string& path, const AssetSet& assets) {
                "  return {Bytes(s), N - 1};\n}\n\n");
   WriteBlob(f, "kCursor", Bytes(assets.Cursor.Pixels.begin(), assets.Cursor.Pixels.end()));
   WriteBlob(f, "kIcon", Bytes(assets.Icon.Pixels.begin(), assets.Icon.Pixels.end()));
+  WriteBlob(f, "kWindowFont", assets.WindowFont);
   std::fprintf(f, "}  // namespace\n\n");
   WritePictureFunction(f, "CursorImage", "kCursor", assets.Cursor);
   WritePictureFunction(f, "WindowIcon", "kIcon", assets.Icon);
   std::fprintf(f, "Blob SpriteSheetPixels() { return BlobOf(kSheet); }\n\n");
+  std::fprintf(f, "Blob WindowFontRows() { return BlobOf(kWindowFont); }\n\n");
   std::fprintf(f, "Blob SoundEffectWave(int32_t index) {\n  switch (index) {\n");
   for (size_t i = 0; i < assets.Effects.size(); ++i) {
     std::fprintf(f, "    case %zu: return BlobOf(kEffect%zu);\n", i, i);

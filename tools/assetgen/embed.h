@@ -15,6 +15,7 @@ struct AssetSet {
   std::array<Bytes, 3> Music;     // boss, title, ranking: complete WAVE files
   RgbaPicture Cursor;
   RgbaPicture Icon;
+  Bytes WindowFont;  // window_font.h
 };
 
 bool WriteEmbeddedSource(const std::string& path, const AssetSet& assets);

@@ -112,6 +112,14 @@ int GlyphCellOf(char c) {
   }
 }
 
+uint8_t GlyphRowBits(int cell, int row) {
+  uint8_t bits = 0;
+  ForEachLitPixel(cell, [&](int col, int lit) {
+    if (lit == row) bits = static_cast<uint8_t>(bits | (0x80 >> col));
+  });
+  return bits;
+}
+
 void DrawLabel(Image& image, int x, int y, const char* text, Rgb colour, int scale) {
   for (size_t i = 0; i < std::strlen(text); ++i) {
     const int cell = GlyphCellOf(text[i]);

@@ -23,6 +23,7 @@
 #include "assetgen/sound_effects.h"
 #include "assetgen/wave_writer.h"
 #include "assetgen/window_art.h"
+#include "assetgen/window_font.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ AssetSet MakeAssets(const Image& sheet) {
              EncodeWave(MakeRankingMusic())};
   a.Cursor = DrawCursor();
   a.Icon = DrawWindowIcon(sheet);
+  a.WindowFont = DrawWindowFont();
   return a;
 }
 

@@ -43,7 +43,7 @@ Image BuildSpriteSheet() {
   Image sheet(render::kSheetWidth, render::kSheetHeight);
   DrawFont(sheet);
   // Entry 0 lies inside a warp-ring frame and has no picture of its own.
-  for (int id = 1; id < render::kSpriteRectCount; ++id) {
+  for (int id = 1; id < render::kSpriteEntries; ++id) {
     const render::SpriteRect& r = render::SpriteRects[static_cast<size_t>(id)];
     const Image picture = DrawEntry(id);
     if (picture.Width() != r.W || picture.Height() != r.H) {

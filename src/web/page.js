@@ -1,0 +1,276 @@
+// The page around the game: the URL's parameters as the command line, the
+// browser's storage mounted before the game starts (page_storage.js saves
+// it), the canvas, the dialog for messages, replays to pick and the end of a
+// run written into the page; the sound is page_sound.js's. The game reaches
+// it through VoqPage (page_bridge.cpp).
+var VoqPage = (function () {
+  'use strict';
+  const kWidth = 480;
+  const kHeight = 413;
+  const kDumpPath = '/page-dump.jsonl';
+  const kDataHome = VoqStorage.dataHome;
+  const kConfigHome = '/voq-config';
+  const kSettingsKey = 'voq.ini';
+  const params = new URLSearchParams(location.search);
+  const headless = params.has('headless');
+  const errorLines = [];
+  let mainStartedAt = 0;  // the times below are from the page's navigation on
+  let replayUrl = null;
+  let replayPath = null;
+
+  // "?seed=1&autoplay" is "--seed 1 --autoplay": a parameter without a value
+  // is a flag. The dump goes into the page; a replay is fetched from beside it.
+  function argumentsOf(search) {
+    const args = [];
+    // (forEach: emscripten's script optimiser cannot read a destructuring for-of.)
+    search.forEach((value, key) => {
+      args.push('--' + key);
+      if (key === 'dump') {
+        args.push(kDumpPath);
+      } else if (key === 'replay') {
+        replayUrl = value;
+        replayPath = replayPathOf(value);
+        args.push(replayPath);
+      } else if (value !== '') {
+        args.push(value);
+      }
+    });
+    return args;
+  }
+
+  // The log is kept under the name it was given, so the game's messages name
+  // it as the program's would; a name that could climb out of the folder is
+  // kept as "replay.log".
+  function replayPathOf(value) {
+    const plain = /^[A-Za-z0-9_][A-Za-z0-9_.\/-]*$/.test(value) &&
+        !value.split('/').includes('..');
+    return plain ? value : 'replay.log';
+  }
+
+  // A log the player chose or dropped waits in the tab's session storage
+  // under its name for the page that plays it; any other is fetched, and
+  // only from the page's own site.
+  const kChosenReplay = 'voq.replay:';
+  function fetchReplay() {
+    const chosen = takeChosenReplay(replayPath);
+    if (chosen !== null) return Promise.resolve(new TextEncoder().encode(chosen).buffer);
+    let url;
+    try {
+      url = new URL(replayUrl, location.href);
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+    if (url.origin !== location.origin) return Promise.resolve(null);
+    return fetch(url.href, {credentials: 'same-origin'})
+        .then(r => (r.ok ? r.arrayBuffer() : null))
+        .catch(() => null);
+  }
+
+  function takeChosenReplay(name) {
+    try {
+      const text = sessionStorage.getItem(kChosenReplay + name);
+      sessionStorage.removeItem(kChosenReplay + name);
+      return text;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Plays a log the player chose: the page again, with the same parameters
+  // but this replay.
+  function playChosenReplay(file) {
+    file.text().then(text => {
+      const name = replayPathOf(file.name.replace(/^.*[\/\\]/, ''));
+      try {
+        sessionStorage.setItem(kChosenReplay + name, text);
+      } catch (e) {
+        return;  // no session storage: nothing to carry the log over in
+      }
+      const search = new URLSearchParams(location.search);
+      search.delete('autoplay');
+      search.set('replay', name);
+      location.search = search.toString();
+    });
+  }
+
+  // The player's kept replays, newest first, each to download or watch.
+  function listKeptReplays() {
+    const list = document.getElementById('kept');
+    list.textContent = '';
+    const folder = kDataHome + '/voq/replays';
+    let names = [];
+    try {
+      names = FS.readdir(folder).filter(n => n.endsWith('.log')).sort().reverse();
+    } catch (e) {
+      // no folder yet: no game has been kept
+    }
+    if (names.length === 0) list.textContent = 'No ranked game kept yet.';
+    names.forEach(name => {
+      const item = document.createElement('li');
+      const bytes = FS.readFile(folder + '/' + name);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+      link.download = name;
+      link.textContent = name;
+      const watch = document.createElement('button');
+      watch.type = 'button';
+      watch.textContent = 'watch';
+      watch.addEventListener('click', () => playChosenReplay(new File([bytes], name)));
+      item.append(link, ' ', watch);
+      list.appendChild(item);
+    });
+  }
+
+  function toggleReplays() {
+    const panel = document.getElementById('replays');
+    panel.hidden = !panel.hidden;
+    if (!panel.hidden) listKeptReplays();
+  }
+
+  function writeReplay(buffer) {
+    if (buffer === null) return;  // the game says the file cannot be read
+    const slash = replayPath.lastIndexOf('/');
+    if (slash > 0) FS.mkdirTree('/' + replayPath.substring(0, slash));
+    FS.writeFile('/' + replayPath, new Uint8Array(buffer));
+  }
+
+  function prepareFiles() {
+    ENV.XDG_DATA_HOME = kDataHome;
+    ENV.XDG_CONFIG_HOME = kConfigHome;
+    FS.mkdir(kDataHome);
+    FS.mkdir(kConfigHome);
+    FS.chdir('/');
+    if (!headless) {
+      // The ranking lives in the browser's storage; a headless run starts
+      // fresh, as the program does with a new data folder.
+      FS.mount(IDBFS, {}, kDataHome);
+      addRunDependency('voq-storage');
+      FS.syncfs(true, () => removeRunDependency('voq-storage'));
+    }
+    if (replayUrl !== null) {
+      addRunDependency('voq-replay');
+      fetchReplay().then(writeReplay).finally(() => removeRunDependency('voq-replay'));
+    }
+  }
+
+  // --- The picture ---
+  let context = null;
+  let image = null;
+  let imageBuffer = null;
+  let imagePointer = 0;
+  function showPicture(pointer) {
+    if (context === null) {
+      context = document.getElementById('canvas').getContext('2d', {alpha: false});
+      document.body.dataset.firstFrameMillis = performance.now().toFixed(1);
+    }
+    // The view is made again only when the memory grew (a new buffer).
+    if (image === null || imageBuffer !== HEAPU8.buffer || imagePointer !== pointer) {
+      imageBuffer = HEAPU8.buffer;
+      imagePointer = pointer;
+      image = new ImageData(new Uint8ClampedArray(imageBuffer, pointer, kWidth * kHeight * 4),
+                            kWidth, kHeight);
+    }
+    context.putImageData(image, 0, 0);
+  }
+
+  function sizeCanvas(width, height) {
+    const canvas = document.getElementById('canvas');
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+  }
+
+  function viewport(what) {
+    return [window.innerWidth, window.innerHeight, window.devicePixelRatio || 1][what];
+  }
+
+  function toggleFullscreen() {
+    const stage = document.getElementById('stage');
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // --- Messages: a dialog that leaves the frames running ---
+  function showDialog(text) {
+    const dialog = document.getElementById('message');
+    const line = document.createElement('p');
+    line.textContent = text;
+    dialog.querySelector('.lines').appendChild(line);
+    if (!dialog.open) dialog.show();
+  }
+
+  // --- Settings ---
+  function storedSettings() {
+    try {
+      return localStorage.getItem(kSettingsKey) || '';
+    } catch (e) {
+      return '';
+    }
+  }
+
+  function storeSettings(text) {
+    try {
+      localStorage.setItem(kSettingsKey, text);
+    } catch (e) {
+      // Storage refused (a private window): the settings last this visit.
+    }
+  }
+
+  // --- The end of a run ---
+  function finish(failed, dump, errors) {
+    const out = document.getElementById('dump');
+    out.textContent = failed ? (errors || errorLines.map(l => l + '\n').join('')) : dump;
+    if (failed) out.style.display = 'block';
+    const now = performance.now();
+    document.body.dataset.finishedMillis = now.toFixed(1);
+    document.body.dataset.runMillis = (now - mainStartedAt).toFixed(1);
+    document.title = failed ? 'voq: error' : 'voq: done';
+    // A played run that ended (exit game) leaves its last picture standing.
+    if (!headless && !failed) showDialog('The game has ended. Reload the page to play again.');
+  }
+
+  function listen() {
+    const canvas = document.getElementById('canvas');
+    canvas.addEventListener('contextmenu', e => e.preventDefault());
+    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    document.getElementById('show-replays').addEventListener('click', toggleReplays);
+    const chooser = document.getElementById('replay-file');
+    chooser.addEventListener('change', () => {
+      if (chooser.files.length > 0) playChosenReplay(chooser.files[0]);
+    });
+    // A log dropped anywhere on the page plays.
+    document.addEventListener('dragover', e => e.preventDefault());
+    document.addEventListener('drop', e => {
+      e.preventDefault();
+      if (e.dataTransfer.files.length > 0) playChosenReplay(e.dataTransfer.files[0]);
+    });
+    const dialog = document.getElementById('message');
+    dialog.querySelector('button').addEventListener('click', () => {
+      dialog.querySelector('.lines').textContent = '';
+      dialog.close();
+    });
+    if (headless) document.body.classList.add('headless');
+  }
+
+  Module.arguments = argumentsOf(params);
+  Module.preRun = [prepareFiles];
+  Module.onRuntimeInitialized = () => {
+    mainStartedAt = performance.now();
+    document.body.dataset.mainMillis = mainStartedAt.toFixed(1);
+  };
+  Module.printErr = line => {
+    errorLines.push(line);
+    console.warn(line);
+  };
+  Module.onAbort = what => finish(true, '', 'voq: ' + what + '\n');
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', listen);
+  } else {
+    listen();
+  }
+
+  return {showPicture, sizeCanvas, viewport, toggleFullscreen, showDialog, storedSettings,
+          storeSettings, finish};
+})();

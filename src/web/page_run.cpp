@@ -1,0 +1,140 @@
+#include "web/page_run.h"
+
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "base/sound.h"
+#include "files/player_files.h"
+#include "loop/main_loop.h"
+#include "run.h"
+#include "web/page_bridge.h"
+#include "web/run_output.h"
+
+namespace voq::web {
+
+namespace {
+
+// How often the player's files are looked at for a change to save: once a second.
+constexpr int64_t kStorageCheckFrames = 50;
+
+WebOptions PlayedOptions(const settings::CommandLine& options, const settings::Settings& now,
+                         std::function<void(const window::VolumeLevels&)> keepVolume) {
+  WebOptions web;
+  web.keepVolume = std::move(keepVolume);
+  web.sound = !options.Mute;
+  web.deliverInput = options.ReplayPath.empty() && !options.Autoplay;
+  web.focusPause = now.FocusPause;
+  web.volume = now.Volume;
+  web.scaling = now.Scaling;
+  return web;
+}
+
+int64_t ChangeStamp(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
+  return (static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) ^
+         static_cast<int64_t>(st.st_size);
+}
+
+// What the storage holds changes with the ranking file and the kept replays.
+int64_t StorageStamp(const std::string& rankingPath, const std::string& replaysFolder) {
+  int64_t stamp = ChangeStamp(rankingPath);
+  std::error_code ec;
+  if (replaysFolder.empty()) return stamp;
+  for (std::filesystem::directory_iterator it(replaysFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    stamp = stamp * 31 + static_cast<int64_t>(std::hash<std::string>()(it->path().string()));
+  }
+  return stamp;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* userData) {
+  static_cast<PageRun*>(userData)->FitCanvas();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+PageRun::PageRun(const settings::CommandLine& options, uint32_t seed,
+                 const settings::Settings& stored)
+    : options_(options),
+      session_(options, seed, nullptr, false),
+      stored_(stored),
+      now_(settings::ApplyCommandLine(stored, options)),
+      platform_(PlayedOptions(
+          options, now_, [this](const window::VolumeLevels& levels) { KeepVolume(levels); })) {}
+
+bool PageRun::Prepare(std::string& error) {
+  return session_.Prepare(error);
+}
+
+void PageRun::Begin() {
+  const files::RankingLocation ranking = session_.LocateRanking();
+  rankingPath_ = ranking.Path;
+  rankingStore_ = std::make_unique<front::RankingStore>(ranking.Path, ranking.CarryOverPath);
+  // A player's ranked games are kept to watch again, in the browser's storage.
+  if (platform_.DeliversInput()) {
+    replaysFolder_ = files::LocateKeptReplaysFolder();
+    session_.KeepRankedGames(replaysFolder_, replay::ReplayPlacement::CreateInPlace);
+  }
+  // As the storage holds it: the start-up's own save (a new file) is saved too.
+  storageStamp_ = StorageStamp(rankingPath_, replaysFolder_);
+  run_ = &session_.CreateRun(platform_, rankingStore_.get());
+  input_ = std::make_unique<WebInput>(*run_, platform_);
+  input_->Listen();
+  platform_.FitCanvas();
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+  session_.Start();
+  emscripten_request_animation_frame_loop(&PageRun::OnAnimationFrame, this);
+}
+
+int PageRun::OnAnimationFrame(double nowMillis, void* userData) {
+  return static_cast<PageRun*>(userData)->RunDueFrames(nowMillis) ? EM_TRUE : EM_FALSE;
+}
+
+bool PageRun::RunDueFrames(double nowMillis) {
+  const auto now = static_cast<uint64_t>(nowMillis * 1000.0);
+  const int32_t due = platform_.HoldsFrames() ? 1 : loop::TakeDueFrames(clock_, now);
+  for (int32_t i = 0; i < due; ++i) {
+    input_->SampleFrame(now);
+    const loop::FrameOutcome outcome = loop::RunLoopFrame(*run_, platform_, session_, frame_);
+    if (outcome == loop::FrameOutcome::Held) {
+      // The frame after a pause gets a whole period, not a burst to catch up.
+      clock_ = {};
+      break;
+    }
+    if (frame_ % kStorageCheckFrames == 0) SaveStorageWhenChanged();
+    if (outcome == loop::FrameOutcome::Quit) {
+      base::PlayMusic(run_->sound, base::Music::Stop);
+      const int status = session_.End();
+      SaveStorageWhenChanged();
+      FinishRun(options_, status);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every finished game rewrites the ranking file, and a ranked one of the
+// player's is kept as a replay; the browser's storage gets them within a second.
+void PageRun::SaveStorageWhenChanged() {
+  const int64_t stamp = StorageStamp(rankingPath_, replaysFolder_);
+  if (stamp == storageStamp_) return;
+  storageStamp_ = stamp;
+  SaveStorage();
+}
+
+void PageRun::KeepVolume(const window::VolumeLevels& levels) {
+  settings::Settings changed = now_;
+  changed.Volume = levels;
+  const uint32_t bits = settings::DifferentSettings(now_, changed);
+  now_ = changed;
+  stored_ = settings::KeepChangedSettings(stored_, now_, bits);
+  StoreSettingsText(settings::FormatSettings(stored_));
+}
+
+}  // namespace voq::web

@@ -1,0 +1,237 @@
+#include "window/menu_overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "window/client_area.h"
+
+namespace voq::window {
+
+namespace {
+
+constexpr int32_t kBig = 2;  // titles and rows: twice the font's size
+constexpr int32_t kSmall = 1;
+constexpr uint8_t kMenuDim = 170;  // as the pause dims the picture
+constexpr int32_t kCentreX = kClientWidth / 2;
+constexpr int32_t kPanelPadding = 12;
+constexpr int32_t kRowTextInset = 8;
+constexpr int32_t kRowTextTop = 2;      // 16-pixel text in a 20-pixel row
+constexpr int32_t kConfirmWidth = 300;  // the question's line and a margin
+
+constexpr OverlayPixel kPanel = {0, 0, 48, 210};
+constexpr OverlayPixel kSelectedBand = {40, 72, 200, 255};
+constexpr OverlayPixel kTitleColour = {120, 200, 255, 255};
+constexpr OverlayPixel kTextColour = {255, 255, 255, 255};
+constexpr OverlayPixel kGreyColour = {96, 96, 136, 255};
+constexpr OverlayPixel kHeadColour = {255, 216, 96, 255};
+
+// The note's box in the navy below the playfield, off the game's picture.
+constexpr int32_t kTextNoteTop = kPlayfieldTop + 320 + 10;
+constexpr int32_t kTextNotePadding = 5;
+
+constexpr std::array<std::string_view, kMainRows> kMainLabels = {"resume", "options", "controls",
+                                                                 "replays", "quit"};
+constexpr std::array<std::string_view, kOptionRows> kOptionLabels = {
+    "effects volume",  "music volume",      "mute", "full screen", "scaling", "focus pause",
+    "swapped buttons", "pad pointer speed", "back"};
+
+// The controls screen: a heading (no key) or a key and what it does.
+struct ControlLine {
+  std::string_view Key;
+  std::string_view What;
+};
+constexpr ControlLine kControlLines[] = {
+    {"", "mouse"},
+    {"move", "aim"},
+    {"left button", "fire, pick a row"},
+    {"right button", "heavy shot, skip a report"},
+    {"", "keyboard"},
+    {"arrows", "display settings at the title"},
+    {"esc", "this menu"},
+    {"p, pause", "pause"},
+    {"ctrl+q", "quit"},
+    {"f11, alt+enter", "full screen"},
+    {"f12", "screenshot"},
+    {"- and =", "effects volume"},
+    {"9 and 0", "music volume"},
+    {"m", "mute"},
+    {"", "pad"},
+    {"left stick", "move the pointer"},
+    {"right stick", "aim from the gun"},
+    {"a, rb, lt, start", "fire (left button)"},
+    {"b, rt", "heavy shot (right button)"},
+    {"d-pad", "arrows"},
+    {"back", "this menu"},
+};
+constexpr int32_t kControlsTop = 44;
+constexpr int32_t kControlLinePitch = 12;
+constexpr int32_t kControlHeadGap = 4;
+constexpr int32_t kControlKeyX = 40;
+constexpr int32_t kControlWhatX = 196;
+
+std::string_view OnOff(bool on) {
+  return on ? "on" : "off";
+}
+
+std::string_view OptionValueText(OptionRow row, const OptionValues& v, std::array<char, 16>& buf) {
+  int32_t number = 0;
+  switch (row) {
+    case OptionRow::EffectsVolume:
+      number = v.Volume.Effects;
+      break;
+    case OptionRow::MusicVolume:
+      number = v.Volume.Music;
+      break;
+    case OptionRow::PadSpeed:
+      number = v.PadSpeed;
+      break;
+    case OptionRow::Mute:
+      return OnOff(v.Volume.Muted);
+    case OptionRow::Fullscreen:
+      return OnOff(v.Fullscreen);
+    case OptionRow::Scaling:
+      return v.Scaling == Scaling::Fill ? "< fill >" : "< integer >";
+    case OptionRow::FocusPause:
+      return OnOff(v.FocusPause);
+    case OptionRow::SwapButtons:
+      return OnOff(v.SwapButtons);
+    case OptionRow::Back:
+      return {};
+  }
+  const int n = std::snprintf(buf.data(), buf.size(), "< %d >", static_cast<int>(number));
+  return {buf.data(), static_cast<size_t>(n > 0 ? n : 0)};
+}
+
+// The box behind a screen: from its title down to its last row.
+PixelRect PanelOf(MenuScreen screen) {
+  const int32_t last = RowCount(screen) - 1;
+  const PixelRect first = MenuRowRect(screen, 0);
+  const PixelRect end = MenuRowRect(screen, last);
+  const int32_t top = MenuTitleTop(screen) - kPanelPadding;
+  const int32_t width = std::max(first.W, screen == MenuScreen::ConfirmQuit ? kConfirmWidth : 0);
+  const int32_t left = kCentreX - width / 2 - kPanelPadding;
+  return {left, top, width + 2 * kPanelPadding, end.Y + end.H + kPanelPadding - top};
+}
+
+}  // namespace
+
+std::string PathAsTyped(std::string_view path, std::string_view home) {
+  while (home.size() > 1 && home.back() == '/')
+    home.remove_suffix(1);
+  const bool inHome = !home.empty() && home != "/" && path.starts_with(home) &&
+                      (path.size() == home.size() || path[home.size()] == '/');
+  if (!inHome) return std::string(path);
+  std::string typed(1, '~');
+  typed.append(path.substr(home.size()));
+  return typed;
+}
+
+void MenuOverlay::Draw(OverlayCanvas& canvas, const SessionMenu& menu, const OptionValues& values,
+                       const MenuFacts& facts) {
+  if (!IsMenuOpen(menu)) return;
+  canvas.Dim({0, 0, kClientWidth, kClientHeight}, kMenuDim);
+  switch (menu.Screen) {
+    case MenuScreen::Main:
+      DrawMain(canvas, menu);
+      break;
+    case MenuScreen::Options:
+      DrawOptions(canvas, menu, values);
+      break;
+    case MenuScreen::Controls:
+      DrawControls(canvas, menu, facts);
+      break;
+    case MenuScreen::ConfirmQuit:
+      DrawConfirm(canvas, menu);
+      break;
+    case MenuScreen::Closed:
+      break;
+  }
+}
+
+void MenuOverlay::DrawTitle(OverlayCanvas& canvas, std::string_view title, int32_t y) {
+  text_.DrawCentred(canvas, title, kCentreX, y, kBig, kTitleColour);
+}
+
+void MenuOverlay::DrawRow(OverlayCanvas& canvas, const SessionMenu& menu, int32_t row,
+                          std::string_view label, std::string_view value) {
+  const PixelRect r = MenuRowRect(menu.Screen, row);
+  const bool enabled = IsRowEnabled(menu.Screen, row);
+  if (row == menu.Row && enabled) canvas.Fill(r, kSelectedBand);
+  const OverlayPixel colour = enabled ? kTextColour : kGreyColour;
+  const int32_t y = r.Y + kRowTextTop;
+  if (menu.Screen != MenuScreen::Options) {
+    text_.DrawCentred(canvas, label, r.X + r.W / 2, y, kBig, colour);
+    return;
+  }
+  text_.Draw(canvas, label, r.X + kRowTextInset, y, kBig, colour);
+  text_.Draw(canvas, value, r.X + r.W - kRowTextInset - TextWidth(value, kBig), y, kBig, colour);
+}
+
+void MenuOverlay::DrawMain(OverlayCanvas& canvas, const SessionMenu& menu) {
+  canvas.Fill(PanelOf(MenuScreen::Main), kPanel);
+  DrawTitle(canvas, "menu", MenuTitleTop(MenuScreen::Main));
+  for (int32_t row = 0; row < kMainRows; ++row)
+    DrawRow(canvas, menu, row, kMainLabels[static_cast<size_t>(row)]);
+}
+
+void MenuOverlay::DrawOptions(OverlayCanvas& canvas, const SessionMenu& menu,
+                              const OptionValues& values) {
+  canvas.Fill(PanelOf(MenuScreen::Options), kPanel);
+  DrawTitle(canvas, "options", MenuTitleTop(MenuScreen::Options));
+  std::array<char, 16> buffer{};
+  for (int32_t row = 0; row < kOptionRows; ++row) {
+    const auto option = static_cast<OptionRow>(row);
+    DrawRow(canvas, menu, row, kOptionLabels[static_cast<size_t>(row)],
+            OptionValueText(option, values, buffer));
+  }
+}
+
+void MenuOverlay::DrawControls(OverlayCanvas& canvas, const SessionMenu& menu,
+                               const MenuFacts& facts) {
+  canvas.Fill({8, 8, kClientWidth - 16, kClientHeight - 16}, kPanel);
+  DrawTitle(canvas, "controls", MenuTitleTop(MenuScreen::Controls));
+  int32_t y = kControlsTop;
+  for (const ControlLine& line : kControlLines) {
+    if (line.Key.empty()) {
+      y += kControlHeadGap;
+      text_.Draw(canvas, line.What, kControlKeyX - 16, y, kSmall, kHeadColour);
+    } else {
+      text_.Draw(canvas, line.Key, kControlKeyX, y, kSmall, kTextColour);
+      text_.Draw(canvas, line.What, kControlWhatX, y, kSmall, kTextColour);
+    }
+    y += kControlLinePitch;
+  }
+  y += kControlHeadGap;
+  text_.Draw(canvas, "data folder", kControlKeyX - 16, y, kSmall, kHeadColour);
+  text_.Draw(canvas, facts.DataFolder, kControlWhatX, y, kSmall, kTextColour);
+  text_.Draw(canvas, "ranking, screenshots, replays", kControlWhatX, y + kControlLinePitch, kSmall,
+             kGreyColour);
+  DrawRow(canvas, menu, 0, "back");
+}
+
+void MenuOverlay::DrawConfirm(OverlayCanvas& canvas, const SessionMenu& menu) {
+  canvas.Fill(PanelOf(MenuScreen::ConfirmQuit), kPanel);
+  const int32_t top = MenuTitleTop(MenuScreen::ConfirmQuit);
+  // The question is one line; at the rows' size it would not fit the client area.
+  text_.DrawCentred(canvas, "quit? this game will not be ranked", kCentreX, top + 8, kSmall,
+                    kTitleColour);
+  DrawRow(canvas, menu, static_cast<int32_t>(ConfirmRow::Yes), "yes");
+  DrawRow(canvas, menu, static_cast<int32_t>(ConfirmRow::No), "no");
+}
+
+void MenuOverlay::DrawPauseHint(OverlayCanvas& canvas, int32_t centreX, int32_t y) {
+  text_.DrawCentred(canvas, "p to resume, esc for the menu", centreX, y, kSmall, kTextColour);
+}
+
+void MenuOverlay::DrawNote(OverlayCanvas& canvas, std::string_view text) {
+  if (text.empty()) return;
+  const int32_t width = std::min(TextWidth(text, kSmall), kClientWidth - 2 * kTextNotePadding);
+  const int32_t height = kFontCell + 2 * kTextNotePadding;
+  canvas.Fill(
+      {kCentreX - width / 2 - kTextNotePadding, kTextNoteTop, width + 2 * kTextNotePadding, height},
+      kPanel);
+  text_.DrawCentred(canvas, text, kCentreX, kTextNoteTop + kTextNotePadding, kSmall, kTextColour);
+}
+
+}  // namespace voq::window

@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""The browser page in a real browser: build/web served on 127.0.0.1 to a
+headless Chromium, held to the native program's own output.
+
+- the headless page's state dump of a 6,000-frame autoplay game equals the
+  native --dump file byte for byte, and a recorded input log replayed in the
+  page (fetched from beside it) equals the native replay's dump;
+- a bad parameter or a missing log shows the native program's error line and
+  the title "voq: error";
+- the played page, paced by its animation callback, runs the same frames at
+  50 a second, draws the navy frame at a whole scale with crisp pixels, and
+  takes mouse clicks (both buttons, no context menu) as the game's input.
+
+Exits 77 (skipped) when the page was not built or no Chromium is installed.
+
+Usage: page_test.py --page build/web --voq build/release/voq [--logs tests/scenarios]
+"""
+
+import argparse
+import functools
+import gzip
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import devtools  # noqa: E402
+
+SKIPPED = 77
+HERE = pathlib.Path(__file__).resolve().parent
+AUTOPLAY = ["seed=1", "start=game", "autoplay", "frames=6000"]
+CONFIG = {}
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def Serve(folder):
+    handler = functools.partial(QuietHandler, directory=str(folder))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def Stop(server):
+    server.shutdown()
+    server.server_close()
+
+
+def ArgsOf(params):
+    """The command line a page's parameters stand for."""
+    args = []
+    for param in params:
+        key, _, value = param.partition("=")
+        args.append("--" + key)
+        if value:
+            args.append(value)
+    return args
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.home = tempfile.mkdtemp(prefix="voq-web-test-")
+        cls.served = pathlib.Path(cls.home) / "served"
+        shutil.copytree(CONFIG["page"], cls.served)
+        (cls.served / "scenarios").mkdir()
+        shutil.copy(CONFIG["logs"] / "game_over.log", cls.served / "scenarios")
+        cls.server = Serve(cls.served)
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}/"
+        cls.browser = devtools.Browser(CONFIG["browser"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        Stop(cls.server)
+        shutil.rmtree(cls.home, ignore_errors=True)
+
+    def native(self, args, dump=False):
+        """The native program's run from the served folder, in a home of its own:
+        (exit status, stderr, the dump's text)."""
+        with tempfile.TemporaryDirectory(dir=self.home) as home:
+            path = pathlib.Path(home) / "dump.jsonl"
+            env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data",
+                       XDG_CONFIG_HOME=f"{home}/config")
+            done = subprocess.run([CONFIG["voq"], "--headless"] + args +
+                                  (["--dump", str(path)] if dump else []),
+                                  cwd=self.served, env=env, capture_output=True, text=True,
+                                  timeout=120)
+            return done.returncode, done.stderr, path.read_text() if path.exists() else ""
+
+    def page(self, params, timeout=60):
+        """The page's run: (title, text of <pre id="dump">, the page)."""
+        page = self.browser.open(self.origin + "index.html?" + "&".join(params))
+        self.addCleanup(page.close)
+        title = page.wait_for_end(timeout)
+        return title, page.dump_text(), page
+
+    def test_headless_dumps_equal_the_native_dumps(self):
+        cases = [
+            ("autoplay", AUTOPLAY),
+            ("replay", ["replay=scenarios/game_over.log", "seed=1", "frames=3200"]),
+            ("every tenth frame", ["seed=7", "start=game", "autoplay", "frames=900",
+                                   "dump-every=10"]),
+        ]
+        for name, params in cases:
+            with self.subTest(name):
+                status, errors, expected = self.native(ArgsOf(params), dump=True)
+                self.assertEqual(status, 0, errors)
+                title, text, _ = self.page(params + ["headless", "dump"])
+                self.assertEqual(title, "voq: done")
+                self.assertTrue(expected)
+                self.assertEqual(text, expected)
+
+    def test_the_page_is_small_and_all_its_own(self):
+        files = sorted(p.name for p in CONFIG["page"].iterdir())
+        self.assertEqual(files, ["index.html", "voq.js", "voq.wasm"])
+        packed = sum(len(gzip.compress((CONFIG["page"] / f).read_bytes(), 9)) for f in files)
+        self.assertLessEqual(packed, 1000000)
+        for name in ("index.html", "voq.js"):
+            text = (CONFIG["page"] / name).read_text(errors="replace")
+            self.assertNotRegex(text, r"https?://", f"{name} reaches outside the page's site")
+
+    def test_a_bad_parameter_or_log_shows_the_native_error_line(self):
+        cases = [["seed=x"], ["start=nowhere"], ["frames"], ["volume=11"], ["nonsense"],
+                 ["replay=scenarios/missing.log"]]
+        for params in cases:
+            with self.subTest(params[0]):
+                status, errors, _ = self.native(ArgsOf(params))
+                self.assertEqual(status, 2, errors)
+                # The case's own parameter last, as on the native command line.
+                title, text, _ = self.page(["headless", "dump"] + params)
+                self.assertEqual(title, "voq: error")
+                self.assertEqual(text, errors)
+
+    def test_the_played_page_runs_the_same_frames_at_fifty_a_second(self):
+        params = ["seed=1", "start=game", "autoplay", "frames=150"]
+        _, _, expected = self.native(ArgsOf(params), dump=True)
+        page = self.browser.open(self.origin + "index.html?" + "&".join(params + ["dump"]))
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        # When each frame is shown, from the second on.
+        page.evaluate("""window.shown = []; const show = VoqPage.showPicture;
+            VoqPage.showPicture = p => { window.shown.push(performance.now()); show(p); };""")
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        self.assertEqual(page.dump_text(), expected)
+        # On the 20 ms grid of the frames: none falls behind by a refresh or
+        # more (two at most for a busy machine), none runs ahead.
+        shown = page.evaluate("window.shown")
+        behind = [t - (shown[0] + 20 * k) for k, t in enumerate(shown)]
+        self.assertGreater(len(shown), 100)
+        self.assertLess(max(behind) - min(behind), 34)
+        # 150 frames at 20 ms from the first: three seconds, give or take a
+        # display refresh, plus the start-up before the first frame.
+        took = float(page.evaluate("document.body.dataset.finishedMillis")) - float(
+            page.evaluate("document.body.dataset.firstFrameMillis"))
+        self.assertGreater(took, 2900)
+        self.assertLess(took, 3400)
+        # From 127.0.0.1 the first frame shows well within a second.
+        self.assertLess(float(page.evaluate("document.body.dataset.firstFrameMillis")), 1000)
+        # The navy client area around the playfield, at a whole scale.
+        picture = page.evaluate("""(() => {
+            const c = document.getElementById('canvas');
+            const p = c.getContext('2d').getImageData(4, 4, 1, 1).data;
+            const style = getComputedStyle(c);
+            return {pixel: [p[0], p[1], p[2]], width: c.getBoundingClientRect().width,
+                    rendering: style.imageRendering};
+        })()""")
+        self.assertEqual(picture["pixel"], [0, 0, 128])
+        self.assertEqual(picture["width"] % 480, 0)
+        self.assertEqual(picture["rendering"], "pixelated")
+
+    def test_mouse_clicks_reach_the_game(self):
+        page = self.browser.open(self.origin + "index.html?seed=1&start=game&frames=100&dump")
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        box = page.evaluate("""(() => { const r = document.getElementById('canvas')
+            .getBoundingClientRect(); return [r.left, r.top, r.width / 480]; })()""")
+        left, top, scale = box
+
+        def mouse(kind, x, y, button="none", buttons=0):
+            page.call("Input.dispatchMouseEvent", type=kind, x=left + (x + 0.5) * scale,
+                      y=top + (y + 0.5) * scale, button=button, buttons=buttons, clickCount=1)
+
+        # Client pixel (240, 200): the game's pointer 88, 48 up and left of it.
+        mouse("mouseMoved", 240, 200)
+        mouse("mousePressed", 240, 200, "left", 1)
+        page.pause(100)
+        mouse("mouseReleased", 240, 200, "left", 0)
+        page.pause(100)
+        mouse("mousePressed", 240, 200, "right", 2)
+        menu = page.evaluate("""document.getElementById('canvas').dispatchEvent(
+            new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))""")
+        self.assertFalse(menu, "the page's context menu is suppressed over the canvas")
+        # The click let the sound start: every wave of the game decoded.
+        page.wait_for("VoqSound.decodedWaves() === 14", 10)
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        frames = [json.loads(line) for line in page.dump_text().splitlines()]
+        self.assertEqual(len(frames), 100)
+        self.assertIn([152, 152], [f["mouse"] for f in frames])
+        seen = {f["buttons"] for f in frames}
+        self.assertTrue({1, 2} <= seen, seen)
+
+
+    def test_fingers_aim_and_fire(self):
+        page = self.browser.open(self.origin + "index.html?seed=1&start=game&frames=100&dump")
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        left, top, scale = page.evaluate("""(() => { const r = document.getElementById('canvas')
+            .getBoundingClientRect(); return [r.left, r.top, r.width / 480]; })()""")
+
+        def point(x, y, id):
+            return {"x": left + (x + 0.5) * scale, "y": top + (y + 0.5) * scale, "id": id}
+
+        def touch(kind, points):
+            page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+            page.pause(100)  # a few frames
+
+        # One finger at client (200, 300), a second beside it, then both lifted.
+        touch("touchStart", [point(200, 300, 1)])
+        touch("touchStart", [point(200, 300, 1), point(300, 300, 2)])
+        touch("touchEnd", [point(200, 300, 1)])
+        touch("touchEnd", [])
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        frames = [json.loads(line) for line in page.dump_text().splitlines()]
+        held = [f["buttons"] for f in frames if f["mouse"] == [112, 252]]
+        self.assertIn(1, held)
+        self.assertIn(3, held)
+        self.assertEqual(frames[-1]["buttons"], 0)
+
+    def test_a_chosen_replay_file_plays(self):
+        log = pathlib.Path(self.home) / "chosen.log"
+        status, errors, _ = self.native(["--seed", "3", "--start", "game", "--autoplay",
+                                         "--frames", "100", "--record", str(log)])
+        self.assertEqual(status, 0, errors)
+        _, _, expected = self.native(["--replay", str(log), "--frames", "100"], dump=True)
+        page = self.browser.open(self.origin + "index.html?dump&frames=100")
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+        root = page.call("DOM.getDocument")["root"]["nodeId"]
+        chooser = page.call("DOM.querySelector", nodeId=root, selector="#replay-file")["nodeId"]
+        page.call("DOM.setFileInputFiles", files=[str(log)], nodeId=chooser)
+        # The page comes again with the log as its replay (which brings its
+        # own seed and start) and the parameters it had.
+        page.wait_for("location.search.includes('replay=chosen.log')", 10)
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        self.assertEqual(page.dump_text(), expected)
+
+    def fresh_site(self):
+        """The page on a site of its own (another port), whose storage no
+        other test touched."""
+        server = Serve(self.served)
+        self.addCleanup(Stop, server)
+        return f"http://127.0.0.1:{server.server_address[1]}/"
+
+    def key(self, page, key):
+        page.call("Input.dispatchKeyEvent", type="keyDown", key=key, text=key)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=key)
+
+    def test_p_or_a_lost_focus_pauses_until_p_and_changes_no_frame(self):
+        params = ["seed=1", "start=game", "frames=50"]
+        _, _, expected = self.native(ArgsOf(params), dump=True)
+        pausing = {"P": lambda page: self.key(page, "p"),
+                   "lost focus": lambda page: page.evaluate("window.dispatchEvent(new Event('blur'))")}
+        for name, pause in pausing.items():
+            with self.subTest(name):
+                page = self.browser.open(self.origin + "index.html?" + "&".join(params + ["dump"]))
+                self.addCleanup(page.close)
+                page.wait_for("document.body.dataset.firstFrameMillis", 30)
+                pause(page)
+                # Fifty frames take a second; paused, none of them runs.
+                page.pause(1500)
+                self.assertEqual(page.evaluate("document.title"), "voq")
+                self.key(page, "p")
+                self.assertEqual(page.wait_for_end(10), "voq: done")
+                self.assertEqual(page.dump_text(), expected)
+
+    def test_the_volumes_set_in_play_are_kept(self):
+        url = self.fresh_site() + "index.html?start=title&frames=25"
+        stored = "localStorage.getItem('voq.ini') || ''"
+        first = self.browser.open(url)
+        self.addCleanup(first.close)
+        first.wait_for("document.body.dataset.firstFrameMillis", 30)
+        self.key(first, "-")
+        self.key(first, "-")
+        self.assertIn("volume = 8\n", first.evaluate(stored))
+        again = self.browser.open(url)
+        self.addCleanup(again.close)
+        again.wait_for("document.body.dataset.firstFrameMillis", 30)
+        # One more step down from the level kept, not from the default.
+        self.key(again, "-")
+        self.assertIn("volume = 7\n", again.evaluate(stored))
+
+    def test_a_tab_takes_the_ranking_file_another_tab_stored(self):
+        url = self.fresh_site() + "index.html?start=title"
+        first = self.browser.open(url)
+        self.addCleanup(first.close)
+        first.wait_for("Number(document.body.dataset.saved || 0) >= 1", 30)
+        before = first.evaluate("VoqStorage.localRanking()")
+        second = self.browser.open(url)
+        self.addCleanup(second.close)
+        # The second tab reads the first one's file and saves it again, with
+        # digits of its own; the first tab then holds that file, so the
+        # game's next save there merges the second tab's games in.
+        second.wait_for("Number(document.body.dataset.saved || 0) >= 1", 30)
+        theirs = second.evaluate("VoqStorage.localRanking()")
+        self.assertNotEqual(theirs, before)
+        first.wait_for(f"VoqStorage.localRanking() === {json.dumps(theirs)}", 10)
+
+    def test_a_pad_aims_and_fires(self):
+        # A pad in the standard layout, as the Gamepad API would report it.
+        pad = """window.pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
+            timestamp: 0, axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+            navigator.getGamepads = () => [window.pad];"""
+        page = self.browser.open(self.origin + "index.html?seed=1&start=game&frames=100&dump",
+                                 before=pad)
+        self.addCleanup(page.close)
+        page.wait_for("document.body.dataset.firstFrameMillis", 30)
+
+        def press(button, held):
+            page.evaluate(f"window.pad.buttons[{button}] = "
+                          f"{{pressed: {json.dumps(held)}, value: {int(held)}}}")
+            page.pause(100)
+
+        page.evaluate("window.pad.axes[2] = 1")  # the right stick full right: aim right
+        press(0, True)    # A: the left button
+        press(0, False)
+        press(1, True)    # B: the right button
+        press(1, False)
+        self.assertEqual(page.wait_for_end(30), "voq: done")
+        frames = [json.loads(line) for line in page.dump_text().splitlines()]
+        held = [f["buttons"] for f in frames if f["buttons"]]
+        self.assertEqual((held[0], held[-1]), (1, 2))  # A first, B last
+        # The right stick holds the pointer half the field right of the gun.
+        self.assertGreater(frames[-1]["mouse"][0], 300)
+        self.assertEqual(frames[0]["mouse"], [0, 0])
+
+    def test_the_ranking_file_survives_a_reload(self):
+        url = self.fresh_site() + "index.html?start=title&frames=60"
+        notes = "document.querySelector('#message .lines').textContent"
+        first = self.browser.open(url)
+        self.addCleanup(first.close)
+        self.assertEqual(first.wait_for_end(30), "voq: done")
+        # A first visit: no file yet, the game says so and starts one.
+        self.assertIn("could not be read", first.evaluate(notes))
+        first.wait_for("Number(document.body.dataset.saved || 0) >= 1", 10)
+        again = self.browser.open(url)
+        self.addCleanup(again.close)
+        self.assertEqual(again.wait_for_end(30), "voq: done")
+        self.assertNotIn("could not be read", again.evaluate(notes))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--page", required=True, type=pathlib.Path)
+    parser.add_argument("--voq", required=True)
+    parser.add_argument("--logs", type=pathlib.Path, default=HERE.parent / "scenarios")
+    args, rest = parser.parse_known_args()
+    browser = devtools.FindBrowser()
+    if not (args.page / "index.html").exists():
+        print(f"skipped: no page at {args.page} (make web builds it; it needs emscripten)")
+        return SKIPPED
+    if browser is None:
+        print("skipped: no chromium installed (tools/install-deps.sh installs it)")
+        return SKIPPED
+    CONFIG.update(page=args.page, voq=os.path.abspath(args.voq), logs=args.logs, browser=browser)
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
