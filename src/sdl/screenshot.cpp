@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "files/png_writer.h"
+#include "files/quoted_field.h"
 #include "files/user_dirs.h"
 #include "window/client_area.h"
 
@@ -49,7 +50,7 @@ std::string SaveScreenshot(const render::RenderState& r, const std::string& fold
     std::fprintf(stderr, "voq: could not save the screenshot (%s)\n", error.c_str());
     return {};
   }
-  std::fprintf(stderr, "voq: screenshot saved as %s\n", path.c_str());
+  std::fprintf(stderr, "voq: screenshot saved as %s\n", files::ShowFileName(path).c_str());
   return name;
 }
 
