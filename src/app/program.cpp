@@ -126,9 +126,10 @@ int RunProgram(std::span<const std::string_view> args, const WindowLoader& loadW
     std::fprintf(stderr, "%s\n", error.c_str());  // the load and save messages follow
   }
   front::RankingStore rankingStore(ranking.Path, ranking.CarryOverPath);
-  // A replay is no game of the player's: their own ranking is never saved by
-  // one. A file named by --ranking is the one the command line asks for.
-  if (!options.ReplayPath.empty() && options.RankingPath.empty()) rankingStore.NeverSave();
+  // A replay is no game of the player's: it never saves a ranking file, the
+  // player's own or one named by --ranking; without a table of its own it
+  // reads the file, so older logs play as they always did.
+  if (!options.ReplayPath.empty()) rankingStore.NeverSave();
   if (const std::string kept = files::LocateKeptReplaysFolder();
       IsPlayersWindowRun(options) && !kept.empty()) {
     session.KeepRankedGames(kept);

@@ -177,7 +177,7 @@ def case_record_replay(voq, work):
           f"overriding the seed: exit {other.returncode}, stderr {other.stderr!r}")
 
     # Without the header the log plays as it always did, with the options and
-    # the ranking file given.
+    # the ranking file given, which it reads and never saves.
     bare = os.path.join(work, "bare.log")
     with open(bare, "w") as f:
         f.write("".join(l for l in text.splitlines(True) if not l.startswith("#")))
@@ -186,8 +186,8 @@ def case_record_replay(voq, work):
                  "--replay", bare, "--dump", "bare.jsonl"], work)
     check(live == read_bytes(os.path.join(work, "bare.jsonl")),
           "the log without its header did not replay with the options given")
-    check(before != read_bytes(os.path.join(work, "copy.dat")),
-          "a header-less replay no longer saves its ranking file")
+    check(before == read_bytes(os.path.join(work, "copy.dat")),
+          "a header-less replay saved its ranking file")
 
 
 def case_quits_by_itself(voq, work):

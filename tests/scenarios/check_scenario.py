@@ -11,6 +11,7 @@ Each scenario is a JSON file beside this script:
   "scenes"       the run's scenes in order, as names ("game" while a game is played)
   "checkpoints"  dump fields that must hold at given frames: {"frame": 500, "score": ...}
   "ranking_top"  the best score in the ranking file afterwards, as the title reads it back
+                 (for a replay, which saves no ranking, the best its last frame shows)
 
 Usage:
   check_scenario.py --voq PATH SCENARIO.json
@@ -142,7 +143,16 @@ def main():
                 if again != dump:
                     differ = next(a["frame"] for a, b in zip(dump, again) if a != b)
                     raise Failure(f"{name}: run {run} differs from the first from frame {differ}")
-            top = ranking_top(voq, ranking, work) if "ranking_top" in scenario else None
+            top = None
+            if "replay" in scenario:
+                # A replay never saves a ranking: its table is the one its
+                # last frame shows, and the file stays as it was (missing).
+                if os.path.exists(ranking):
+                    raise Failure(f"{name}: the replay wrote the ranking file")
+                if "ranking_top" in scenario:
+                    top = dump[-1]["hi"]
+            elif "ranking_top" in scenario:
+                top = ranking_top(voq, ranking, work)
             if args.update:
                 update(path, scenario, dump, top)
                 print(f"updated {name}")
