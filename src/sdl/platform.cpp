@@ -243,6 +243,7 @@ void SdlPlatform::Impl::HandleButton(Run& run, const SDL_MouseButtonEvent& butto
 
 void SdlPlatform::Impl::HandlePad(Run& run, const SDL_Event& event) {
   const bool back = input.HandlePadEvent(run, event);
+  if (options.watchingReplay) replayKeys.HoldFastByPad(input.PadControls().RightShoulder);
   window::OptionValues chosen = settings.Options();
   Carry(run, menu.Pad(input.PadControls(), input.LeftStick(), back, chosen), chosen);
 }

@@ -12,7 +12,7 @@ bool ReplayKeys::Handle(const SDL_KeyboardEvent& key) {
   const bool press = key.type == SDL_KEYDOWN && key.repeat == 0;
   switch (key.keysym.sym) {
     case SDLK_TAB:
-      asked_.Fast = key.type == SDL_KEYDOWN;
+      tabHeld_ = key.type == SDL_KEYDOWN;
       return true;
     case SDLK_LEFT:
       if (press) asked_.JumpSeconds -= kJumpSeconds;
@@ -28,8 +28,13 @@ bool ReplayKeys::Handle(const SDL_KeyboardEvent& key) {
   }
 }
 
+void ReplayKeys::HoldFastByPad(bool held) {
+  padHeld_ = held;
+}
+
 loop::ReplayControls ReplayKeys::Take() {
-  const loop::ReplayControls asked = asked_;
+  loop::ReplayControls asked = asked_;
+  asked.Fast = Fast();
   asked_.JumpSeconds = 0;
   asked_.Restart = false;
   return asked;

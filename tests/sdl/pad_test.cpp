@@ -99,6 +99,7 @@ class SdlPad : public ::testing::Test {
     options.settings.Scale = 1;
     options.mute = true;
     options.settings.FocusPause = false;
+    options.watchingReplay = WatchesReplay();
     platform_ = std::make_unique<SdlPlatform>(options);
     run_ = MakeRun();
     run_->seed = kSeed;
@@ -110,6 +111,7 @@ class SdlPad : public ::testing::Test {
     Settle();
   }
   void TearDown() override { pad_.Detach(); }
+  virtual bool WatchesReplay() const { return false; }
 
   // Lets the events through, as the loop does between frames.
   void Settle(int frames = 5) {
@@ -249,6 +251,22 @@ TEST_F(SdlPad, SticksMoveAndAimThePointer) {
   pad_.Axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
   Settle(2);
   EXPECT_EQ(ClientY(), 200);  // let go, it stays
+}
+
+// While a replay plays, the right shoulder held runs it fast, as Tab does.
+class SdlPadWatchingReplay : public SdlPad {
+ protected:
+  bool WatchesReplay() const override { return true; }
+};
+
+TEST_F(SdlPadWatchingReplay, TheRightShoulderHeldRunsAReplayFast) {
+  EXPECT_FALSE(platform_->TakeReplayControls().Fast);
+  pad_.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  Settle(2);
+  EXPECT_TRUE(platform_->TakeReplayControls().Fast);
+  pad_.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  Settle(2);
+  EXPECT_FALSE(platform_->TakeReplayControls().Fast);
 }
 
 TEST_F(SdlPad, UnpluggingLetsGoAndAPadPluggedInLaterPlays) {
