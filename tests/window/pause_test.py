@@ -16,10 +16,14 @@ through xdotool as window_test.py does.
   click   a click quicker than a frame (xdotool click) picks a title menu row
   replay  a kept replay opens at its game; Right jumps, Home restarts, Tab
           held runs it fast, P pauses it
+  kept_game  a boss fight lost in the window ranks and is kept; the kept
+          replay, played headless, shows the game's first and last frames,
+          its score and its place as the game did
 Usage: pause_test.py --voq PATH --case NAME
 """
 
 import functools
+import json
 import os
 import subprocess
 import sys
@@ -38,7 +42,9 @@ DIMMED_NAVY = (0, 0, 43)     # navy under the pause's dimming: a third of it
 BORDER = (10, 10)            # a client pixel of the navy frame
 TITLE_SCENE, TITLE_MENU_STEP, RANKING_SCENE = 3, 2, 4
 RANKING_CAPTION = (372, 251)
-REPLAY_FIRST, REPLAY_LAST = 1500, 4000  # a kept replay's game, in frames  # client pixel on the title's "ranking" caption
+REPLAY_FIRST, REPLAY_LAST = 1500, 4000  # a kept replay's game, in frames
+GAME_OVER_SCENE, SKIP_HINT_TICK = 5, 406  # the game-over report skips from this tick on
+KEPT_AIM = (328, 190)  # client pixel: the gun held above the middle of the field  # client pixel on the title's "ranking" caption
 NOTE_BAR_Y = 86              # client row through the volume note's bar
 NOTE_BAR_X0 = 190            # the bar's first step; steps are 10 pixels apart
 BAR_ON, BAR_OFF = (255, 255, 255), (80, 80, 120)
@@ -333,12 +339,57 @@ class PauseTest:
         finally:
             game.kill()
 
+    # --- a game played in the window, kept and replayed -------------------------
+
+    def case_kept_game(self, display, workdir):
+        # A boss fight lost with the gun held in the middle: its score takes
+        # a place in the ranking, so the game is kept when its report ends.
+        game = self.start(display, workdir, ["--start", "boss"])
+        try:
+            x, y, _, _ = game.geometry()
+            sx, sy = wt.Layout(x, y, 1).point(*KEPT_AIM)
+            game.focus()
+            display.run(["xdotool", "mousemove", str(sx), str(sy), "mousedown", "1"])
+            wt.wait_for(lambda: any(s["scene"] == GAME_OVER_SCENE and s["tick"] > SKIP_HINT_TICK
+                                    for s in game.dump_lines()), 90, "the game to be lost")
+            display.run(["xdotool", "mouseup", "1", "click", "3"])  # skip the report
+            folder = os.path.join(os.environ["XDG_DATA_HOME"], "voq", "replays")
+            kept = wt.wait_for(lambda: [f for f in os.listdir(folder) if f.endswith(".log")]
+                               if os.path.isdir(folder) else None, 15, "the game to be kept")
+            wt.wait_for(lambda: game.dump_lines()[-1]["scene"] == TITLE_SCENE, 10, "the title")
+            game.close()
+        finally:
+            game.kill()
+        live = {s["frame"]: s for s in game.dump_lines()}
+        path = os.path.join(folder, kept[0])
+        with open(path) as f:
+            header = [l for l in f if l.startswith("# game: ")]
+        check(len(header) == 1, f"the kept replay names no game: {path}")
+        first, last = (int(n) for n in header[0].split()[2:4])
+        replayed_dump = os.path.join(workdir, "replayed.jsonl")
+        subprocess.run([self.voq, "--headless", "--mute", "--replay", path, "--dump",
+                        replayed_dump], env=display.env, check=True, capture_output=True,
+                       timeout=60)
+        with open(replayed_dump) as f:
+            replayed = {s["frame"]: s for s in map(json.loads, f)}
+        for frame in (first, last):
+            check(replayed[frame]["fb"] == live[frame]["fb"],
+                  f"frame {frame}: the replay shows another picture than the game did")
+        report = [s for s in live.values() if s["scene"] == GAME_OVER_SCENE]
+        check(report and all(replayed[s["frame"]]["score"] == s["score"] and
+                             replayed[s["frame"]]["rank"] == s["rank"] for s in report),
+              "the replay's report shows another score or rank than the game's")
+        check(report[-1]["rank"] >= 0, "the game took no place in the ranking")
+        self.note(f"a game lost in the window (score {report[-1]['score']}, place "
+                  f"{report[-1]['rank'] + 1}) is kept; its replay shows the same frames "
+                  f"{first} and {last}, score and place")
+
     def run(self, case, workdir):
         with wt.VirtualDisplay() as display:
             getattr(self, f"case_{case}")(display, workdir)
 
 
-CASES = ("pause", "driven", "volume", "layout", "click", "replay")
+CASES = ("pause", "driven", "volume", "layout", "click", "replay", "kept_game")
 
 
 def run_case(case, voq, workdir):
