@@ -3,7 +3,7 @@
 if(TARGET voq)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
-    foreach(case pause driven volume layout click replay kept_game)
+    foreach(case pause driven volume layout click replay kept_game replays_list)
       add_test(NAME window.${case}
                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/window/pause_test.py
                        --voq $<TARGET_FILE:voq> --case ${case})

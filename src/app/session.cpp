@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/replay_viewer.h"
 #include "files/quoted_field.h"
 #include "front/ranking_store.h"
 #include "loop/input_handlers.h"
@@ -128,6 +129,12 @@ int Session::Play() {
   if (!options_.Headless && !replay_.Entries.empty()) {
     WatchReplay(run);
   } else {
+    // A player's window run keeps what its music is, to come back to after
+    // watching a kept replay from the menu.
+    if (!options_.Headless && !options_.Autoplay) {
+      liveMusic_ = std::make_unique<replay::MusicFollower>();
+      liveMusic_->Attach(run, *platform_);
+    }
     loop::RunMainLoop(run, *platform_, *this);
   }
   return End();
@@ -149,68 +156,75 @@ void Session::Abandon() {
   dump_.Discard();
 }
 
-namespace {
-
-constexpr int64_t kFramesASecond = 1000000 / loop::kFramePeriodMicros;
-constexpr int32_t kFastFrames = 8;  // a period's frames while the player holds fast forward
-
-}  // namespace
-
-// A replay in a window: shown from its game on (what comes before runs
-// unseen), paced as the game is, and at the player's command run fast,
-// jumped back or forward, or started again; each jump reaches its frame
-// exactly from the nearest copy the seeker kept. The music follows.
 int Session::WatchReplay(Run& run) {
-  replay::ReplaySeeker seeker;
-  replay::MusicFollower music;
-  music.Attach(run, *platform_);
-  seeker.FollowMusic(&music);
-  seeker.Begin(run);
-  seeker_ = &seeker;
-  music_ = &music;
   const int64_t first = std::max<int64_t>(1, replayHeader_.GameFirst);
   const int64_t last = options_.Frames.value_or(replay_.Entries.back().Frame);
-  int64_t frame = first > 1 ? replay::RunFramesUnseen(run, *this, first - 1, music) : 0;
-  uint64_t frameStart = platform_->NowMicros();
-  for (;;) {
-    const loop::ReplayControls asked = platform_->TakeReplayControls();
-    if (asked.Restart || asked.JumpSeconds != 0) {
-      const int64_t wanted = asked.Restart ? first - 1 : frame + asked.JumpSeconds * kFramesASecond;
-      frame = replay::SeekReplay(run, replay_, seeker, std::clamp(wanted, first - 1, last - 1));
-    }
-    platform_->ShowReplayClock((std::max(frame, first - 1) - (first - 1)) / kFramesASecond,
-                               asked.Fast);
-    // Fast forward: all but the last of a period's frames are not shown.
-    for (int32_t k = 1; asked.Fast && k < kFastFrames && frame + 1 < last; ++k) {
-      loop::Platform* shown = run.platform;
-      run.platform = nullptr;
-      ++frame;
-      BeforeFrame(run, frame);
-      loop::RunFrame(run);
-      AfterFrame(run, frame);
-      run.platform = shown;
-    }
-    const loop::FrameOutcome outcome = loop::RunLoopFrame(run, *platform_, *this, frame);
-    platform_->ShowPendingMessages();
-    if (outcome == loop::FrameOutcome::Quit) break;
-    if (outcome == loop::FrameOutcome::Held) {
-      platform_->WaitForEvents(platform_->NowMicros() + loop::kHeldWakeMicros);
-      frameStart = platform_->NowMicros();
-      continue;
-    }
-    const loop::PaceDecision pace = loop::DecidePacing(frameStart, platform_->NowMicros());
-    platform_->SleepUntil(pace.WakeAt);
-    frameStart = pace.NextFrameStart;
-  }
-  base::PlayMusic(run.sound, base::Music::Stop);
-  run.sound = platform_;
-  seeker_ = nullptr;
-  music_ = nullptr;
+  WatchReplayInWindow(run, *platform_, replay_, first, last, *this);
   return exitStatus_;
 }
 
+namespace {
+
+// A kept replay watched from the menu: its input applied, and its run ended
+// at its last frame. It writes nothing: no dump, no recording, no ranking.
+class KeptReplayHooks final : public loop::LoopHooks {
+ public:
+  KeptReplayHooks(replay::InputReplay& replay, int64_t last) : replay_(replay), last_(last) {}
+  void BeforeFrame(Run& run, int64_t frame) override {
+    replay::ApplyReplayFrame(run, replay_, frame);
+  }
+  void AfterFrame(Run& run, int64_t frame) override {
+    if (frame >= last_ && !run.loop.QuitRequested) loop::FormClose(run);
+  }
+
+ private:
+  replay::InputReplay& replay_;
+  int64_t last_;
+};
+
+}  // namespace
+
+// The live run stands still while a run of its own plays the replay in the
+// window; then the window and the music are the live run's again, as they
+// were before the frame about to run.
+void Session::WatchKeptReplay(const std::string& path, Run& live, int64_t frame) {
+  std::string text;
+  std::string error;
+  replay::ReplayHeader header;
+  replay::InputReplay replay;
+  if (!replay::ReadInputLogText(path, text, error) ||
+      !replay::ParseReplayHeader(text, path, header, error) ||
+      !replay::ParseInputLog(text, path, replay.Entries, error) || replay.Entries.empty()) {
+    if (!error.empty()) PrintLine(error);
+    platform_->ShowNote("replay not played");
+    return;
+  }
+  auto shown = MakeRun();
+  shown->seed = header.HasSeed ? header.Seed : seed_;
+  shown->language = live.language;
+  loop::AttachPlatform(*shown, *platform_);
+  loop::FormCreate(*shown);
+  if (header.HasRanking) UseRecordedRanking(*shown, header.Ranking);
+  loop::StartLoop(*shown);
+  loop::ApplyStartOptions(*shown, header.HasStart ? header.Start : loop::StartPoint::Intro,
+                          header.HasPreset ? header.Preset : front::DisplayPreset::None);
+  const int64_t last = header.Frames > 0 ? header.Frames : replay.Entries.back().Frame;
+  KeptReplayHooks hooks(replay, last);
+  WatchReplayInWindow(*shown, *platform_, replay, std::max<int64_t>(1, header.GameFirst), last,
+                      hooks);
+  loop::AttachPlatform(live, *platform_);
+  liveMusic_->Attach(live, *platform_);
+  liveMusic_->Resume(frame - 1);
+  loop::FormActivate(live);
+}
+
 void Session::BeforeFrame(Run& run, int64_t frame) {
-  if (music_ != nullptr) music_->SetFrame(frame);
+  if (liveMusic_) {
+    liveMusic_->SetFrame(frame);
+    if (const std::string chosen = platform_->TakeReplayChoice(); !chosen.empty()) {
+      WatchKeptReplay(chosen, run, frame);
+    }
+  }
   if (pacing_) pacing_->MarkFrameStart(platform_->NowMicros());
   if (!replay_.Entries.empty()) replay::ApplyReplayFrame(run, replay_, frame);
   ApplyRankingChanges(run, frame);
@@ -222,7 +236,6 @@ void Session::BeforeFrame(Run& run, int64_t frame) {
 void Session::AfterFrame(Run& run, int64_t frame) {
   lastFrame_ = frame;
   NoteRankingChange(run, frame);
-  if (seeker_ != nullptr) seeker_->AfterFrame(run, frame);
   dump_.DumpFrame(run, frame);
   if (keptReplays_) {
     keptReplays_->AfterFrame(run, frame);

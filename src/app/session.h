@@ -96,6 +96,7 @@ class Session final : public loop::LoopHooks {
 
  private:
   int WatchReplay(Run& run);
+  void WatchKeptReplay(const std::string& path, Run& live, int64_t frame);
   void TakeShots(const Run& run, int64_t frame);
   void Finish();
   bool ReadReplay(std::string& error);
@@ -123,10 +124,9 @@ class Session final : public loop::LoopHooks {
   int64_t lastFrame_ = 0;
   replay::StateDumpWriter dump_;
   std::unique_ptr<loop::PacingReport> pacing_;
-  std::unique_ptr<window::WindowPicture> picture_;  // only when screenshots are asked for
-  replay::ReplaySeeker* seeker_ = nullptr;          // while a window plays a replay
-  replay::MusicFollower* music_ = nullptr;
-  size_t nextShot_ = 0;  // into options_.Shots, sorted by frame
+  std::unique_ptr<window::WindowPicture> picture_;    // only when screenshots are asked for
+  std::unique_ptr<replay::MusicFollower> liveMusic_;  // a player's window run
+  size_t nextShot_ = 0;                               // into options_.Shots, sorted by frame
 };
 
 }  // namespace voq::app

@@ -70,6 +70,10 @@ class Platform : public base::SoundRequests, public base::MessageRequests {
   // shows for a moment; it already has its line on stderr.
   virtual void ShowNote(std::string_view text) { (void)text; }
 
+  // The kept replay the player chose to watch (its path), once; empty when
+  // none was chosen since the last call.
+  virtual std::string TakeReplayChoice() { return {}; }
+
   // A replay's viewer asks once a pass; a platform without the keys for it
   // gives nothing.
   virtual ReplayControls TakeReplayControls() { return {}; }

@@ -247,6 +247,41 @@ std::vector<KeptReplayFile> ListKeptReplays(const std::string& folder) {
   return kept;
 }
 
+std::string DescribeKeptReplay(const std::string& folder, const KeptReplayFile& kept) {
+  // "YYYYMMDD-HHMMSS-SCORE.log": the month, day, hour and minute.
+  const std::string& n = kept.Name;
+  std::string text = n.substr(4, 2) + "-" + n.substr(6, 2) + " " + n.substr(9, 2) + ":" +
+                     n.substr(11, 2) + "  " + std::to_string(kept.Score);
+  std::string head;
+  std::string error;
+  int cause = 0;
+  ReplayHeader header;
+  constexpr size_t kHeaderBytes = 4096;  // the header's lines come first, and few
+  base::PlayerFileCalls calls;
+  const base::FileRead read =
+      calls.ReadRegular(folder + "/" + kept.Name, kHeaderBytes, head, cause);
+  const bool readable = read == base::FileRead::Read || read == base::FileRead::TooLarge;
+  if (readable && ParseReplayHeader(head, kept.Name, header, error) && header.GameFirst > 0) {
+    const int64_t seconds = (header.GameLast - header.GameFirst + 1) / 50;
+    std::array<char, 24> length{};
+    std::snprintf(length.data(), length.size(), "  %lld:%02lld",
+                  static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    text += length.data();
+  }
+  return text;
+}
+
+bool DeleteKeptReplay(const std::string& folder, const std::string& name) {
+  const int dir = OpenOwnFolder(folder);
+  if (dir < 0) return false;
+  const std::vector<KeptReplayFile> kept = ListIn(dir);
+  const bool ours = std::any_of(kept.begin(), kept.end(),
+                                [&name](const KeptReplayFile& k) { return k.Name == name; });
+  const bool removed = ours && ::unlinkat(dir, name.c_str(), 0) == 0;
+  ::close(dir);
+  return removed;
+}
+
 void PruneKeptReplays(const std::string& folder, size_t max) {
   const int dir = OpenOwnFolder(folder);
   if (dir < 0) return;

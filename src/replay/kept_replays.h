@@ -69,6 +69,15 @@ struct KeptReplayFile {
 // (the game never reaches into another folder through one) or cannot be read.
 std::vector<KeptReplayFile> ListKeptReplays(const std::string& folder);
 
+// A kept replay as the menu's list shows it: "01-04 21:05  12340  3:12",
+// when its game ended, its score and how long its game lasted (from its
+// header's game line; without one, no length).
+std::string DescribeKeptReplay(const std::string& folder, const KeptReplayFile& kept);
+
+// Removes one of the game's own kept replays; false when name is not one
+// (any other file is left alone).
+bool DeleteKeptReplay(const std::string& folder, const std::string& name);
+
 // Removes the kept replays beyond the best max in folder, as ListKeptReplays
 // finds them. Other files are left alone.
 void PruneKeptReplays(const std::string& folder, size_t max = kKeptReplaysMax);

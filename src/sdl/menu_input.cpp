@@ -48,6 +48,8 @@ std::optional<MenuKey> MenuKeyOf(const SDL_KeyboardEvent& key) {
       return MenuKey::Enter;
     case SDLK_BACKSPACE:
       return MenuKey::Back;
+    case SDLK_DELETE:
+      return MenuKey::Delete;
     default:
       return std::nullopt;
   }

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/player_files.h"
 #include "loop/game_at_stake.h"
 #include "loop/input_handlers.h"
 #include "loop/pacing.h"
+#include "replay/kept_replays.h"
 #include "run.h"
 #include "sdl/audio.h"
 #include "sdl/frame_clock.h"
@@ -58,6 +60,12 @@ struct SdlPlatform::Impl {
   bool announceReady = false;
   PendingMessages pendingMessages;
   ReplayKeys replayKeys;
+  // The kept replays the menu lists, best first, and the one chosen to play.
+  std::string replaysFolder;
+  std::vector<replay::KeptReplayFile> replayFiles;
+  std::vector<std::string> replayRows;
+  std::string replayChoice;
+  bool menuWasOpen = false;
   int64_t replaySeconds = -1;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
@@ -87,6 +95,8 @@ struct SdlPlatform::Impl {
   void SaveScreenshot(const Run& run);
   void ChangeVolume(window::VolumeKey key);
   void ShowNote(std::string text);
+  void ListReplays(const Run& run);
+  void DeleteChosenReplay();
   void Present(const loop::ShownFrame& frame);
   window::OverlayState Overlays(const loop::ShownFrame& frame);
 };
@@ -107,6 +117,9 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   CatchQuitSignals();
   const char* home = std::getenv("HOME");
   dataFolder = window::PathAsTyped(options.dataFolder, home != nullptr ? home : "");
+  if (!options.dataFolder.empty()) {
+    replaysFolder = options.dataFolder + "/" + files::kKeptReplaysFolder;
+  }
   if (!options.openingNote.empty()) ShowNote(options.openingNote);
   return true;
 }
@@ -254,6 +267,8 @@ void SdlPlatform::Impl::HandlePad(Run& run, const SDL_Event& event) {
 void SdlPlatform::Impl::FollowPause(Run& run) {
   // The menu is a pause of its own: closing it resumes the run.
   if (menu.IsOpen()) pause.Paused = false;
+  if (menu.IsOpen() && !menuWasOpen) ListReplays(run);
+  menuWasOpen = menu.IsOpen();
   input.HoldForMenu(run, menu.IsOpen());
   const bool held = HoldsFrames();
   if (held == pausedBefore) return;
@@ -276,6 +291,40 @@ void SdlPlatform::Impl::Carry(Run& run, window::MenuResult result,
                               const window::OptionValues& chosen) {
   if (result == window::MenuResult::Changed || chosen != settings.Options()) settings.Apply(chosen);
   if (result == window::MenuResult::Quit) AskToQuit(run);
+  const auto chosenRow = static_cast<size_t>(menu.Menu().Chosen);
+  if (result == window::MenuResult::PlayReplay && chosenRow < replayFiles.size()) {
+    replayChoice = replaysFolder + "/" + replayFiles[chosenRow].Name;
+  }
+  if (result == window::MenuResult::DeleteReplay) {
+    DeleteChosenReplay();
+    ListReplays(run);
+  }
+}
+
+// Only a player's own run between games lists them: one run at a time.
+void SdlPlatform::Impl::ListReplays(const Run& run) {
+  window::SessionMenu& m = menu.Menu();
+  m.ReplaysAllowed =
+      options.deliverInput && !options.watchingReplay && !loop::IsGameAtStake(run.loop);
+  replayFiles = replaysFolder.empty() ? std::vector<replay::KeptReplayFile>{}
+                                      : replay::ListKeptReplays(replaysFolder);
+  if (replayFiles.size() > static_cast<size_t>(window::kListedReplays)) {
+    replayFiles.resize(static_cast<size_t>(window::kListedReplays));
+  }
+  replayRows.clear();
+  for (const replay::KeptReplayFile& kept : replayFiles)
+    replayRows.push_back(replay::DescribeKeptReplay(replaysFolder, kept));
+  m.ReplayCount = static_cast<int32_t>(replayFiles.size());
+  if (m.Screen == window::MenuScreen::Replays && m.Row >= m.ReplayCount) {
+    m.Row = m.ReplayCount > 0 ? m.ReplayCount - 1 : window::kListedReplays;
+  }
+}
+
+void SdlPlatform::Impl::DeleteChosenReplay() {
+  const auto row = static_cast<size_t>(menu.Menu().Chosen);
+  if (row >= replayFiles.size()) return;
+  const bool deleted = replay::DeleteKeptReplay(replaysFolder, replayFiles[row].Name);
+  ShowNote(deleted ? "replay deleted" : "replay not deleted");
 }
 
 void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
@@ -306,6 +355,7 @@ window::OverlayState SdlPlatform::Impl::Overlays(const loop::ShownFrame& frame) 
   state.Menu = &menu.Menu();
   state.Options = settings.Options();
   state.Facts.DataFolder = dataFolder;
+  state.Facts.Replays = replayRows;
   state.PadPointer = input.PadDrivesPointer();
   state.PointerX = frame.PointerX;
   state.PointerY = frame.PointerY;
@@ -403,6 +453,12 @@ void SdlPlatform::ShowMessage(std::string_view text) {
 
 void SdlPlatform::ShowNote(std::string_view text) {
   impl_->ShowNote(std::string(text));
+}
+
+std::string SdlPlatform::TakeReplayChoice() {
+  std::string chosen;
+  chosen.swap(impl_->replayChoice);
+  return chosen;
 }
 
 loop::ReplayControls SdlPlatform::TakeReplayControls() {

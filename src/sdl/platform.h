@@ -58,6 +58,7 @@ class SdlPlatform final : public loop::WindowPlatform {
   void ShowPendingMessages() override;
   void ShowNote(std::string_view text) override;
   loop::ReplayControls TakeReplayControls() override;
+  std::string TakeReplayChoice() override;
   void ShowReplayClock(int64_t seconds, bool fast) override;
   std::string ExecutableDir() override;
   bool FileExists(const std::string& path) override;

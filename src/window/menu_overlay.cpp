@@ -109,7 +109,8 @@ PixelRect PanelOf(MenuScreen screen) {
   const PixelRect first = MenuRowRect(screen, 0);
   const PixelRect end = MenuRowRect(screen, last);
   const int32_t top = MenuTitleTop(screen) - kPanelPadding;
-  const int32_t width = std::max(first.W, screen == MenuScreen::ConfirmQuit ? kConfirmWidth : 0);
+  const bool question = screen == MenuScreen::ConfirmQuit || screen == MenuScreen::ConfirmDelete;
+  const int32_t width = std::max(first.W, question ? kConfirmWidth : 0);
   const int32_t left = kCentreX - width / 2 - kPanelPadding;
   return {left, top, width + 2 * kPanelPadding, end.Y + end.H + kPanelPadding - top};
 }
@@ -142,7 +143,13 @@ void MenuOverlay::Draw(OverlayCanvas& canvas, const SessionMenu& menu, const Opt
       DrawControls(canvas, menu, facts);
       break;
     case MenuScreen::ConfirmQuit:
-      DrawConfirm(canvas, menu);
+      DrawConfirm(canvas, menu, "quit? this game will not be ranked");
+      break;
+    case MenuScreen::Replays:
+      DrawReplays(canvas, menu, facts);
+      break;
+    case MenuScreen::ConfirmDelete:
+      DrawConfirm(canvas, menu, "delete this replay?");
       break;
     case MenuScreen::Closed:
       break;
@@ -156,7 +163,7 @@ void MenuOverlay::DrawTitle(OverlayCanvas& canvas, std::string_view title, int32
 void MenuOverlay::DrawRow(OverlayCanvas& canvas, const SessionMenu& menu, int32_t row,
                           std::string_view label, std::string_view value) {
   const PixelRect r = MenuRowRect(menu.Screen, row);
-  const bool enabled = IsRowEnabled(menu.Screen, row);
+  const bool enabled = IsRowEnabled(menu, row);
   if (row == menu.Row && enabled) canvas.Fill(r, kSelectedBand);
   const OverlayPixel colour = enabled ? kTextColour : kGreyColour;
   const int32_t y = r.Y + kRowTextTop;
@@ -210,12 +217,30 @@ void MenuOverlay::DrawControls(OverlayCanvas& canvas, const SessionMenu& menu,
   DrawRow(canvas, menu, 0, "back");
 }
 
-void MenuOverlay::DrawConfirm(OverlayCanvas& canvas, const SessionMenu& menu) {
-  canvas.Fill(PanelOf(MenuScreen::ConfirmQuit), kPanel);
-  const int32_t top = MenuTitleTop(MenuScreen::ConfirmQuit);
+void MenuOverlay::DrawReplays(OverlayCanvas& canvas, const SessionMenu& menu,
+                              const MenuFacts& facts) {
+  canvas.Fill(PanelOf(MenuScreen::Replays), kPanel);
+  DrawTitle(canvas, "replays", MenuTitleTop(MenuScreen::Replays));
+  for (int32_t row = 0; row < kListedReplays; ++row) {
+    const auto at = static_cast<size_t>(row);
+    if (row < menu.ReplayCount && at < facts.Replays.size()) {
+      DrawRow(canvas, menu, row, facts.Replays[at]);
+    } else if (row == 0) {
+      DrawRow(canvas, menu, row, "no replays yet");
+    }
+  }
+  DrawRow(canvas, menu, kListedReplays, "back");
+  const PixelRect last = MenuRowRect(MenuScreen::Replays, kListedReplays);
+  text_.DrawCentred(canvas, "enter plays, delete removes", kCentreX, last.Y + last.H + 4, kSmall,
+                    kGreyColour);
+}
+
+void MenuOverlay::DrawConfirm(OverlayCanvas& canvas, const SessionMenu& menu,
+                              std::string_view question) {
+  canvas.Fill(PanelOf(menu.Screen), kPanel);
+  const int32_t top = MenuTitleTop(menu.Screen);
   // The question is one line; at the rows' size it would not fit the client area.
-  text_.DrawCentred(canvas, "quit? this game will not be ranked", kCentreX, top + 8, kSmall,
-                    kTitleColour);
+  text_.DrawCentred(canvas, question, kCentreX, top + 8, kSmall, kTitleColour);
   DrawRow(canvas, menu, static_cast<int32_t>(ConfirmRow::Yes), "yes");
   DrawRow(canvas, menu, static_cast<int32_t>(ConfirmRow::No), "no");
 }

@@ -4,6 +4,7 @@
 // (a screenshot saved, a game kept as a replay, a warning).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ namespace voq::window {
 
 // What the controls screen names besides the controls.
 struct MenuFacts {
-  std::string_view DataFolder;  // as the player would type it: "~/.local/share/voq"
+  std::string_view DataFolder;           // as the player would type it: "~/.local/share/voq"
+  std::span<const std::string> Replays;  // the replays screen's rows, best first
 };
 
 // A folder as the player would type it: the home folder's part as "~".
@@ -37,7 +39,8 @@ class MenuOverlay {
   void DrawMain(OverlayCanvas& canvas, const SessionMenu& menu);
   void DrawOptions(OverlayCanvas& canvas, const SessionMenu& menu, const OptionValues& values);
   void DrawControls(OverlayCanvas& canvas, const SessionMenu& menu, const MenuFacts& facts);
-  void DrawConfirm(OverlayCanvas& canvas, const SessionMenu& menu);
+  void DrawConfirm(OverlayCanvas& canvas, const SessionMenu& menu, std::string_view question);
+  void DrawReplays(OverlayCanvas& canvas, const SessionMenu& menu, const MenuFacts& facts);
 
   OverlayText text_;
 };

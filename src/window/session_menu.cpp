@@ -19,14 +19,18 @@ constexpr int32_t kWideRowWidth = 416;    // option rows: a label and its value
 constexpr int32_t kValueWidth = 11 * 16;  // "< integer >" at 16 pixels a character
 constexpr int32_t kControlsBackTop = 372;
 
+bool IsQuestion(MenuScreen screen) {
+  return screen == MenuScreen::ConfirmQuit || screen == MenuScreen::ConfirmDelete;
+}
+
 int32_t RowsHeight(MenuScreen screen) {
-  const int32_t lead = screen == MenuScreen::ConfirmQuit ? kConfirmToRows : kTitleToRows;
+  const int32_t lead = IsQuestion(screen) ? kConfirmToRows : kTitleToRows;
   return lead + RowCount(screen) * kRowPitch;
 }
 
 int32_t FirstRowTop(MenuScreen screen) {
   if (screen == MenuScreen::Controls) return kControlsBackTop;
-  return MenuTitleTop(screen) + (screen == MenuScreen::ConfirmQuit ? kConfirmToRows : kTitleToRows);
+  return MenuTitleTop(screen) + (IsQuestion(screen) ? kConfirmToRows : kTitleToRows);
 }
 
 bool Contains(const PixelRect& r, int32_t x, int32_t y) {
@@ -34,13 +38,19 @@ bool Contains(const PixelRect& r, int32_t x, int32_t y) {
 }
 
 // The enabled row next to row in direction step, wrapping round.
-int32_t StepRow(MenuScreen screen, int32_t row, int32_t step) {
-  const int32_t count = RowCount(screen);
+int32_t StepRow(const SessionMenu& menu, int32_t row, int32_t step) {
+  const int32_t count = RowCount(menu.Screen);
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t next = ((row + step * i) % count + count) % count;
-    if (IsRowEnabled(screen, next)) return next;
+    if (IsRowEnabled(menu, next)) return next;
   }
   return row;
+}
+
+constexpr int32_t kReplaysBackRow = kListedReplays;
+
+bool IsReplayRow(const SessionMenu& menu) {
+  return menu.Screen == MenuScreen::Replays && menu.Row < menu.ReplayCount;
 }
 
 void Show(SessionMenu& menu, MenuScreen screen, int32_t row) {
@@ -107,12 +117,23 @@ MenuResult Back(SessionMenu& menu) {
         return MenuResult::None;
       }
       break;
+    case MenuScreen::Replays:
+      Show(menu, MenuScreen::Main, static_cast<int32_t>(MainRow::Replays));
+      return MenuResult::None;
+    case MenuScreen::ConfirmDelete:
+      Show(menu, MenuScreen::Replays, menu.Chosen);
+      return MenuResult::None;
     case MenuScreen::Main:
     case MenuScreen::Closed:
       break;
   }
   CloseMenu(menu);
   return MenuResult::Resume;
+}
+
+// The replays screen opens on its first replay, or on "back" without one.
+void ShowReplays(SessionMenu& menu) {
+  Show(menu, MenuScreen::Replays, menu.ReplayCount > 0 ? 0 : kReplaysBackRow);
 }
 
 MenuResult Pick(SessionMenu& menu, OptionValues& values) {
@@ -129,6 +150,7 @@ MenuResult Pick(SessionMenu& menu, OptionValues& values) {
           Show(menu, MenuScreen::Controls, 0);
           return MenuResult::None;
         case MainRow::Replays:
+          if (menu.ReplaysAllowed) ShowReplays(menu);
           return MenuResult::None;
         case MainRow::Quit:
           return MenuResult::Quit;  // the platform asks first during a game
@@ -142,6 +164,17 @@ MenuResult Pick(SessionMenu& menu, OptionValues& values) {
     case MenuScreen::ConfirmQuit:
       if (menu.Row == static_cast<int32_t>(ConfirmRow::Yes)) return MenuResult::Quit;
       return Back(menu);
+    case MenuScreen::Replays: {
+      if (!IsReplayRow(menu)) return Back(menu);
+      const int32_t chosen = menu.Row;
+      CloseMenu(menu);
+      menu.Chosen = chosen;
+      return MenuResult::PlayReplay;
+    }
+    case MenuScreen::ConfirmDelete:
+      if (menu.Row != static_cast<int32_t>(ConfirmRow::Yes)) return Back(menu);
+      Show(menu, MenuScreen::Replays, menu.Chosen);
+      return MenuResult::DeleteReplay;
     case MenuScreen::Closed:
       break;
   }
@@ -159,16 +192,23 @@ int32_t RowCount(MenuScreen screen) {
     case MenuScreen::Controls:
       return kControlsRows;
     case MenuScreen::ConfirmQuit:
+    case MenuScreen::ConfirmDelete:
       return kConfirmRows;
+    case MenuScreen::Replays:
+      return kReplaysRows;
     case MenuScreen::Closed:
       break;
   }
   return 0;
 }
 
-bool IsRowEnabled(MenuScreen screen, int32_t row) {
-  if (row < 0 || row >= RowCount(screen)) return false;
-  return screen != MenuScreen::Main || row != static_cast<int32_t>(MainRow::Replays);
+bool IsRowEnabled(const SessionMenu& menu, int32_t row) {
+  if (row < 0 || row >= RowCount(menu.Screen)) return false;
+  if (menu.Screen == MenuScreen::Main && row == static_cast<int32_t>(MainRow::Replays)) {
+    return menu.ReplaysAllowed;
+  }
+  if (menu.Screen == MenuScreen::Replays) return row < menu.ReplayCount || row == kReplaysBackRow;
+  return true;
 }
 
 int32_t MenuTitleTop(MenuScreen screen) {
@@ -177,7 +217,8 @@ int32_t MenuTitleTop(MenuScreen screen) {
 }
 
 PixelRect MenuRowRect(MenuScreen screen, int32_t row) {
-  const int32_t width = screen == MenuScreen::Options ? kWideRowWidth : kNarrowRowWidth;
+  const bool wide = screen == MenuScreen::Options || screen == MenuScreen::Replays;
+  const int32_t width = wide ? kWideRowWidth : kNarrowRowWidth;
   return {(kClientWidth - width) / 2, FirstRowTop(screen) + row * kRowPitch, width, kRowHeight};
 }
 
@@ -192,7 +233,10 @@ void OpenMenu(SessionMenu& menu) {
 }
 
 void CloseMenu(SessionMenu& menu) {
+  const SessionMenu kept = menu;
   menu = SessionMenu{};
+  menu.ReplayCount = kept.ReplayCount;  // the platform's facts stay
+  menu.ReplaysAllowed = kept.ReplaysAllowed;
 }
 
 MenuResult PressMenuKey(SessionMenu& menu, MenuKey key, OptionValues& values) {
@@ -201,10 +245,15 @@ MenuResult PressMenuKey(SessionMenu& menu, MenuKey key, OptionValues& values) {
       menu.Screen == MenuScreen::Options && menu.Row != static_cast<int32_t>(OptionRow::Back);
   switch (key) {
     case MenuKey::Up:
-      menu.Row = StepRow(menu.Screen, menu.Row, -1);
+      menu.Row = StepRow(menu, menu.Row, -1);
       return MenuResult::None;
     case MenuKey::Down:
-      menu.Row = StepRow(menu.Screen, menu.Row, 1);
+      menu.Row = StepRow(menu, menu.Row, 1);
+      return MenuResult::None;
+    case MenuKey::Delete:
+      if (!IsReplayRow(menu)) return MenuResult::None;
+      menu.Chosen = menu.Row;
+      Show(menu, MenuScreen::ConfirmDelete, static_cast<int32_t>(ConfirmRow::No));
       return MenuResult::None;
     case MenuKey::Left:
     case MenuKey::Right:
@@ -220,7 +269,7 @@ MenuResult PressMenuKey(SessionMenu& menu, MenuKey key, OptionValues& values) {
 
 void PointMenu(SessionMenu& menu, int32_t x, int32_t y) {
   for (int32_t row = 0; row < RowCount(menu.Screen); ++row) {
-    if (IsRowEnabled(menu.Screen, row) && Contains(MenuRowRect(menu.Screen, row), x, y)) {
+    if (IsRowEnabled(menu, row) && Contains(MenuRowRect(menu.Screen, row), x, y)) {
       menu.Row = row;
       return;
     }

@@ -15,7 +15,7 @@
 
 namespace voq::window {
 
-enum class MenuScreen { Closed, Main, Options, Controls, ConfirmQuit };
+enum class MenuScreen { Closed, Main, Options, Controls, ConfirmQuit, Replays, ConfirmDelete };
 
 // The rows of each screen, top to bottom.
 enum class MainRow : int32_t { Resume, Options, Controls, Replays, Quit };
@@ -35,6 +35,9 @@ inline constexpr int32_t kOptionRows = 9;
 enum class ConfirmRow : int32_t { Yes, No };
 inline constexpr int32_t kConfirmRows = 2;
 inline constexpr int32_t kControlsRows = 1;  // "back"
+// The replays screen: a row for each of the best kept replays, then "back".
+inline constexpr int32_t kListedReplays = 8;
+inline constexpr int32_t kReplaysRows = kListedReplays + 1;
 
 // What the options screen shows and changes; the platform holds the truth
 // and hands it in as it is now.
@@ -48,14 +51,16 @@ struct OptionValues {
   bool operator==(const OptionValues&) const = default;
 };
 
-enum class MenuKey { Up, Down, Left, Right, Enter, Back };
+enum class MenuKey { Up, Down, Left, Right, Enter, Back, Delete };
 
 // What the platform must do after an input.
 enum class MenuResult {
-  None,     // nothing beyond what the menu shows
-  Resume,   // the menu closed: the run goes on
-  Quit,     // the player asks to quit: RequestQuit tells whether to ask first
-  Changed,  // an option changed: apply the values handed in and keep them
+  None,          // nothing beyond what the menu shows
+  Resume,        // the menu closed: the run goes on
+  Quit,          // the player asks to quit: RequestQuit tells whether to ask first
+  Changed,       // an option changed: apply the values handed in and keep them
+  PlayReplay,    // the menu closed to play the replay of row Chosen
+  DeleteReplay,  // the player said yes to deleting the replay of row Chosen
 };
 
 struct SessionMenu {
@@ -63,16 +68,21 @@ struct SessionMenu {
   int32_t Row = 0;                        // the selected row of Screen
   MenuScreen Asked = MenuScreen::Closed;  // where "no" goes back to from ConfirmQuit
   int32_t AskedRow = 0;
+  // Set by the platform as the menu opens: how many replays the list shows
+  // (up to kListedReplays), and whether it may be opened (not mid-game).
+  int32_t ReplayCount = 0;
+  bool ReplaysAllowed = false;
+  int32_t Chosen = -1;  // the replay row a PlayReplay or DeleteReplay is about
 };
 
 constexpr bool IsMenuOpen(const SessionMenu& menu) {
   return menu.Screen != MenuScreen::Closed;
 }
 
-// The rows a screen has, and whether a row can be picked (the replays list
-// is still to come).
+// The rows a screen has, and whether a row of the open screen can be picked
+// ("replays" not mid-game, a replay row only where there is a replay).
 int32_t RowCount(MenuScreen screen);
-bool IsRowEnabled(MenuScreen screen, int32_t row);
+bool IsRowEnabled(const SessionMenu& menu, int32_t row);
 
 // Where a row lies on the client area: what is drawn there, and where the
 // pointer picks it.

@@ -199,6 +199,30 @@ TEST(KeptReplays, KeepsARankedGameWhenItsReportEndsAndOnlyThen) {
   EXPECT_EQ(FileNames(folder).size(), 2u);
 }
 
+// The menu's list: when a game ended, its score and its game's length; and
+// deleting takes only the game's own replays.
+TEST(KeptReplays, TheListDescribesEachReplayAndDeletesOnlyTheGamesOwn) {
+  TempDirectory dir;
+  const std::string folder = dir.Path();
+  ReplayHeader header;
+  header.GameFirst = 0;
+  const std::vector<InputLogEntry> entries = {{1, {248, 208, 0, 0}}};
+  std::ofstream(folder + "/20270104-210500-12340.log")
+      << FormatKeptReplay(header, entries, 3751, {}, 100);  // 3652 frames: 73 s
+  std::ofstream(folder + "/20270103-190000-880.log") << FormatKeptReplay(header, entries, 40);
+  std::ofstream(folder + "/20270102-180000-99999.log") << "a player's own notes\n";
+  const std::vector<KeptReplayFile> kept = ListKeptReplays(folder);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(DescribeKeptReplay(folder, kept[0]), "01-04 21:05  12340  1:13");
+  EXPECT_EQ(DescribeKeptReplay(folder, kept[1]), "01-03 19:00  880");  // no game line
+
+  EXPECT_FALSE(DeleteKeptReplay(folder, "20270102-180000-99999.log"));
+  EXPECT_FALSE(DeleteKeptReplay(folder, "../20270104-210500-12340.log"));
+  EXPECT_TRUE(DeleteKeptReplay(folder, kept[1].Name));
+  EXPECT_EQ(FileNames(folder),
+            (std::vector<std::string>{"20270102-180000-99999.log", "20270104-210500-12340.log"}));
+}
+
 TEST(KeptReplays, AFolderThatCannotBeMadeIsAMessage) {
   TempDirectory dir;
   std::ofstream(dir.Path() + "/file") << "in the way";

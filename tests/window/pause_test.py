@@ -16,6 +16,8 @@ through xdotool as window_test.py does.
   click   a click quicker than a frame (xdotool click) picks a title menu row
   replay  a kept replay opens at its game; Right jumps, Home restarts, Tab
           held runs it fast, P pauses it
+  replays_list  the menu's replays: one played while the live run stands
+          still, then deleted after a yes; a file the game did not write stays
   kept_game  a boss fight lost in the window ranks and is kept; the kept
           replay, played headless, shows the game's first and last frames,
           its score and its place as the game did
@@ -44,6 +46,7 @@ TITLE_SCENE, TITLE_MENU_STEP, RANKING_SCENE = 3, 2, 4
 RANKING_CAPTION = (372, 251)
 REPLAY_FIRST, REPLAY_LAST = 1500, 4000  # a kept replay's game, in frames
 GAME_OVER_SCENE, SKIP_HINT_TICK = 5, 406  # the game-over report skips from this tick on
+KEPT_TITLE = "# voq input log: a ranked game, kept to watch again with voq --replay FILE\n"
 KEPT_AIM = (328, 190)  # client pixel: the gun held above the middle of the field  # client pixel on the title's "ranking" caption
 NOTE_BAR_Y = 86              # client row through the volume note's bar
 NOTE_BAR_X0 = 190            # the bar's first step; steps are 10 pixels apart
@@ -384,12 +387,63 @@ class PauseTest:
                   f"{report[-1]['rank'] + 1}) is kept; its replay shows the same frames "
                   f"{first} and {last}, score and place")
 
+    # --- the menu's list of kept replays ------------------------------------------
+
+    def case_replays_list(self, display, workdir):
+        # A kept replay of the built-in player's first 200 frames of a game.
+        recorded = os.path.join(workdir, "recorded.log")
+        subprocess.run([self.voq, "--headless", "--mute", "--seed", "3", "--autoplay", "--start",
+                        "game", "--frames", "200", "--record", recorded,
+                        "--ranking", os.path.join(workdir, "own.dat")],
+                       env=display.env, check=True, capture_output=True, timeout=60)
+        with open(recorded) as f:
+            lines = f.read().splitlines(True)
+        body = [l for l in lines[1:] if not l.startswith("# frame ")]
+        at = next(i for i, l in enumerate(body) if not l.startswith("#"))
+        folder = os.path.join(os.environ["XDG_DATA_HOME"], "voq", "replays")
+        os.makedirs(folder, exist_ok=True)
+        kept = os.path.join(folder, "20270104-210500-12340.log")
+        with open(kept, "w") as f:
+            f.write(KEPT_TITLE + "".join(body[:at]) + "# frames: 200\n# game: 1 200\n"
+                    "# frame  x    y    buttons  keys\n" + "".join(body[at:]))
+        stranger = os.path.join(folder, "20270104-210501-99999.log")
+        with open(stranger, "w") as f:
+            f.write("my own notes, named as the game names its replays\n")
+        game = self.start(display, workdir, ["--start", "title"])
+        try:
+            def open_replays():
+                game.key("Escape")
+                for key in ("Down", "Down", "Down", "Return"):
+                    game.key(key)
+            wt.wait_for(lambda: len(game.dump_lines()) > 30, 10, "the title")
+            open_replays()
+            game.key("Return")  # the first replay: ours, the stranger is not listed
+            time.sleep(0.5)
+            still = game.dump_lines()[-1]["frame"]
+            time.sleep(1.5)
+            check(game.dump_lines()[-1]["frame"] <= still + 30,
+                  "the live run went on while the replay played")
+            wt.wait_for(lambda: game.dump_lines()[-1]["frame"] > still + 30, 15,
+                        "the live run to go on once the replay ended")
+            self.note("the menu's replays play one while the live run stands still; it goes on "
+                      "after")
+            open_replays()
+            for key in ("Delete", "Up", "Return"):
+                game.key(key)
+            wt.wait_for(lambda: not os.path.exists(kept), 10, "yes to delete the replay")
+            check(os.path.exists(stranger), "a file the game did not write was deleted")
+            self.note("delete asks, and yes removes the game's replay and nothing else")
+            game.close()
+        finally:
+            game.kill()
+
     def run(self, case, workdir):
         with wt.VirtualDisplay() as display:
             getattr(self, f"case_{case}")(display, workdir)
 
 
-CASES = ("pause", "driven", "volume", "layout", "click", "replay", "kept_game")
+CASES = ("pause", "driven", "volume", "layout", "click", "replay", "kept_game",
+         "replays_list")
 
 
 def run_case(case, voq, workdir):

@@ -165,9 +165,57 @@ TEST(SessionMenu, ThePointerLightsEnabledRowsAndAClickActsWhereItLands) {
   EXPECT_EQ(menu.Screen, MenuScreen::Main);
 }
 
+// Between games the replays open from the menu: a replay row plays it, Delete
+// asks first ("no" selected) and yes comes back to the list; mid-game the
+// entry stays greyed and Enter on it does nothing.
+TEST(SessionMenu, TheReplaysListPlaysAReplayAndDeletesOneOnlyWhenTheAnswerIsYes) {
+  OptionValues values;
+  SessionMenu greyed = On(MenuScreen::Main, Row(MainRow::Replays));
+  greyed.ReplayCount = 3;
+  EXPECT_FALSE(IsRowEnabled(greyed, Row(MainRow::Replays)));
+  EXPECT_EQ(PressMenuKey(greyed, MenuKey::Enter, values), MenuResult::None);
+  EXPECT_EQ(greyed.Screen, MenuScreen::Main);
+
+  SessionMenu menu = On(MenuScreen::Main, Row(MainRow::Replays));
+  menu.ReplayCount = 3;
+  menu.ReplaysAllowed = true;
+  ASSERT_EQ(PressMenuKey(menu, MenuKey::Enter, values), MenuResult::None);
+  ASSERT_EQ(menu.Screen, MenuScreen::Replays);
+  EXPECT_EQ(menu.Row, 0);
+  EXPECT_EQ(PressMenuKey(menu, MenuKey::Up, values), MenuResult::None);
+  EXPECT_EQ(menu.Row, kListedReplays);  // past the empty rows to "back"
+  EXPECT_EQ(PressMenuKey(menu, MenuKey::Up, values), MenuResult::None);
+  EXPECT_EQ(menu.Row, 2);
+
+  EXPECT_EQ(PressMenuKey(menu, MenuKey::Delete, values), MenuResult::None);
+  EXPECT_EQ(menu.Screen, MenuScreen::ConfirmDelete);
+  EXPECT_EQ(PressMenuKey(menu, MenuKey::Enter, values), MenuResult::None);  // "no"
+  EXPECT_EQ(menu.Screen, MenuScreen::Replays);
+  EXPECT_EQ(menu.Row, 2);
+  PressMenuKey(menu, MenuKey::Delete, values);
+  PressMenuKey(menu, MenuKey::Up, values);
+  EXPECT_EQ(PressMenuKey(menu, MenuKey::Enter, values), MenuResult::DeleteReplay);
+  EXPECT_EQ(menu.Chosen, 2);
+  EXPECT_EQ(menu.Screen, MenuScreen::Replays);
+
+  menu.Row = 1;
+  EXPECT_EQ(PressMenuKey(menu, MenuKey::Enter, values), MenuResult::PlayReplay);
+  EXPECT_EQ(menu.Chosen, 1);
+  EXPECT_FALSE(IsMenuOpen(menu));
+  EXPECT_EQ(menu.ReplayCount, 3);  // the platform's facts outlive the menu
+
+  SessionMenu empty = On(MenuScreen::Main, Row(MainRow::Replays));
+  empty.ReplaysAllowed = true;
+  PressMenuKey(empty, MenuKey::Enter, values);
+  EXPECT_EQ(empty.Row, kListedReplays);  // nothing to play: "back" is selected
+  EXPECT_EQ(PressMenuKey(empty, MenuKey::Enter, values), MenuResult::None);
+  EXPECT_EQ(empty.Screen, MenuScreen::Main);
+}
+
 TEST(SessionMenu, RowsLieInsideTheClientAreaOneBelowTheOther) {
   for (const MenuScreen screen :
-       {MenuScreen::Main, MenuScreen::Options, MenuScreen::Controls, MenuScreen::ConfirmQuit}) {
+       {MenuScreen::Main, MenuScreen::Options, MenuScreen::Controls, MenuScreen::ConfirmQuit,
+        MenuScreen::Replays, MenuScreen::ConfirmDelete}) {
     EXPECT_GE(MenuTitleTop(screen), 0);
     for (int32_t row = 0; row < RowCount(screen); ++row) {
       const PixelRect r = MenuRowRect(screen, row);
