@@ -271,6 +271,24 @@ std::string DescribeKeptReplay(const std::string& folder, const KeptReplayFile& 
   return text;
 }
 
+size_t CountStrangeReplayFiles(const std::string& folder) {
+  const int dir = OpenOwnFolder(folder);
+  if (dir < 0) return 0;
+  const size_t ours = ListIn(dir).size();
+  size_t named = 0;
+  const int listed = ::dup(dir);
+  if (DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed)) {
+    ::rewinddir(entries);  // the copy shares the offset the listing left at the end
+    while (const dirent* entry = ::readdir(entries))
+      named += KeptReplayScore(entry->d_name) >= 0 ? 1 : 0;
+    ::closedir(entries);
+  } else if (listed >= 0) {
+    ::close(listed);
+  }
+  ::close(dir);
+  return named > ours ? named - ours : 0;
+}
+
 bool DeleteKeptReplay(const std::string& folder, const std::string& name) {
   const int dir = OpenOwnFolder(folder);
   if (dir < 0) return false;

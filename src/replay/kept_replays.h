@@ -69,6 +69,11 @@ struct KeptReplayFile {
 // (the game never reaches into another folder through one) or cannot be read.
 std::vector<KeptReplayFile> ListKeptReplays(const std::string& folder);
 
+// How many files in folder are named as kept replays are but are not the
+// game's own (a player's file, one another program wrote): the list passes
+// over them, and says so.
+size_t CountStrangeReplayFiles(const std::string& folder);
+
 // A kept replay as the menu's list shows it: "01-04 21:05  12340  3:12",
 // when its game ended, its score and how long its game lasted (from its
 // header's game line; without one, no length).

@@ -66,6 +66,7 @@ struct SdlPlatform::Impl {
   std::vector<std::string> replayRows;
   std::string replayChoice;
   bool menuWasOpen = false;
+  bool strangersNoted = false;  // the list said once that it passes files over
   int64_t replaySeconds = -1;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {}
@@ -315,6 +316,12 @@ void SdlPlatform::Impl::ListReplays(const Run& run) {
   for (const replay::KeptReplayFile& kept : replayFiles)
     replayRows.push_back(replay::DescribeKeptReplay(replaysFolder, kept));
   m.ReplayCount = static_cast<int32_t>(replayFiles.size());
+  if (const size_t strangers = replay::CountStrangeReplayFiles(replaysFolder);
+      strangers > 0 && !strangersNoted && m.ReplaysAllowed) {
+    strangersNoted = true;
+    ShowNote(std::to_string(strangers) + (strangers == 1 ? " file" : " files") +
+             " in replays not listed: not the game's");
+  }
   if (m.Screen == window::MenuScreen::Replays && m.Row >= m.ReplayCount) {
     m.Row = m.ReplayCount > 0 ? m.ReplayCount - 1 : window::kListedReplays;
   }

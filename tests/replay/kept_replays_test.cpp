@@ -215,6 +215,7 @@ TEST(KeptReplays, TheListDescribesEachReplayAndDeletesOnlyTheGamesOwn) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(DescribeKeptReplay(folder, kept[0]), "01-04 21:05  12340  1:13");
   EXPECT_EQ(DescribeKeptReplay(folder, kept[1]), "01-03 19:00  880");  // no game line
+  EXPECT_EQ(CountStrangeReplayFiles(folder), 1u);  // the notes, passed over with a word
 
   EXPECT_FALSE(DeleteKeptReplay(folder, "20270102-180000-99999.log"));
   EXPECT_FALSE(DeleteKeptReplay(folder, "../20270104-210500-12340.log"));
