@@ -1,35 +1,4 @@
-#include "sdl/platform.h"
-
-#include <SDL.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <string_view>
-#include <vector>
-
-#include "files/player_files.h"
-#include "loop/game_at_stake.h"
-#include "loop/input_handlers.h"
-#include "loop/pacing.h"
-#include "replay/kept_replays.h"
-#include "run.h"
-#include "sdl/audio.h"
-#include "sdl/frame_clock.h"
-#include "sdl/input.h"
-#include "sdl/live_settings.h"
-#include "sdl/menu_input.h"
-#include "sdl/message_boxes.h"
-#include "sdl/quit_signals.h"
-#include "sdl/replay_keys.h"
-#include "sdl/screenshot.h"
-#include "sdl/window.h"
-#include "settings/setting_table.h"
-#include "window/pause_state.h"
-#include "window/player_notes.h"
-#include "window/session_menu.h"
-#include "window/window_overlays.h"
+#include "sdl/platform_impl.h"
 
 namespace voq::sdl {
 
@@ -41,66 +10,6 @@ bool ReadyAnnouncementWanted() {
 }
 
 }  // namespace
-
-struct SdlPlatform::Impl {
-  SdlOptions options;
-  FrameClock clock;
-  SdlWindow window;
-  SdlInput input{window, options.deliverInput};
-  SdlAudio audio;
-  window::PauseState pause;
-  bool pausedBefore = false;  // the pause as the last pump left it
-  bool stillStale = false;    // the paused picture must be drawn again
-  LiveSettings settings{window, input, audio, pause};
-  window::PlayerNotes notes;
-  MenuInput menu;
-  std::string dataFolder;  // as the controls screen shows it
-  bool closeSeen = false;  // this pump took a close request already
-  std::unique_ptr<window::WindowPicture> shotPicture;
-  bool announceReady = false;
-  PendingMessages pendingMessages;
-  ReplayKeys replayKeys;
-  // The kept replays the menu lists, best first, and the one chosen to play.
-  std::string replaysFolder;
-  std::vector<replay::KeptReplayFile> replayFiles;
-  std::vector<std::string> replayRows;
-  std::string replayChoice;
-  bool menuWasOpen = false;
-  bool strangersNoted = false;  // the list said once that it passes files over
-  int64_t replaySeconds = -1;
-
-  explicit Impl(SdlOptions o) : options(std::move(o)) {}
-  ~Impl() {
-    pendingMessages.ShowAll(window.Handle());
-    Close();
-    SDL_Quit();
-  }
-
-  bool Open(std::string& error);
-  void Close();
-  uint64_t NowMicros() const { return clock.NowMicros(); }
-
-  void Pump(Run& run);
-  void HandleEvent(Run& run, const SDL_Event& event);
-  void HandleWindowEvent(Run& run, const SDL_WindowEvent& event);
-  void HandleKey(Run& run, const SDL_KeyboardEvent& key);
-  void HandleCommand(Run& run, const WindowCommand& command);
-  void HandleMotion(Run& run, const SDL_MouseMotionEvent& motion);
-  void HandleButton(Run& run, const SDL_MouseButtonEvent& button);
-  void HandlePad(Run& run, const SDL_Event& event);
-  bool HoldsFrames() const { return pause.Paused || menu.IsOpen(); }
-  void FollowPause(Run& run);
-  void AskToQuit(Run& run);
-  // What the menu asked for; chosen: the options as the player left them.
-  void Carry(Run& run, window::MenuResult result, const window::OptionValues& chosen);
-  void SaveScreenshot(const Run& run);
-  void ChangeVolume(window::VolumeKey key);
-  void ShowNote(std::string text);
-  void ListReplays(const Run& run);
-  void DeleteChosenReplay();
-  void Present(const loop::ShownFrame& frame);
-  window::OverlayState Overlays(const loop::ShownFrame& frame);
-};
 
 bool SdlPlatform::Impl::Open(std::string& error) {
   // Signals are ours to catch (quit_signals.h), and closing the window is a
@@ -119,7 +28,7 @@ bool SdlPlatform::Impl::Open(std::string& error) {
   const char* home = std::getenv("HOME");
   dataFolder = window::PathAsTyped(options.dataFolder, home != nullptr ? home : "");
   if (!options.dataFolder.empty()) {
-    replaysFolder = options.dataFolder + "/" + files::kKeptReplaysFolder;
+    replays.SetFolder(options.dataFolder + "/" + files::kKeptReplaysFolder);
   }
   if (!options.openingNote.empty()) ShowNote(options.openingNote);
   return true;
@@ -292,46 +201,21 @@ void SdlPlatform::Impl::Carry(Run& run, window::MenuResult result,
                               const window::OptionValues& chosen) {
   if (result == window::MenuResult::Changed || chosen != settings.Options()) settings.Apply(chosen);
   if (result == window::MenuResult::Quit) AskToQuit(run);
-  const auto chosenRow = static_cast<size_t>(menu.Menu().Chosen);
-  if (result == window::MenuResult::PlayReplay && chosenRow < replayFiles.size()) {
-    replayChoice = replaysFolder + "/" + replayFiles[chosenRow].Name;
-  }
+  const int32_t row = menu.Menu().Chosen;
+  if (result == window::MenuResult::PlayReplay) replayChoice = replays.PathOf(row);
   if (result == window::MenuResult::DeleteReplay) {
-    DeleteChosenReplay();
+    ShowNote(replays.Delete(row));
     ListReplays(run);
   }
 }
 
 // Only a player's own run between games lists them: one run at a time.
 void SdlPlatform::Impl::ListReplays(const Run& run) {
-  window::SessionMenu& m = menu.Menu();
-  m.ReplaysAllowed =
+  const bool allowed =
       options.deliverInput && !options.watchingReplay && !loop::IsGameAtStake(run.loop);
-  replayFiles = replaysFolder.empty() ? std::vector<replay::KeptReplayFile>{}
-                                      : replay::ListKeptReplays(replaysFolder);
-  if (replayFiles.size() > static_cast<size_t>(window::kListedReplays)) {
-    replayFiles.resize(static_cast<size_t>(window::kListedReplays));
+  if (std::string note = replays.Refresh(menu.Menu(), allowed); !note.empty()) {
+    ShowNote(std::move(note));
   }
-  replayRows.clear();
-  for (const replay::KeptReplayFile& kept : replayFiles)
-    replayRows.push_back(replay::DescribeKeptReplay(replaysFolder, kept));
-  m.ReplayCount = static_cast<int32_t>(replayFiles.size());
-  if (const size_t strangers = replay::CountStrangeReplayFiles(replaysFolder);
-      strangers > 0 && !strangersNoted && m.ReplaysAllowed) {
-    strangersNoted = true;
-    ShowNote(std::to_string(strangers) + (strangers == 1 ? " file" : " files") +
-             " in replays not listed: not the game's");
-  }
-  if (m.Screen == window::MenuScreen::Replays && m.Row >= m.ReplayCount) {
-    m.Row = m.ReplayCount > 0 ? m.ReplayCount - 1 : window::kListedReplays;
-  }
-}
-
-void SdlPlatform::Impl::DeleteChosenReplay() {
-  const auto row = static_cast<size_t>(menu.Menu().Chosen);
-  if (row >= replayFiles.size()) return;
-  const bool deleted = replay::DeleteKeptReplay(replaysFolder, replayFiles[row].Name);
-  ShowNote(deleted ? "replay deleted" : "replay not deleted");
 }
 
 void SdlPlatform::Impl::SaveScreenshot(const Run& run) {
@@ -362,7 +246,7 @@ window::OverlayState SdlPlatform::Impl::Overlays(const loop::ShownFrame& frame) 
   state.Menu = &menu.Menu();
   state.Options = settings.Options();
   state.Facts.DataFolder = dataFolder;
-  state.Facts.Replays = replayRows;
+  state.Facts.Replays = replays.Rows();
   state.PadPointer = input.PadDrivesPointer();
   state.PointerX = frame.PointerX;
   state.PointerY = frame.PointerY;
@@ -384,114 +268,6 @@ void SdlPlatform::Impl::Present(const loop::ShownFrame& frame) {
     std::fflush(stderr);
     announceReady = false;
   }
-}
-
-SdlPlatform::SdlPlatform(SdlOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
-
-SdlPlatform::~SdlPlatform() = default;
-
-bool SdlPlatform::Open(std::string& error) {
-  return impl_->Open(error);
-}
-
-uint64_t SdlPlatform::NowMicros() {
-  return impl_->NowMicros();
-}
-
-void SdlPlatform::SleepUntil(uint64_t micros) {
-  impl_->clock.SleepUntil(micros);
-}
-
-void SdlPlatform::PumpEvents(Run& run) {
-  if (impl_->window.IsOpen()) impl_->Pump(run);
-}
-
-bool SdlPlatform::HoldsFrames() const {
-  return impl_->HoldsFrames();
-}
-
-// The events stay queued for the next pump: one event loop.
-void SdlPlatform::WaitForEvents(uint64_t untilMicros) {
-  const uint64_t now = impl_->NowMicros();
-  if (untilMicros <= now) return;
-  const uint64_t millis = (untilMicros - now + 999) / 1000;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(millis));
-}
-
-void SdlPlatform::PresentFrame(const loop::ShownFrame& frame) {
-  if (impl_->window.IsOpen()) impl_->Present(frame);
-}
-
-void SdlPlatform::StartEffect(int32_t index) {
-  impl_->audio.StartEffect(index);
-}
-
-void SdlPlatform::StopEffects() {
-  impl_->audio.StopEffects();
-}
-
-void SdlPlatform::PlayMusicFile(const std::string& path, bool loop) {
-  impl_->audio.PlayMusicFile(path, loop);
-}
-
-void SdlPlatform::PlayBuiltinMusic(base::BuiltinMusic music, bool loop) {
-  impl_->audio.PlayBuiltinMusic(music, loop);
-}
-
-void SdlPlatform::PlayMusicCueFrom(const loop::MusicCue& cue, uint64_t micros) {
-  impl_->audio.PlayMusicFrom(cue, micros);
-}
-
-void SdlPlatform::StopMusic() {
-  impl_->audio.StopMusic();
-}
-
-// Before the window opens (the ranking's load message) nothing runs yet and
-// the box is shown at once; afterwards it waits for the end of the frame.
-void SdlPlatform::ShowMessage(std::string_view text) {
-  if (!impl_->window.IsOpen()) {
-    ShowMessageBox(nullptr, text);
-  } else if (impl_->pendingMessages.Keep(text)) {
-    if (std::string note = window::NoteOfMessage(text); !note.empty()) {
-      impl_->ShowNote(std::move(note));
-    }
-  }
-}
-
-void SdlPlatform::ShowNote(std::string_view text) {
-  impl_->ShowNote(std::string(text));
-}
-
-std::string SdlPlatform::TakeReplayChoice() {
-  std::string chosen;
-  chosen.swap(impl_->replayChoice);
-  return chosen;
-}
-
-loop::ReplayControls SdlPlatform::TakeReplayControls() {
-  return impl_->replayKeys.Take();
-}
-
-void SdlPlatform::ShowReplayClock(int64_t seconds, bool fast) {
-  (void)fast;  // the window knows the Tab key itself
-  impl_->replaySeconds = seconds;
-}
-
-void SdlPlatform::ShowPendingMessages() {
-  if (!impl_->pendingMessages.Empty()) impl_->pendingMessages.ShowAll(impl_->window.Handle());
-}
-
-std::string SdlPlatform::ExecutableDir() {
-  char* base = SDL_GetBasePath();
-  if (base == nullptr) return std::string();
-  std::string dir(base);
-  SDL_free(base);
-  return dir;
-}
-
-bool SdlPlatform::FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace voq::sdl
