@@ -196,21 +196,21 @@ void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread) {
   p->TrailLength = run.render.Display.TrailSetting / 8;
 }
 
-void SpawnParticle(Run& run, const ParticleSpec& spec) {
+void SpawnParticle(Run& run, const ParticleSpec& launch) {
   if (!IsParticleSystemOn(run)) return;
   Particle* p = FindFreeParticle(run);
   if (p == nullptr) return;
-  p->X = spec.X;
-  p->Y = spec.Y;
-  p->Angle = spec.Angle;
-  p->Speed = spec.Speed;
-  p->StartColor = spec.Start;
-  p->EndColor = spec.End;
-  p->FadeFrames = static_cast<uint8_t>(spec.FadeFrames);
+  p->X = launch.X;
+  p->Y = launch.Y;
+  p->Angle = launch.Angle;
+  p->Speed = launch.Speed;
+  p->StartColor = launch.Start;
+  p->EndColor = launch.End;
+  p->FadeFrames = static_cast<uint8_t>(launch.FadeFrames);
   p->FadeLeft = p->FadeFrames;
-  p->DimStep = static_cast<uint8_t>(spec.DimStep);
-  p->Gravity = spec.Gravity == kRandomGravity ? 4 + base::Random(run.rng, 6) : spec.Gravity;
-  p->Life = spec.Life == kStandardLife ? kDefaultLife : spec.Life;
+  p->DimStep = static_cast<uint8_t>(launch.DimStep);
+  p->Gravity = launch.Gravity == kRandomGravity ? 4 + base::Random(run.rng, 6) : launch.Gravity;
+  p->Life = launch.Life == kStandardLife ? kDefaultLife : launch.Life;
   p->FallSpeed = 0;
   p->TrailLength = run.render.Display.TrailSetting / 2;
 }

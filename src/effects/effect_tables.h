@@ -34,7 +34,7 @@ void SpawnEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, in
 void SpawnScaledEffect(Run& run, int32_t kind, int32_t x, int32_t y, int32_t angle, int32_t speed,
                        int32_t frame, int32_t scaleW, int32_t scaleH);
 void SpawnSpark(Run& run, int32_t x, int32_t y, int32_t angle, int32_t spread);
-void SpawnParticle(Run& run, const ParticleSpec& spec);
+void SpawnParticle(Run& run, const ParticleSpec& launch);
 void SpawnFloatingText(Run& run, int32_t x, int32_t y, std::string_view text);
 
 // True once a spawn has found every particle slot it may hand out alive.

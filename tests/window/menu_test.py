@@ -61,16 +61,7 @@ def option_row(row):
     return OPTION_X + 2, OPTION_ROW_Y0 + row * ROW_PITCH + 1
 
 
-class MenuTest:
-    def __init__(self, voq):
-        self.voq = voq
-
-    def note(self, text):
-        print(f"  {text}", flush=True)
-
-    def start(self, display, workdir, extra):
-        return wt.Game(display, self.voq, workdir, ["--scale", "1"] + extra)
-
+class MenuTest(wt.WindowCases):
     def wait_running(self, game):
         seen = len(game.dump_lines())
         wt.wait_for(lambda: len(game.dump_lines()) > seen + 5, 10, "the game's frames to run")

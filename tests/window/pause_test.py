@@ -82,16 +82,7 @@ def read_settings():
     return {k.strip(): v.strip() for k, v in lines}
 
 
-class PauseTest:
-    def __init__(self, voq):
-        self.voq = voq
-
-    def note(self, text):
-        print(f"  {text}", flush=True)
-
-    def start(self, display, workdir, extra):
-        return wt.Game(display, self.voq, workdir, ["--scale", "1"] + extra)
-
+class PauseTest(wt.WindowCases):
     # --- pause ---------------------------------------------------------------
 
     def wait_running(self, screen):

@@ -267,6 +267,20 @@ class Game:
             self.proc.wait()
 
 
+class WindowCases:
+    """What the cases of a real-window test share: the program, a note line,
+    and the game started in a window at scale 1."""
+
+    def __init__(self, voq):
+        self.voq = voq
+
+    def note(self, text):
+        print(f"  {text}", flush=True)
+
+    def start(self, display, workdir, extra):
+        return Game(display, self.voq, workdir, ["--scale", "1"] + extra)
+
+
 class Layout:
     """Where the logical client area sits on the screen, in screen pixels."""
 
